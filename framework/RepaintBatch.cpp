@@ -11,6 +11,7 @@ struct TBatchState {
     uint32_t IntervalMs = 200;
     ULONGLONG LastPaint = 0;
     std::vector<HWND> Waiting;
+    std::vector<std::function<void()>> AtEnd;
     uint64_t Repaints = 0;
 };
 
@@ -39,14 +40,28 @@ TRepaintBatch::TRepaintBatch(uint32_t intervalMs)
         state.IntervalMs = intervalMs;
         state.LastPaint = ::GetTickCount64();
         state.Waiting.clear();
+        state.AtEnd.clear();
     }
 }
 
 TRepaintBatch::~TRepaintBatch()
 {
     TBatchState& state = State();
-    if (--state.Depth > 0)
+    if (state.Depth > 1) {
+        --state.Depth;
         return;
+    }
+    // The batch's end actions may hand over more (a page brought forward asks for its repaint): each
+    // runs once, and a failing one does not keep the others or the repaint from running.
+    for (size_t i = 0; i < state.AtEnd.size(); ++i) {
+        const std::function<void()> action = std::move(state.AtEnd[i]);
+        try {
+            action();
+        } catch (...) {
+        }
+    }
+    state.AtEnd.clear();
+    --state.Depth;
     const std::vector<HWND> waiting = std::move(state.Waiting);
     state.Waiting.clear();
     for (HWND window : waiting)
@@ -58,6 +73,17 @@ TRepaintBatch::~TRepaintBatch()
 }
 
 bool TRepaintBatch::Active() noexcept { return State().Depth > 0; }
+
+void TRepaintBatch::WhenBatchEnds(std::function<void()> action)
+{
+    if (!action)
+        return;
+    TBatchState& state = State();
+    if (state.Depth == 0)
+        action();
+    else
+        state.AtEnd.push_back(std::move(action));
+}
 
 void RepaintNow(HWND window, HWND shown)
 {

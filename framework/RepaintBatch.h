@@ -6,6 +6,8 @@
 // opened (its page) paints at once even in a batch: a new document's window comes up erased, and its
 // text would otherwise stay blank until the next interval, for most of the batch. Each open checks
 // that its file exists several times: in a batch each drive is asked once whether it is ready.
+// What only the batch's end needs done (the page its last open asked for comes forward) is handed to
+// WhenBatchEnds and runs once, before that final repaint.
 #pragma once
 
 #include "base/Drives.h"
@@ -13,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 class TRepaintBatch {
 public:
@@ -22,6 +25,9 @@ public:
     TRepaintBatch& operator=(const TRepaintBatch&) = delete;
 
     static bool Active() noexcept;
+    // Runs action when the outermost batch ends, before its windows repaint (the batch still counts as
+    // active while it runs); outside a batch at once. Actions run in the order they were handed over.
+    static void WhenBatchEnds(std::function<void()> action);
 
 private:
     TDriveReadyMemo FDrives;

@@ -2,6 +2,7 @@
 #include "CommandLineArgs.h"
 
 #include "CommandLine.h"
+#include "app/common/FileHelpers.h"
 #include "app/common/ShellTexts.h"
 #include "TextHelpers.h"
 #include "base/Numbers.h"
@@ -292,6 +293,8 @@ void TCommandLineProcessor::OpenQueuedFiles()
 {
     if (FHost.ClosingAll() || FQueue.empty())
         return;
+    // Each file's exact name is looked up here, and the document opening it asks for it again.
+    const TExactPathMemo exactNames;
     struct HandOff {
         bool& Flag;
         explicit HandOff(bool& flag) : Flag(flag) { Flag = true; }
@@ -362,6 +365,7 @@ void TCommandLineProcessor::OpenQueuedFiles()
 
 void TCommandLineProcessor::ProcessStartCommandLine(StringView commandLine, const std::vector<String>& arguments)
 {
+    const TExactPathMemo exactNames;
     const TStartTokens start = BuildStartTokens(commandLine, arguments, FHost.Paths());
     if (FHost.WorkspaceEnabled() && FHost.WindowCount() == 0 && !start.TrayStart)
         FHost.RestoreWorkspace();

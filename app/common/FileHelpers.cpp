@@ -11,6 +11,37 @@
 
 namespace {
 
+// The live memos of this thread and the name they hold (one is enough: the document asks right
+// after the command line did).
+thread_local int ExactMemos = 0;
+thread_local String* ExactLast = nullptr;
+
+} // namespace
+
+TExactPathMemo::TExactPathMemo() noexcept { ++ExactMemos; }
+
+TExactPathMemo::~TExactPathMemo()
+{
+    if (--ExactMemos == 0 && ExactLast)
+        ExactLast->clear();
+}
+
+bool ExactPathMemo::Knows(const String& path)
+{
+    return ExactMemos > 0 && ExactLast && !path.empty() && *ExactLast == path;
+}
+
+void ExactPathMemo::Note(const String& exact)
+{
+    if (ExactMemos == 0)
+        return;
+    static thread_local String last;
+    last = exact;
+    ExactLast = &last;
+}
+
+namespace {
+
 struct IniCache {
     std::mutex Lock;
     TIniLocation Location;

@@ -75,6 +75,23 @@ String MakeTempFile(const String& folder, const String& prefix);
 // The path in the letter case stored on disk; empty when it names no file.
 String GetExactPathName(const String& path);
 
+// While one lives on a thread, a name GetExactPathName gave there is its own answer when asked again,
+// without searching the path's folders a second time: a file of the command line is looked up there,
+// then again by the document that reads it. A nested one shares the outermost's answer.
+class TExactPathMemo {
+public:
+    TExactPathMemo() noexcept;
+    ~TExactPathMemo();
+    TExactPathMemo(const TExactPathMemo&) = delete;
+    TExactPathMemo& operator=(const TExactPathMemo&) = delete;
+};
+namespace ExactPathMemo {
+// True when a live memo gave path as the exact name last.
+bool Knows(const String& path);
+// Notes the exact name just found (no memo: nothing).
+void Note(const String& exact);
+} // namespace ExactPathMemo
+
 // Every $(Name) whose name the dictionary holds replaced by its value (values are not expanded again).
 String ExpandVariables(StringView text, const std::map<String, String>* variables);
 // Every %NAME% replaced by the system.

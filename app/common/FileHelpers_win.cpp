@@ -188,6 +188,8 @@ String MakeTempFile(const String& folder, const String& prefix)
 
 String GetExactPathName(const String& path)
 {
+    if (ExactPathMemo::Knows(path))
+        return path;
     if (!FileExistsSafe(path))
         return {};
     const String full = FullPathOf(path);
@@ -227,7 +229,10 @@ String GetExactPathName(const String& path)
         }
         pos = end;
     }
-    return FileExistsSafe(result) ? result : path;
+    if (!FileExistsSafe(result))
+        return path;
+    ExactPathMemo::Note(result);
+    return result;
 }
 
 String ExpandEnvironmentVariables(const String& text)

@@ -47,6 +47,9 @@ public:
     // The tab-change handling: focuses the active tab's editor, moves its document to the end of
     // EditorFormsByActivation, refreshes the window.
     virtual void PageControlChange() = 0;
+    // Documents opened now stay behind the page on view: many open at once into a window already on
+    // screen, and only the last comes forward, when they are all open.
+    virtual bool OpensInBackground() { return false; }
     // The document of the active tab; null when none.
     virtual TEditorForm* GetActiveEditor() = 0;
     // Sets the enabled and checked states of the window's actions from the document's state and the

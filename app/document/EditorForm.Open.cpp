@@ -211,7 +211,7 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     if (!sourceExists && (fileName.empty() || !FileExistsSafe(fileName))) {
         RestoreAndForeground(FChildForm);
         ClearFileName();
-        if (Visible()) {
+        if (Visible() && !FOpensBehind) {
             BringToView();
             FocusActivePane();
         }
@@ -348,7 +348,7 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         FSubNotePad->Invalidate();
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
     SetStatusText0({});
-    if (Visible()) {
+    if (Visible() && !FOpensBehind) {
         BringToView();
         FocusActivePane();
     }

@@ -54,9 +54,11 @@ void TEditorForm::UpdateCaption()
     if (look.Text != FTabSheet->Caption()) {
         FTabSheet->SetCaption(look.Text);
         // A single row of tabs that scrolls (its arrows are an up-down child) may have moved the
-        // active tab out of view: selecting it again brings it back.
+        // active tab out of view: selecting it again brings it back. That runs the whole switch to the
+        // page on view, so a document opening behind it among many leaves it to the last open, whose
+        // page is selected when they are all open.
         auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl());
-        if (pages && pages->HandleAllocated() && !Main->Settings().Options.TabAddRows &&
+        if (pages && pages->HandleAllocated() && !FOpensBehind && !Main->Settings().Options.TabAddRows &&
             ::FindWindowExW(pages->Handle(), nullptr, L"msctls_updown32", nullptr))
             pages->ReselectActiveTab(true);
     }
@@ -68,7 +70,9 @@ void TEditorForm::UpdateCaption()
     }
     // The icon only while the option asks for it; the editor is read-only either way.
     FTabSheet->SetReadOnly(look.ReadOnlyMark);
-    if (auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl()))
+    // Placing them asks the strip for every tab's rectangle; the tab of a document opening behind
+    // the page on view gets its icon when the strip next paints (its erase places them).
+    if (auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl()); pages && !FOpensBehind)
         pages->UpdateTabButtons();
 }
 

@@ -261,7 +261,11 @@ void TEditorForm::FormCreate()
     FAutoSavePending = false;
     UpdateTimerIntervals();
     Show();
-    if (FChildForm && FTabSheet) {
+    // Among many opens the page stays behind until the last is read: shown now, it showed a blank
+    // editor and cost its layout and paint for a page that is left at once.
+    const bool background = FChildForm && FChildForm->OpensInBackground();
+    FOpensBehind = background;
+    if (FChildForm && FTabSheet && !background) {
         TPageControl* pages = FChildForm->PageControl();
         FPreviousPage = pages->ActivePage();
         pages->SetActivePage(FTabSheet);
@@ -287,6 +291,7 @@ void TEditorForm::FormCreate()
             if (FInitReadOnly && (FileExistsSafe(FFileName) || FileExistsSafe(FInitTextFile)))
                 NotePad->SetReadOnly(true);
         });
+    FOpensBehind = false;
     FInitLine = FInitColumn = -1;
     FInitReadOnly = false;
     FInitTextFile.clear();
@@ -296,7 +301,7 @@ void TEditorForm::FormCreate()
         EditorForms->Add(this);
     if (EditorFormsByActivation)
         EditorFormsByActivation->Add(this);
-    if (!FDiscarded) {
+    if (!FDiscarded && !background) {
         if (FChildForm)
             FChildForm->PageControlChange();
         if (NotePad->HandleAllocated() && ::IsWindowVisible(NotePad->Handle()))

@@ -332,6 +332,7 @@ private:
     TTabSheet* FPreviousPage = nullptr; // not owned
     bool FBusy = false;
     bool FDiscarded = false;
+    bool FOpensBehind = false; // made among many opens: its page stays behind (FormCreate)
     bool FDestroyed = false;
     int32_t FWindowRect[4] = {-1, -1, -1, -1};
     int32_t FUntitledNumber = 0;

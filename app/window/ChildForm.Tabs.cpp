@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -122,10 +123,44 @@ void TChildForm::ActivateEditor(TEditorForm* document)
 {
     if (!document || !WindowDocuments)
         return;
+    FDeferredActivation = nullptr;
     TTabSheet* page = WindowDocuments->PageOf(document);
     if (page && PageControlControl->ActivePage() != page)
         PageControlControl->SetActivePage(page);
     PageControlChange();
+}
+
+// Each page brought forward is shown, laid out, focused and painted, and the window's caption, actions
+// and status follow it: a dozen window operations and more, which under many opens made the time per
+// file grow. Only the page the batch ends on is seen.
+bool TChildForm::OpensInBackground()
+{
+    return TRepaintBatch::Active() && HandleAllocated() && ::IsWindowVisible(Handle()) && PageCount() > 1;
+}
+
+bool TChildForm::DeferActivation(TEditorForm* document, bool bringForward)
+{
+    if (!document || !OpensInBackground())
+        return false;
+    // A document whose open was given up closes by itself; the page on view stays.
+    if (!document->Discarded()) {
+        FDeferredActivation = document;
+        FDeferredBringForward = bringForward;
+    }
+    // The new tab shows as the strip paints at the batch's intervals.
+    RepaintNow(Handle());
+    return true;
+}
+
+TEditorForm* TChildForm::TakeDeferredActivation(bool& bringForward)
+{
+    TEditorForm* document = std::exchange(FDeferredActivation, nullptr);
+    bringForward = FDeferredBringForward;
+    // A document closed meanwhile is no longer among the pages (its address is only compared).
+    for (int i = 0; i < PageCount(); ++i)
+        if (document && DocumentAt(i) == document)
+            return document;
+    return nullptr;
 }
 
 void TChildForm::MarkActiveEditorRecent()

@@ -186,6 +186,16 @@ public:
 
     // The tab strip and moving documents.
     void ActivateEditor(TEditorForm* document);
+    // A document just opened in this window while many open at once (a repaint batch) and the window
+    // already on screen: its page is not shown, laid out or focused now; the last one asked for comes
+    // forward when the batch ends (TakeDeferredActivation). An explicit ActivateEditor cancels it.
+    // True when deferred; false when the caller is to activate it at once.
+    bool DeferActivation(TEditorForm* document, bool bringForward);
+    bool OpensInBackground() override;
+    bool ActivationDeferred() const noexcept { return FDeferredActivation != nullptr; }
+    // The document whose activation waits (still one of this window's), and whether its window was to
+    // come forward; clears it.
+    TEditorForm* TakeDeferredActivation(bool& bringForward);
     void MarkActiveEditorRecent();
     void MoveTabNext(TEditorForm* document);
     void MoveTabPrev(TEditorForm* document);
@@ -352,6 +362,8 @@ private:
     bool ClosingByProgram = false;
     bool CtrlTabCycling = false;
     bool RepaintPending = false;
+    TEditorForm* FDeferredActivation = nullptr; // not owned; checked against the pages before use
+    bool FDeferredBringForward = false;
     String ChordText;
     uint16_t ChordShortCut = 0;
     TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")

@@ -95,6 +95,8 @@ void TEditorWindows::ReloadReadOnly(TEditorForm* document)
 void TEditorWindows::RunMacroText(TEditorForm* document, const TOpenFileArgs& args)
 {
     TChildForm* window = WindowOf(document);
+    // The macro works on the document on view: the one just opened, even among many.
+    BringDeferredForward(window);
     if (window && FServices.Macros)
         FServices.Macros->RunMacroText(*window, args.MacroText, args.HandedOver);
 }
@@ -140,14 +142,50 @@ TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileA
     if (FServices.Markers)
         FServices.Markers->DocumentCreated(*document);
     UpdateIcon(document);
-    window->ActivateEditor(document);
+    const bool awaited = window->ActivationDeferred();
+    if (window->DeferActivation(document, args.Activate)) {
+        // Through the program's windows object at the end: a test's may be gone by then.
+        if (!awaited && window->ActivationDeferred())
+            TRepaintBatch::WhenBatchEnds([] {
+                if (auto* windows = dynamic_cast<TEditorWindows*>(Main))
+                    windows->FinishDeferredActivations();
+            });
+    } else {
+        window->ActivateEditor(document);
+    }
     return document;
+}
+
+// The end of a batch of opens: each window's last document comes forward as an open outside the
+// batch brings its document, the tab strip scrolled to it.
+void TEditorWindows::FinishDeferredActivations()
+{
+    if (!ChildForms)
+        return;
+    for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+        BringDeferredForward(window);
+}
+
+void TEditorWindows::BringDeferredForward(TChildForm* window)
+{
+    bool bringForward = false;
+    TEditorForm* document = window ? window->TakeDeferredActivation(bringForward) : nullptr;
+    if (!document)
+        return;
+    window->ActivateEditor(document);
+    if (bringForward)
+        ShowAndActivate(window);
+    if (!TabAddRows())
+        ReselectActiveTab(window);
 }
 
 void TEditorWindows::PutIntoClientArea(TChildForm*, TEditorForm* document) { Focus(document); }
 
 void TEditorWindows::ShowAndActivate(TChildForm* window)
 {
+    // Done once for the batch's last document (FinishDeferredActivations).
+    if (window->ActivationDeferred())
+        return;
     window->Show();
     ActivateWindow(window);
     if (TEditorForm* document = window->GetActiveEditor())
@@ -158,6 +196,8 @@ bool TEditorWindows::TabAddRows() { return Settings().Options.TabAddRows; }
 
 void TEditorWindows::ReselectActiveTab(TChildForm* window)
 {
+    if (window->ActivationDeferred())
+        return;
     if (TPageControlEx* strip = window->PageControlEx())
         strip->ReselectActiveTab(false);
 }
@@ -272,6 +312,7 @@ void TEditorWindows::ActivateWindow(TChildForm* window)
 
 void TEditorWindows::RunMacroFile(TChildForm* window, const String& fileName, bool handedOver)
 {
+    BringDeferredForward(window);
     if (window && FServices.Macros)
         FServices.Macros->RunCommandLineMacro(*window, fileName, handedOver);
 }

@@ -160,6 +160,9 @@ public:
     bool Execute(TEditorForm* document, StringView actionName) override;
 
 private:
+    // The batch's end, or a macro about to run: the deferred document comes forward (ChildForm.h).
+    void FinishDeferredActivations();
+    void BringDeferredForward(TChildForm* window);
     // The workspace of the settings file's folder, made on first use; null when that is unknown.
     TEditorWorkspace* Workspace();
 

@@ -214,6 +214,34 @@ TEST(FileHelpersWinTest, PathsBeyondMaxPathOpen)
     EXPECT_EQ(ui.Messages[0], u"指定されたパスはフォルダーです。ファイルを指定してください。\r\n\r\n" + asFile);
 }
 
+// A command-line file's exact name is searched for once: the document that reads it asks with the
+// name the command line found, and a live memo answers that from what it noted. Seen by the file
+// going between the two asks, which only a second search would find. Other names, and any name once
+// the memo is gone, are searched on disk.
+TEST(FileHelpersWinTest, AnExactNameFoundIsNotSearchedAgainWhileTheMemoLives)
+{
+    TempFolder temp;
+    const String file = temp.Make(u"Upper.txt");
+    String lower = file;
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    {
+        const TExactPathMemo memo;
+        ASSERT_EQ(GetExactPathName(lower), file);
+        ASSERT_TRUE(::DeleteFileW(WStr(file)));
+        EXPECT_EQ(GetExactPathName(file), file) << "the name just found is its own answer";
+        EXPECT_EQ(GetExactPathName(lower), u"") << "another name is searched for";
+    }
+    temp.Make(u"Upper.txt");
+    {
+        const TExactPathMemo memo;
+        ASSERT_EQ(GetExactPathName(file), file);
+    }
+    ASSERT_TRUE(::DeleteFileW(WStr(file)));
+    EXPECT_EQ(GetExactPathName(file), u"") << "without a memo every ask searches";
+}
+
 TEST(FileHelpersWinTest, ExactPathNameAndBackupAndTempFiles)
 {
     TempFolder temp;

@@ -16,8 +16,10 @@
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
 #include "engine/text/NotePadStrings.h"
+#include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
 #include "framework/Menus.h"
+#include "framework/PageControl.h"
 #include "framework/Panel.h"
 #include "framework/RepaintBatch.h"
 
@@ -113,6 +115,106 @@ TEST_F(OpenFileTest, AFileOpenedAsItIsInABatchLeavesTheClientPanelValid)
         ASSERT_NE(third, nullptr);
         EXPECT_EQ(CaretRow(third), 2);
     }
+}
+
+// Many files opened at once into a window on screen: each page stays behind until the batch ends and
+// only the last document comes forward then, focused, with its tab selected. Every open used to show,
+// lay out, focus and paint its page (several times), before its file was even read.
+TEST_F(OpenFileTest, InABatchOnlyTheLastDocumentComesForwardAndPagesLeftBehindAreNotLaidOut)
+{
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("one.txt", "one\n"), feNone, -1, -1, false, {}, 0, {}, {},
+                                             true);
+    ASSERT_NE(first, nullptr);
+    auto* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(window->Handle()));
+    std::string lines;
+    for (int i = 1; i <= 300; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    TEditorForm* second = nullptr;
+    TEditorForm* last = nullptr;
+    {
+        const TRepaintBatch batch(3600 * 1000);
+        second = ShellMain->OpenFile(window, File("two.txt", "two\n"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+        last = ShellMain->OpenFile(window, File("three.txt", lines), feNone, 200, -1, false, {}, 0, {}, {}, true);
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(Text(second), u"two\n") << "read in the batch";
+        EXPECT_EQ(window->GetActiveEditor(), first) << "the page on view stays until the batch ends";
+        EXPECT_FALSE(::IsWindowVisible(second->TabSheet()->Handle()));
+        EXPECT_FALSE(::IsWindowVisible(last->TabSheet()->Handle()));
+    }
+    EXPECT_EQ(window->GetActiveEditor(), last) << "the batch's last document comes forward";
+    EXPECT_TRUE(::IsWindowVisible(last->NotePad->Handle()));
+    EXPECT_EQ(::GetFocus(), last->NotePad->Handle());
+    EXPECT_EQ(window->PageControlEx()->TabIndex(), last->TabSheet()->TabIndex());
+    EXPECT_EQ(CaretRow(last), 199);
+    const int top = last->NotePad->TopRow();
+    EXPECT_TRUE(top <= 199 && 199 < top + last->NotePad->VisibleRows)
+        << "the caret's line is in view once the page is laid out; top row " << top;
+    RECT never{};
+    ::GetClientRect(second->NotePad->Handle(), &never);
+    EXPECT_EQ(never.right, 0) << "a page never on view was never laid out";
+    window->ActivateEditor(second);
+    RECT shown{};
+    ::GetClientRect(second->NotePad->Handle(), &shown);
+    EXPECT_GT(shown.right, 0) << "laid out when first shown";
+
+    // A page brought forward by name in the batch (as a restored workspace does) is the one that stays.
+    {
+        const TRepaintBatch batch(3600 * 1000);
+        TEditorForm* fourth =
+            ShellMain->OpenFile(window, File("four.txt", "4"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+        ASSERT_NE(fourth, nullptr);
+        window->ActivateEditor(first);
+        EXPECT_EQ(window->GetActiveEditor(), first);
+    }
+    EXPECT_EQ(window->GetActiveEditor(), first);
+}
+
+// A document opening behind the page on view among many leaves the strip's selection alone: once the
+// row scrolls (its arrows show), each new tab's caption reselected the active tab, which ran the whole
+// switch to the page on view again, for every file. The last one's tab is selected and in view at the
+// end.
+TEST_F(OpenFileTest, ManyOpensIntoAScrollingRowLeaveTheStripsSelectionToTheLast)
+{
+    TOptions& options = MainState->Settings.Options;
+    const bool addRows = options.TabAddRows;
+    options.TabAddRows = false; // one row of tabs that scrolls
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("first.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {},
+                                             true);
+    ASSERT_NE(first, nullptr);
+    auto* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    window->SetBounds(0, 0, 500, 400); // a few rows of room: the tabs below need more, so the row scrolls
+    TPageControlEx* strip = window->PageControlEx();
+    int selections = 0;
+    const auto original = strip->WindowProc;
+    // Selecting the active tab again starts with taking the selection away.
+    strip->WindowProc = [&selections, original](TMessage& message) {
+        if (message.Msg == TCM_SETCURSEL && message.WParam == static_cast<WPARAM>(-1))
+            ++selections;
+        original(message);
+    };
+    TEditorForm* last = nullptr;
+    {
+        const TRepaintBatch batch(3600 * 1000);
+        for (int i = 0; i < 30; ++i) {
+            const std::string name = "a document with a long name " + std::to_string(i) + ".txt";
+            last = ShellMain->OpenFile(window, File(name.c_str(), "text"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+            ASSERT_NE(last, nullptr);
+        }
+        ASSERT_NE(::FindWindowExW(strip->Handle(), nullptr, L"msctls_updown32", nullptr), nullptr)
+            << "the row scrolls";
+        EXPECT_EQ(selections, 0) << "the active tab is not selected again while they open";
+    }
+    strip->WindowProc = original;
+    EXPECT_EQ(window->GetActiveEditor(), last);
+    const int tab = last->TabSheet()->TabIndex();
+    EXPECT_EQ(strip->TabIndex(), tab);
+    const TRect r = strip->TabRect(tab);
+    EXPECT_TRUE(r.Left >= 0 && r.Right <= strip->ClientWidth()) << "the last tab is in view";
+    options.TabAddRows = addRows;
 }
 
 // A path longer than MAX_PATH from the command line or a hand-off opens its file, also in the
