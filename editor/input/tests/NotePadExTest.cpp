@@ -8,6 +8,7 @@
 #include "editor/view/ColorUtils.h"
 #include "editor/view/tests/NotePadFixture.h"
 #include "framework/Menus.h"
+#include "test/User32Calls.h"
 
 #include <windows.h>
 
@@ -538,6 +539,41 @@ TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
     }
     EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
     EXPECT_EQ(View->TopRow(), 1);
+}
+
+// After the editor's own paint nothing is left for it to paint, so it does not ask the window server
+// (a round trip under Wine) before invalidating the bars: a typed character asks once when it is
+// handled (its paint is pending: the bars wait) and once in the overlay's paint, which still waits
+// for an editor paint that something left pending.
+TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorInvalidatesTheBarsWithoutAsking)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int pictures = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++pictures;
+        paintBar(dc, vertical);
+    };
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    pump();
+    pictures = 0;
+    {
+        TUser32Calls calls;
+        ASSERT_TRUE(calls.Complete());
+        ::SendMessageW(View->Handle(), WM_CHAR, 'x', 1);
+        pump();
+        EXPECT_EQ(calls.Count("GetUpdateRect"), 2);
+    }
+    EXPECT_EQ(pictures, 1) << "the bars were painted once, after the editor";
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
 }
 
 // The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,

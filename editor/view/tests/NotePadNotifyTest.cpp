@@ -3,6 +3,7 @@
 #include "NotePadFixture.h"
 
 #include "engine/language/NotePadParser.h"
+#include "test/User32Calls.h"
 
 #include <algorithm>
 #include <array>
@@ -453,6 +454,38 @@ TEST_F(NotePadNotifyTest, ShortCaretMovesBlitLongOnesRepaintAll)
     ::ValidateRect(View->Handle(), nullptr);
     View->SetCaretRow(150);
     EXPECT_TRUE(Dirty(x, middle)) << "a move of more than a screen repaints everything";
+    View->EndCompletion();
+}
+
+// Under Wine every question about the thread's input (focus, activation, capture, caret owner) and
+// every invalidation is a round trip to the window server, which on a loaded machine waits to be
+// scheduled: a typed character asks once as its update ends and once in its paint, and hands the
+// touched row, the line-number margin and the ruler's caret column over as one region.
+TEST_F(NotePadNotifyTest, AKeystrokeAsksTheWindowServerOnceInItsUpdateAndOnceInItsPaint)
+{
+    Apply([](TNotePadOptions& o) {
+        o.ShowLineNumbers = true;
+        o.ShowRuler = true;
+    });
+    View->SetText(Lines(50));
+    View->BeginCompletion(); // the focused look, whichever window has the focus
+    View->SetSelStart(12);   // row 2, column 2
+    PaintNow();
+    TUser32Calls calls;
+    ASSERT_TRUE(calls.Complete());
+    View->InsertChar(u'x');
+    EXPECT_EQ(calls.ThreadInputQuestions(), 1);
+    EXPECT_EQ(calls.Invalidations(), 1);
+    const int rowMiddle = View->HeaderHeight() + 2 * View->LineHeight() + View->LineHeight() / 2;
+    EXPECT_TRUE(Dirty(View->TextLeft() + 4 * View->ColumnWidth(), rowMiddle)) << "the typed row";
+    EXPECT_TRUE(Dirty(2, rowMiddle)) << "the line-number margin";
+    EXPECT_TRUE(Dirty(View->TextLeft() + 3 * View->ColumnWidth(), View->HeaderHeight() / 2)) << "the ruler";
+    calls.Reset();
+    PaintNow();
+    EXPECT_EQ(calls.ThreadInputQuestions(), 1);
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    EXPECT_EQ(caret.x, View->TextLeft() + 3 * View->ColumnWidth()) << "the caret moved after the typed character";
     View->EndCompletion();
 }
 
