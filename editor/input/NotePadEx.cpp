@@ -84,6 +84,8 @@ void TNotePadEx::InvalidateScrollBars(bool markersChanged)
 {
     if (!FBars || FBars->Updating)
         return;
+    // Asked for apart from the editor's paint: whether the editor has a paint pending is not known.
+    FBars->OwnerJustPainted = false;
     if (markersChanged)
         MarkersDirty = true;
     if (FMessageDepth > 0) {
@@ -107,6 +109,7 @@ void TNotePadEx::InvalidateStaleScrollBars(bool afterOwnPaint)
         (!afterOwnPaint && HandleAllocated() && ::GetUpdateRect(Handle(), nullptr, FALSE)))
         return;
     FBars->InvalidateScrollWindows();
+    FBars->OwnerJustPainted = afterOwnPaint;
 }
 
 void TNotePadEx::ScrollHereVert(TPoint p) { FBars->ScrollHere(POINT{p.X, p.Y}, true); }
@@ -183,6 +186,9 @@ void TNotePadEx::WndProc(TMessage& message)
         TNotePad::WndProc(message);
         return;
     }
+    TOverlayScrollBars& bars = *FBars;
+    // Whatever this message does may leave the editor something to paint.
+    bars.OwnerJustPainted = false;
     // The bars invalidated while a message runs (often several times: the markers, the range, the
     // paint) are invalidated once, when the outermost message is done.
     ++FMessageDepth;
@@ -190,7 +196,6 @@ void TNotePadEx::WndProc(TMessage& message)
         if (--FMessageDepth == 0)
             InvalidateStaleScrollBars(paint);
     });
-    TOverlayScrollBars& bars = *FBars;
     switch (message.Msg) {
     case WM_NCPAINT:
         if (!PaintFrame())
