@@ -186,6 +186,17 @@ void TNotePadView::InvalidateClient(const RECT& rect)
         AddInvalid(visible);
 }
 
+void TNotePadView::Invalidate()
+{
+    if (!HandleAllocated())
+        return;
+    if (FInvalidBatch && !Initialising) {
+        ::SetRectRgn(FInvalidBatch, 0, 0, ClientWidth(), ClientHeight());
+        return;
+    }
+    ::InvalidateRect(Handle(), nullptr, Initialising ? TRUE : FALSE);
+}
+
 void TNotePadView::AddInvalid(const RECT& rect)
 {
     if (!FInvalidBatch) {

@@ -316,6 +316,10 @@ public:
     void UpdateImeCaret();
 
     void WndProc(TMessage& message) override;
+    // The whole client area repainted; without erasing its background once the back buffer covers
+    // every pixel (an erase is one more round trip to the window server under Wine), and inside a
+    // store update's batch as part of its one region.
+    void Invalidate() override;
     void DefaultHandler(TMessage& message) override;
     // A DPI change of the form: m is the new pixels per inch, d the old; the bounds scale by m / d.
     void ChangeScale(int m, int d) override;
