@@ -287,7 +287,7 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
     if (!PaintBar || !FOwner.HandleAllocated() || FOwner.Width() <= 0 || FOwner.Height() <= 0 ||
         !::IsWindowVisible(FOwner.Handle()))
         return;
-    if (RepaintedByOwner && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
+    if (RepaintedByOwner && !OwnerJustPainted && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
         return;
     const bool vertical = overlay.Vertical;
     const TSystemBar system = SystemBar(vertical);

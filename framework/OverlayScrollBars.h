@@ -48,6 +48,10 @@ public:
     // The owner's own paint invalidates the overlays: while it has a paint pending, an overlay's
     // paint waits for the one that follows it (the bars are drawn once per change, not twice).
     bool RepaintedByOwner = false;
+    // Set by the owner when it invalidates the overlays at the end of its own paint, and cleared by it
+    // at its next message: while set, the owner has nothing pending and an overlay paints without
+    // asking (a round trip to the window server under Wine).
+    bool OwnerJustPainted = false;
     // The Windows 11 look; the system's answer unless a test sets it.
     bool Win11 = IsWindows11OrLater();
 

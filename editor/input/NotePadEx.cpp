@@ -84,6 +84,8 @@ void TNotePadEx::InvalidateScrollBars(bool markersChanged)
 {
     if (!FBars || FBars->Updating)
         return;
+    // Asked for apart from the editor's paint: whether the editor has a paint pending is not known.
+    FBars->OwnerJustPainted = false;
     if (markersChanged)
         MarkersDirty = true;
     if (FMessageDepth > 0) {
@@ -93,16 +95,21 @@ void TNotePadEx::InvalidateScrollBars(bool markersChanged)
     FBars->InvalidateScrollWindows();
 }
 
-void TNotePadEx::InvalidateStaleScrollBars()
+void TNotePadEx::InvalidateStaleScrollBars(bool afterOwnPaint)
 {
     if (!FBarsStale)
         return;
     FBarsStale = false;
     // While the editor waits to paint, its paint invalidates the overlays after it: an overlay
-    // invalidated now would get a paint of its own first, which only defers to the editor's.
-    if (!FBars || FBars->Updating || (HandleAllocated() && ::GetUpdateRect(Handle(), nullptr, FALSE)))
+    // invalidated now would get a paint of its own first, which only defers to the editor's. Right
+    // after its own paint the editor has nothing left to paint, and the question (a round trip to
+    // the window server under Wine, after every paint) is not asked; should the paint have left
+    // something, the overlay's paint still waits for the editor's.
+    if (!FBars || FBars->Updating ||
+        (!afterOwnPaint && HandleAllocated() && ::GetUpdateRect(Handle(), nullptr, FALSE)))
         return;
     FBars->InvalidateScrollWindows();
+    FBars->OwnerJustPainted = afterOwnPaint;
 }
 
 void TNotePadEx::ScrollHereVert(TPoint p) { FBars->ScrollHere(POINT{p.X, p.Y}, true); }
@@ -179,14 +186,16 @@ void TNotePadEx::WndProc(TMessage& message)
         TNotePad::WndProc(message);
         return;
     }
+    TOverlayScrollBars& bars = *FBars;
+    // Whatever this message does may leave the editor something to paint.
+    bars.OwnerJustPainted = false;
     // The bars invalidated while a message runs (often several times: the markers, the range, the
     // paint) are invalidated once, when the outermost message is done.
     ++FMessageDepth;
-    const ScopeExit done([this] {
+    const ScopeExit done([this, paint = message.Msg == WM_PAINT] {
         if (--FMessageDepth == 0)
-            InvalidateStaleScrollBars();
+            InvalidateStaleScrollBars(paint);
     });
-    TOverlayScrollBars& bars = *FBars;
     switch (message.Msg) {
     case WM_NCPAINT:
         if (!PaintFrame())

@@ -66,7 +66,7 @@ private:
     void WMContextMenu(TMessage& message);
     void WMNCLButtonUp(TMessage& message);
     void SetBarMenu(TPopupMenu*& field, TPopupMenu* menu);
-    void InvalidateStaleScrollBars();
+    void InvalidateStaleScrollBars(bool afterOwnPaint);
     // NotePadEx.Paint.cpp
     void PaintBar(HDC dc, bool vertical);
     TColor BarBackground() const noexcept;

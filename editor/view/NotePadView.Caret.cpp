@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 TUiaCaretRecord UiaCaretRecord;
 bool (*UiaSystemSupported)() noexcept = IsWindows10Version2004OrLater;
@@ -98,25 +99,30 @@ void TNotePadView::ShowSystemCaret()
 
 void TNotePadView::RefreshCaretAfterPaint()
 {
-    const bool show = (::GetActiveWindow() != nullptr && Focused()) || DropCaretShown || FKeepFocusedLook;
+    // One question answers which window of this thread is active, which has the focus and which
+    // owns the caret: asked one at a time, each is a round trip to the window server under Wine,
+    // and this runs after every paint.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool known = ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) != FALSE;
+    const bool focused = HandleAllocated() && (known ? info.hwndFocus == Handle() : Focused());
+    const bool active = known ? info.hwndActive != nullptr : ::GetActiveWindow() != nullptr;
+    const bool show = (active && focused) || DropCaretShown || FKeepFocusedLook;
     // The caret that still has its shape and stays in view is only moved: destroying and making it
     // again (several calls to the window system each, many more under Wine) on every paint would
     // give the same caret. A drop caret, extra carets and a caret that another window of this
     // thread has taken over take the full way.
     if (show && HandleAllocated() && !CaretPending && !DropCaretShown && !BlinkTimer && !IsMultiCursor()) {
         const TTextPosition& caret = ViewCaret();
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0 &&
-            ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && info.hwndCaret == Handle() &&
-            SystemCaretShape() == FSystemCaretShape) {
-            UpdateCaretPos();
+        if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0 && known &&
+            info.hwndCaret == Handle() && SystemCaretShape() == FSystemCaretShape) {
+            PlaceCaret(focused);
             return;
         }
     }
     HideCaret();
     if (show)
-        UpdateCaretPos();
+        PlaceCaret(focused);
 }
 
 void TNotePadView::HideCaret()
@@ -145,7 +151,9 @@ void TNotePadView::PlaceSystemCaret(TPoint p)
         ::SetCaretPos(p.X, h > 0 ? p.Y + FTextHeight - a : p.Y);
 }
 
-void TNotePadView::UpdateCaretPos()
+void TNotePadView::UpdateCaretPos() { PlaceCaret(std::nullopt); }
+
+void TNotePadView::PlaceCaret(std::optional<bool> focused)
 {
     UiaCaretRecord.Valid = false;
     if (!HandleAllocated())
@@ -162,7 +170,7 @@ void TNotePadView::UpdateCaretPos()
     const TTextPosition& caret = ViewCaret();
     const TPoint p = CaretClientPoint(caret.X, caret.Y);
     if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0) {
-        if (Focused() || FKeepFocusedLook)
+        if ((focused ? *focused : Focused()) || FKeepFocusedLook)
             ShowSystemCaret();
         PlaceSystemCaret(p);
         if (!FVertical && CaretHeightPercent() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&

@@ -5,6 +5,7 @@
 #include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
 #include "framework/Application.h"
+#include "framework/GdiHandle.h"
 #include "framework/Timer.h"
 
 #include <algorithm>
@@ -182,7 +183,39 @@ void TNotePadView::InvalidateClient(const RECT& rect)
     const RECT client{0, 0, ClientWidth(), ClientHeight()};
     RECT visible{};
     if (::IntersectRect(&visible, &rect, &client))
-        ::InvalidateRect(Handle(), &visible, FALSE);
+        AddInvalid(visible);
+}
+
+void TNotePadView::Invalidate()
+{
+    if (!HandleAllocated())
+        return;
+    if (FInvalidBatch && !Initialising) {
+        ::SetRectRgn(FInvalidBatch, 0, 0, ClientWidth(), ClientHeight());
+        return;
+    }
+    ::InvalidateRect(Handle(), nullptr, Initialising ? TRUE : FALSE);
+}
+
+void TNotePadView::AddInvalid(const RECT& rect)
+{
+    if (!FInvalidBatch) {
+        ::InvalidateRect(Handle(), &rect, FALSE);
+        return;
+    }
+    const TRegionHandle band(::CreateRectRgnIndirect(&rect));
+    if (!band || ::CombineRgn(FInvalidBatch, FInvalidBatch, band.Get(), RGN_OR) == ERROR)
+        ::InvalidateRect(Handle(), &rect, FALSE); // the region could not take it: at once, as without a batch
+}
+
+void TNotePadView::FlushInvalidBatch()
+{
+    RECT box{};
+    if (!FInvalidBatch || ::GetRgnBox(FInvalidBatch, &box) == NULLREGION)
+        return;
+    if (HandleAllocated())
+        ::InvalidateRgn(Handle(), FInvalidBatch, FALSE);
+    ::SetRectRgn(FInvalidBatch, 0, 0, 0, 0);
 }
 
 void TNotePadView::InvalidateMargin()
@@ -230,6 +263,19 @@ void TNotePadView::StringsEndUpdate()
         if (HandleAllocated() && GapFarFromCaret())
             StartParseAhead();
     });
+    // The rows, margin, ruler and brackets this update repaints reach the window as one region, on
+    // every way out below; a nested update adds to the outer one's batch.
+    TRegionHandle batch;
+    if (!FInvalidBatch && HandleAllocated()) {
+        batch.Reset(::CreateRectRgn(0, 0, 0, 0));
+        FInvalidBatch = batch.Get();
+    }
+    const ScopeExit flushInvalid([this, own = batch.Get()] {
+        if (!own)
+            return;
+        FlushInvalidBatch();
+        FInvalidBatch = nullptr;
+    });
 
     if (FOptions.HighlightMatchingBrackets && !IsMultiCursor()) {
         if (BracketShown) {
@@ -258,7 +304,21 @@ void TNotePadView::StringsEndUpdate()
     const bool typewriter = FOptions.TypewriterScroll && (FOptions.TypewriterScrollFixed || KeepCaretRow);
     KeepCaretRow = false;
 
-    const bool mayScroll = !FKeepScrollPos && (ScrollFlags != 0 || (CaretFollow && (Focused() || FKeepFocusedLook) &&
+    // The focus and the mouse capture come from one question to the window system, asked once and
+    // only when needed: each alone is a round trip to the window server under Wine.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    int threadKnown = -1; // not asked yet
+    const auto askThread = [&] {
+        if (threadKnown < 0)
+            threadKnown = HandleAllocated() && ::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) ? 1 : 0;
+        return threadKnown == 1;
+    };
+    const auto focused = [&] { return askThread() ? thread.hwndFocus == Handle() : Focused(); };
+    const auto captured = [&] {
+        return HandleAllocated() && (askThread() ? thread.hwndCapture == Handle() : ::GetCapture() == Handle());
+    };
+    const bool mayScroll = !FKeepScrollPos && (ScrollFlags != 0 || (CaretFollow && (focused() || FKeepFocusedLook) &&
                                                                    !RulerDragging));
     const int32_t W = FColumnWidth > 0 ? FColumnWidth : 1;
     const int32_t V = VisibleColumns;
@@ -273,7 +333,7 @@ void TNotePadView::StringsEndUpdate()
         const int32_t C = caret.Y;
         const int32_t X = s.ColToX(caret.X, C);
         int32_t A, M;
-        if (HandleAllocated() && ::GetCapture() == Handle()) {
+        if (captured()) {
             A = M = 0; // a drag selection runs to the window edge
         } else if (typewriter) {
             A = TypewriterRow;
@@ -325,6 +385,8 @@ void TNotePadView::StringsEndUpdate()
                 DX == 0 && HandleAllocated()) {
                 // A short caret move: the pixels move, and only what they expose repaints.
                 InvalidateLines(s.DirtyFirst(), std::min(s.DirtyLast(), count - 1));
+                // The touched rows move with the pixels: the window holds them before the scroll.
+                FlushInvalidBatch();
                 const int32_t header = HeaderHeight();
                 RECT area = FVertical ? RECT{0, 0, width - header, height} : RECT{0, header, width, height};
                 if (FVertical)
@@ -337,6 +399,7 @@ void TNotePadView::StringsEndUpdate()
                     InvalidateLines(BracketRow1, -1);
                     InvalidateLines(BracketRow2, -1);
                 }
+                FlushInvalidBatch();
                 ::UpdateWindow(Handle());
             } else {
                 Invalidate();

@@ -118,7 +118,7 @@ void TNotePadView::InvalidateLines(int32_t first, int32_t last)
     const RECT client{0, 0, width, ClientHeight()};
     RECT visible{};
     if (HandleAllocated() && ::IntersectRect(&visible, &band, &client))
-        ::InvalidateRect(Handle(), &visible, FALSE);
+        AddInvalid(visible);
 }
 
 void TNotePadView::InvalidatePanes()

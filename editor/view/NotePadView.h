@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // <windows.h>'s macro (see engine/text/TextMeasurer.h); the headers above include <windows.h>, so it
 // cannot come back after this point.
@@ -302,6 +303,8 @@ public:
 
     // Carets (NotePadView.Caret.cpp).
     void UpdateCaretPos();
+    // UpdateCaretPos with the focus already known (asked of the window system when not given).
+    void PlaceCaret(std::optional<bool> focused);
     void ShowSystemCaret();
     void HideCaret();
     // After a paint: the caret moved to its place, made anew only when its shape changed.
@@ -313,6 +316,10 @@ public:
     void UpdateImeCaret();
 
     void WndProc(TMessage& message) override;
+    // The whole client area repainted; without erasing its background once the back buffer covers
+    // every pixel (an erase is one more round trip to the window server under Wine), and inside a
+    // store update's batch as part of its one region.
+    void Invalidate() override;
     void DefaultHandler(TMessage& message) override;
     // A DPI change of the form: m is the new pixels per inch, d the old; the bounds scale by m / d.
     void ChangeScale(int m, int d) override;
@@ -469,6 +476,13 @@ protected:
     void CaretMoved();
     void InvalidateClient(const RECT& rect);
     void InvalidateMargin();
+    // While a store update ends, the rectangles it invalidates are gathered into one region and handed
+    // to the window system at once (each InvalidateRect is a round trip to the window server under
+    // Wine); the batch is flushed before anything that needs the window to know them (a scroll of
+    // its pixels, a paint).
+    HRGN FInvalidBatch = nullptr; // owned by the StringsEndUpdate that started it
+    void AddInvalid(const RECT& rect);
+    void FlushInvalidBatch();
     bool LineNumbersFollowCaret() const noexcept;
     void FireChanged() { if (OnChanged) OnChanged(*this); }
     // Carets (NotePadView.Caret.cpp): the client point of a caret's top-left, its width for the

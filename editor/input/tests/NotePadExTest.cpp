@@ -8,6 +8,7 @@
 #include "editor/view/ColorUtils.h"
 #include "editor/view/tests/NotePadFixture.h"
 #include "framework/Menus.h"
+#include "test/User32Calls.h"
 
 #include <windows.h>
 
@@ -538,6 +539,53 @@ TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
     }
     EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
     EXPECT_EQ(View->TopRow(), 1);
+}
+
+// After the editor's own paint nothing is left for it to paint, so neither the editor, invalidating
+// the bars, nor the bars' paint that follows ask the window server (a round trip under Wine) whether
+// it has: a typed character asks once, when it is handled (its paint is pending: the bars wait). A
+// message to the editor between its paint and the bars' (here a size message that repaints it and
+// leaves the bars alone) makes the bars ask again and wait for the editor's next paint, so that they
+// are still painted once.
+TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorAndTheBarsDoNotAsk)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int pictures = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++pictures;
+        paintBar(dc, vertical);
+    };
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    pump();
+    pictures = 0;
+    {
+        TUser32Calls calls;
+        ASSERT_TRUE(calls.Complete());
+        ::SendMessageW(View->Handle(), WM_CHAR, 'x', 1);
+        pump();
+        EXPECT_EQ(calls.Count("GetUpdateRect"), 1);
+    }
+    EXPECT_EQ(pictures, 1) << "the bars were painted once, after the editor";
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+
+    pictures = 0;
+    ::SendMessageW(View->Handle(), WM_CHAR, 'y', 1);
+    ::UpdateWindow(View->Handle()); // the editor's paint alone: the bars are invalid now
+    ASSERT_TRUE(::GetUpdateRect(overlay, nullptr, FALSE));
+    ::SendMessageW(View->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(View->ClientWidth(), View->ClientHeight()));
+    ASSERT_TRUE(::GetUpdateRect(View->Handle(), nullptr, FALSE));
+    pump();
+    EXPECT_EQ(pictures, 1) << "the bars waited for the editor's paint after the size message";
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    EXPECT_EQ(View->GetText().substr(0, 6), u"xyline");
 }
 
 // The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,

@@ -3,6 +3,7 @@
 #include "NotePadFixture.h"
 
 #include "engine/language/NotePadParser.h"
+#include "test/User32Calls.h"
 
 #include <algorithm>
 #include <array>
@@ -453,6 +454,72 @@ TEST_F(NotePadNotifyTest, ShortCaretMovesBlitLongOnesRepaintAll)
     ::ValidateRect(View->Handle(), nullptr);
     View->SetCaretRow(150);
     EXPECT_TRUE(Dirty(x, middle)) << "a move of more than a screen repaints everything";
+    View->EndCompletion();
+}
+
+// Under Wine every question about the thread's input (focus, activation, capture, caret owner), every
+// invalidation and every background erase is a round trip to the window server, which on a loaded
+// machine waits to be scheduled. A typed character asks once as its update ends and once in its
+// paint, and hands the touched row, the line-number margin and the ruler's caret column over as one
+// region; Enter, which repaints the whole view, does so with one invalidation that erases nothing
+// (the back buffer covers every pixel).
+TEST_F(NotePadNotifyTest, AKeystrokeAsksTheWindowServerOnceInItsUpdateAndOnceInItsPaint)
+{
+    Apply([](TNotePadOptions& o) {
+        o.ShowLineNumbers = true;
+        o.ShowRuler = true;
+    });
+    View->SetText(Lines(50));
+    View->BeginCompletion(); // the focused look, whichever window has the focus
+    View->SetSelStart(12);   // row 2, column 2
+    PaintNow();
+    static int erases = 0;
+    static HWND view = nullptr;
+    view = View->Handle();
+    const HHOOK hook = ::SetWindowsHookExW(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (code == HC_ACTION && m->hwnd == view && m->message == WM_ERASEBKGND)
+                ++erases;
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    const int rowMiddle = View->HeaderHeight() + 2 * View->LineHeight() + View->LineHeight() / 2;
+    struct TCase {
+        const char* What;
+        char16_t Key;
+        TPoint Clean; // a point the key leaves alone, or (-1, -1)
+        int CaretX;   // the caret's column after the key
+    };
+    const TCase cases[] = {
+        {"a typed character", u'x', {View->TextLeft() + 4 * View->ColumnWidth(), rowMiddle + 4 * View->LineHeight()}, 3},
+        {"Enter", u'\n', {-1, -1}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        erases = 0;
+        TUser32Calls calls;
+        ASSERT_TRUE(calls.Complete());
+        View->InsertChar(c.Key);
+        EXPECT_EQ(calls.ThreadInputQuestions(), 1);
+        EXPECT_EQ(calls.Invalidations(), 1);
+        EXPECT_TRUE(Dirty(View->TextLeft() + 4 * View->ColumnWidth(), rowMiddle)) << "the edited row";
+        EXPECT_TRUE(Dirty(2, rowMiddle)) << "the line-number margin";
+        EXPECT_TRUE(Dirty(View->TextLeft() + 3 * View->ColumnWidth(), View->HeaderHeight() / 2)) << "the ruler";
+        if (c.Clean.X >= 0) {
+            EXPECT_FALSE(Dirty(c.Clean.X, c.Clean.Y)) << "a row further down";
+        }
+        calls.Reset();
+        PaintNow();
+        EXPECT_EQ(calls.ThreadInputQuestions(), 1);
+        EXPECT_EQ(erases, 0);
+        POINT caret{};
+        ::GetCaretPos(&caret);
+        EXPECT_EQ(caret.x, View->TextLeft() + c.CaretX * View->ColumnWidth()) << "the caret follows the key";
+    }
+    ::UnhookWindowsHookEx(hook);
     View->EndCompletion();
 }
 
