@@ -504,6 +504,22 @@ void TMemIniFile::WriteBinaryStream(const String& section, const String& ident, 
     WriteBinary(section, ident, value.ReadRest());
 }
 
+bool TMemIniFile::IsPlain() const
+{
+    const auto keyOf = [](const String& line) { return StringView(line).substr(0, line.find(u'=')); };
+    for (const auto& section : FImage->Sections) {
+        const TStringList& lines = section->Lines;
+        if (lines.Count() == 0 || SectionCount(section->Name) != 1)
+            return false;
+        for (int i = 0; i < lines.Count(); ++i) {
+            // The key found first is the line itself, found as a write finds it.
+            if (!IsKeyLine(lines[i]) || section->IndexOfKey(keyOf(lines[i])) != i)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool TMemIniFile::SectionExists(StringView section) const
 {
     // Any section of the name holding a key: the first one found may hold only other lines.

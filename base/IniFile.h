@@ -49,6 +49,10 @@ public:
     bool ValueExists(StringView section, StringView ident) const;
     // How many sections stand under the name: a file may hold a name twice, and lookups find the first.
     int SectionCount(StringView section) const;
+    // Whether the image is what writing its keys one by one into an empty image gives: every name once,
+    // every section holding lines and each line a "key=value" whose key stands once in it (any file
+    // this program wrote). A copy key by key of such an image can share it instead.
+    bool IsPlain() const;
     // Names of all sections, in file order.
     void ReadSections(TStringList& strings) const;
     // The same, each name handed to visit in turn without a copy of the list.

@@ -140,6 +140,22 @@ std::unique_ptr<TMemIniFile> LoadSettingsImage(const String& path)
     return ini;
 }
 
+// The image a change starts from. While the shared image still stands for the file the change takes
+// it over instead of a copy: a change copies what it shares, which for a large file costs as much as
+// reading it, and the write that follows shares its own result again (a gathered change serves the
+// readers meanwhile).
+std::unique_ptr<TMemIniFile> ImageForChange(const String& path)
+{
+    SharedImage& shared = Shared();
+    if (!shared.Valid || !shared.Image || shared.Path != path || !(StampOf(path) == shared.Stamp))
+        return OpenSettingsFile();
+    auto ini = EmptyImage(path);
+    ini->Assign(*shared.Image);
+    shared.Valid = false;
+    shared.Image.reset();
+    return ini;
+}
+
 } // namespace
 
 bool IniWriteFailed = false;
@@ -236,7 +252,7 @@ void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
             change(*gathered.Image);
             return;
         }
-        std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
+        std::unique_ptr<TMemIniFile> ini = ImageForChange(path);
         if (SettingsFileUnreadable && !OverwriteAllowed)
             return;
         change(*ini);

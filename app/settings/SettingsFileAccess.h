@@ -55,9 +55,10 @@ void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change);
 // gives an empty image (the defaults) and sets SettingsFileUnreadable.
 std::unique_ptr<TMemIniFile> OpenSettingsFile();
 
-// While one lives (the program's start: the version check, the main form, the first window), the
-// settings file is read once and its image shared by every reader, following the start's own writes
-// and given up when the file's time or size changes. Otherwise each reader reads the file.
+// While one lives (the program's start: the version check, the main form, the first window; then the
+// main form for the rest of the run), the settings file is read once and its image shared by every
+// reader, following the program's own writes and given up when the file's time or size changes.
+// Otherwise each reader reads the file.
 class TSharedSettingsImage {
 public:
     TSharedSettingsImage();

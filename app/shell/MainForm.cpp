@@ -151,6 +151,7 @@ void TVeskForm::CreateParts()
     // through WM_THEMECHANGED (WndProc).
     ShellMain = this;
     SetSettingsExitWriter(true);
+    FSettingsImage = std::make_unique<TSharedSettingsImage>();
     SetCaption(u"");
     Application().OnGetActiveFormHandle = [this] { return GetActiveFormHandle(nullptr); };
 
@@ -459,6 +460,7 @@ void TVeskForm::ReleaseParts()
 
     // Last: everything torn down above may still reach the program through it.
     SetSettingsExitWriter(false);
+    FSettingsImage.reset();
     ShellMain = nullptr;
 }
 

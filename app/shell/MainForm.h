@@ -42,6 +42,7 @@ class TPopupMenu;
 class TPrivateFonts;
 class TSystemCrashEnvironment;
 class TSharedImageLists;
+class TSharedSettingsImage;
 class TStringList;
 class TTimer;
 class TTrayIcon;
@@ -372,6 +373,9 @@ private:
     std::unique_ptr<TEditorFormList> FEditorForms;
     std::unique_ptr<TEditorFormList> FEditorFormsByActivation;
     std::unique_ptr<TMemIniFile> FHistoryFile;
+    // The settings file's last image read or written, kept for the run: a read while the file stays as
+    // it was (a window's close) takes it instead of parsing the file again.
+    std::unique_ptr<TSharedSettingsImage> FSettingsImage;
     std::unique_ptr<THunSpell> FSpellChecker;
     std::unique_ptr<TCustomOnigRegEx> FRegExEngine;
     std::unique_ptr<TFont> FDefaultEditorFont;

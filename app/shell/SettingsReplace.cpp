@@ -103,6 +103,14 @@ bool KeepBackup(const String& settings)
 
 bool MergeIniFile(const TMemIniFile& source, TMemIniFile& target)
 {
+    // A source the copy below would only rebuild (any file this program wrote) is shared as it is:
+    // the copy takes heap blocks for every name and line, seconds for a large file under Wine.
+    if (source.IsPlain()) {
+        target.Assign(source);
+        bool ours = false;
+        source.ForEachSection([&](const String& section) { ours = ours || section == u"MainForm"; });
+        return ours;
+    }
     target.Clear();
     TStringList sections;
     source.ReadSections(sections);
@@ -126,11 +134,13 @@ void ImportSettings(const String& path)
         return;
     try {
         TMemIniFile target(settings);
-        const TMemIniFile source(path);
         // Event macros this installation did not run come in with no events: the user turns them on.
         const std::vector<String> known = MacroFiles(target);
-        if (!MergeIniFile(source, target))
-            return;
+        {
+            const TMemIniFile source(path);
+            if (!MergeIniFile(source, target))
+                return;
+        } // the target alone holds what it took from the source: a change below copies nothing
         std::vector<int> numbers;
         if (ReadListItems(target, u"Macros", u"Macros\\Macro", numbers))
             for (const int n : numbers) {

@@ -3,14 +3,10 @@
 // a test program only: it replaces the global operator new of that program.
 #pragma once
 
+#include "HeapCounterScope.h"
+
 #include <cstdlib>
 #include <new>
-
-namespace heap_counter {
-inline thread_local long Blocks = 0;
-inline thread_local std::size_t Largest = 0;
-inline thread_local bool Counting = false;
-} // namespace heap_counter
 
 // Every unaligned form is replaced, so that no block taken by one allocator is given back to another
 // (the nothrow forms serve the standard library's temporary buffers; the aligned forms stay the
@@ -45,20 +41,3 @@ void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-
-// The blocks this thread took since the counter was made.
-class THeapCounter {
-public:
-    THeapCounter() noexcept
-    {
-        heap_counter::Blocks = 0;
-        heap_counter::Largest = 0;
-        heap_counter::Counting = true;
-    }
-    ~THeapCounter() { heap_counter::Counting = false; }
-    THeapCounter(const THeapCounter&) = delete;
-    THeapCounter& operator=(const THeapCounter&) = delete;
-    long Blocks() const noexcept { return heap_counter::Blocks; }
-    // The size in bytes of the largest of those blocks.
-    std::size_t LargestBlock() const noexcept { return heap_counter::Largest; }
-};

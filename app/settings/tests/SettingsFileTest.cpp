@@ -7,6 +7,7 @@
 #include "base/FileSystem.h"
 #include "base/Numbers.h"
 #include "base/Path.h"
+#include "base/tests/HeapCounter.h"
 
 #include <climits>
 
@@ -482,6 +483,32 @@ TEST_F(SettingsFileTest, TheStartsReadersShareTheImageButNotTheirChanges)
     ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"General", u"LineMargin", 3); });
     EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 3);
     EXPECT_EQ(second->ReadInteger(u"General", u"LineMargin", 0), 2);
+}
+
+// A change while the image is shared takes the image over instead of a copy of it: a window's write
+// into a large file does not copy it section by section, and what it wrote is what readers see next.
+TEST_F(SettingsFileTest, AChangeTakesTheSharedImageOverWithoutCopyingIt)
+{
+    constexpr int sections = 20000;
+    std::string text = "[General]\r\nLineMargin=100\r\n";
+    for (int i = 0; i < sections; ++i)
+        text += "[Junk section " + std::to_string(i) + "]\r\nSome key=some value " + std::to_string(i) + "\r\n";
+    WriteIni(text.c_str());
+    const TSharedSettingsImage start;
+    ASSERT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 100);
+    long blocks = 0;
+    {
+        const TSettingsWriteBatch batch;
+        const THeapCounter counter;
+        ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"General", u"LineMargin", 3); });
+        blocks = counter.Blocks();
+        EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 3) << "the gathered change is read";
+    }
+    EXPECT_LT(blocks, sections / 10);
+    const TMemIniFile onDisk(IniPath);
+    EXPECT_EQ(onDisk.ReadInteger(u"General", u"LineMargin", 0), 3);
+    EXPECT_EQ(onDisk.ReadString(u"Junk section 19999", u"Some key", u""), u"some value 19999");
+    EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 3);
 }
 
 TEST_F(SettingsFileTest, GatheredWritesReachTheFileOnceAndOnlyWhenTheyShould)

@@ -355,6 +355,46 @@ TEST_F(MainFormSettingsTest, TheStartReadsTheSettingsFileOnce)
     Free();
 }
 
+// A window's close during the run gathers its values into the image the start read while the file
+// stays as it was, instead of parsing the file again (seconds for a large one): with the file held
+// locked by another program meanwhile, nothing is reported unreadable and the exit write carries the
+// window's values with every section of the file. An outside change of the file is read again.
+TEST_F(MainFormSettingsTest, AWriteDuringTheRunTakesTheStartsImageWhileTheFileStaysAsItWas)
+{
+    Folder.Write("Vesk.ini", "[History]\r\nMaxRecentFile=3\r\n[SomePlugin]\r\nKey=kept\r\n");
+    Use(SettingsFile);
+    Create();
+    {
+        HANDLE lock = ::CreateFileW(SettingsFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        // As the last window's close makes its write.
+        const TSettingsWriteBatch batch;
+        KeepSettingsWritesForExit();
+        ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"Window", u"Left", 42); });
+        ::CloseHandle(lock);
+    }
+    Free();
+    EXPECT_TRUE(ReadFailures.empty()) << "the window's write read nothing";
+    auto values = Values(SettingsFile);
+    EXPECT_EQ(values["Window/Left"], "42");
+    EXPECT_EQ(values["SomePlugin/Key"], "kept");
+    EXPECT_EQ(values["History/MaxRecentFile"], "3");
+
+    // Changed by another program after the start's read: the window's write starts from the new file.
+    Use(SettingsFile);
+    Create();
+    Folder.Write("Vesk.ini", "[History]\r\nMaxRecentFile=3\r\n[SomePlugin]\r\nKey=changed outside\r\n");
+    {
+        const TSettingsWriteBatch batch;
+        KeepSettingsWritesForExit();
+        ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"Window", u"Left", 7); });
+    }
+    Free();
+    values = Values(SettingsFile);
+    EXPECT_EQ(values["Window/Left"], "7");
+    EXPECT_EQ(values["SomePlugin/Key"], "changed outside");
+}
+
 // The program's one colour dialog shows the custom colours the settings file keeps, and a colour the
 // user adds there is in the file after the run; OK gives the colour chosen.
 TEST_F(MainFormSettingsTest, TheColourDialogShowsAndKeepsTheCustomColoursOfTheSettingsFile)

@@ -8,6 +8,7 @@
 
 #include "base/Path.h"
 #include "base/TextServices.h"
+#include "base/tests/HeapCounterScope.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,73 @@ TEST(SettingsReplaceTest, MergeCopiesEverySectionAndTellsWhetherItIsOurs)
     TMemIniFile foreign(u""), other(u"");
     foreign.WriteString(u"mainform", u"Left", u"1"); // the name is compared exactly
     EXPECT_FALSE(MergeIniFile(foreign, other));
+}
+
+// The merge gives what copying the source key by key into an emptied target gives: a later section
+// of a name adds nothing (a read finds the first), a later key of a name replaces the first's value
+// in its place, lines without "=" and sections without keys go.
+TEST(SettingsReplaceTest, MergeGivesWhatCopyingKeyByKeyGives)
+{
+    const auto copyKeyByKey = [](const TMemIniFile& source, TMemIniFile& target) {
+        target.Clear();
+        TStringList sections, values;
+        source.ReadSections(sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            source.ReadSectionValues(sections[i], values);
+            for (int j = 0; j < values.Count(); ++j)
+                target.WriteString(sections[i], values.Names(j), values.ValueFromIndex(j));
+        }
+    };
+    std::string large = "[MainForm]\r\n";
+    for (int i = 0; i < 40; ++i)
+        large += "K" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* Name;
+        std::string Text;
+        bool Ours;
+    };
+    const Case cases[] = {
+        {"written by the program", "[MainForm]\r\nLeft=1\r\n[Options]\r\nA=1\r\nB=\r\n", true},
+        {"not ours", "[mainform]\r\nLeft=1\r\n", false},
+        {"a name twice", "[MainForm]\r\nA=1\r\n[Options]\r\nX=1\r\n[options]\r\nX=2\r\nY=3\r\n", true},
+        {"a key twice", "[MainForm]\r\nA=1\r\nB=2\r\na=3\r\n", true},
+        {"a line without =", "[MainForm]\r\nA=1\r\nloose line\r\n", true},
+        {"a section without keys", "[MainForm]\r\nA=1\r\n[Empty]\r\n[Other]\r\nB=2\r\n", true},
+        {"a large section", large, true},
+        {"a key twice in a large section", large + "k7=again\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TMemIniFile source(u""), merged(u""), model(u"");
+        source.SetBytes(c.Text);
+        merged.WriteString(u"Old", u"Key", u"gone");
+        EXPECT_EQ(MergeIniFile(source, merged), c.Ours) << c.Name;
+        copyKeyByKey(source, model);
+        EXPECT_EQ(merged.Utf8Text(), model.Utf8Text()) << c.Name;
+    }
+}
+
+// A large settings file this program wrote is taken as it is, not copied name by name and line by
+// line (seconds of heap work under Wine for a file grown with junk), and a change of the target
+// afterwards leaves the source as it was.
+TEST(SettingsReplaceTest, MergingALargeFileOfThisProgramTakesNoBlockForEachSection)
+{
+    constexpr int sections = 20000;
+    std::string text = "[MainForm]\r\nLeft=1\r\n";
+    for (int i = 0; i < sections; ++i)
+        text += "[Junk section " + std::to_string(i) + "]\r\nSome key=some value " + std::to_string(i) + "\r\n";
+    TMemIniFile source(u""), target(u"");
+    source.SetBytes(text);
+    long blocks = 0;
+    {
+        const THeapCounter counter;
+        EXPECT_TRUE(MergeIniFile(source, target));
+        blocks = counter.Blocks();
+    }
+    EXPECT_LT(blocks, sections / 10);
+    EXPECT_EQ(target.ReadString(u"Junk section 19999", u"Some key", u""), u"some value 19999");
+    target.WriteString(u"MainForm", u"Left", u"2");
+    EXPECT_EQ(source.ReadString(u"MainForm", u"Left", u""), u"1");
+    EXPECT_EQ(target.ReadString(u"MainForm", u"Left", u""), u"2");
 }
 
 class SettingsReplaceFileTest : public ::testing::Test {
