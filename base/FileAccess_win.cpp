@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "HelperThreads.h"
 #include "Path.h"
+#include "Processors.h"
 #include "LongPath.h"
 #include "Md5.h"
 #include "SystemHandles_win.h"
@@ -698,7 +699,7 @@ void TouchPagesInParallel(void* block, size_t bytes) noexcept
     constexpr size_t Page = 4096;
     constexpr size_t MinShare = size_t{8} << 20; // below this a thread costs more than it saves
     constexpr size_t MaxThreads = 8;
-    const size_t threads = std::min({size_t{std::max(std::thread::hardware_concurrency(), 1u)}, MaxThreads, bytes / MinShare});
+    const size_t threads = std::min({size_t{ProcessorCount()}, MaxThreads, bytes / MinShare});
     if (threads < 2)
         return;
     auto* const begin = static_cast<char*>(block);

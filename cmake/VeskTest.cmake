@@ -32,6 +32,18 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # Under Wine a program start costs far more than a test case, so each program is one ctest entry;
 # its output lists the failing cases. CLIPBOARD: the program writes or reads the system clipboard,
 # which every program under one wineserver shares, so such programs never run side by side.
+# Seconds the long Windows programs take in a full run beside the others, as ctest's COST: it starts
+# the costliest first. A build folder that ran the tests before holds ctest's own measures of the
+# others, but a fresh clone holds none, and a long program started last would run alone at the end
+# while the cores around it stand idle. Programs that take the clipboard lock run one at a time, so
+# theirs start early too. Figures of a run on two cores; only their order counts.
+set(VESK_WINDOWS_TEST_COSTS
+    VistelChromiumTest=140 OptionsDialogTest=81 EncodingTest=81 EditorFormTest=54
+    WindowMenuKeysTest=39 PluginHostTest=33 ScriptObjectsTest=32 WindowLookTest=31 PrintEngineTest=31
+    ViewCommandsTest=31 WindowCommandsTest=31 WebViewClient=30 VeskEndToEndTest=27 ProgramOpenTest=27
+    DragDropTest=25 FileCommandsTest=24 ToolRunsTest=24 LanguageTest=24 WorkspaceWindowsTest=23 WindowTest=22
+    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20)
+
 function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -41,6 +53,14 @@ function(vesk_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
   if(T_CLIPBOARD)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+  endif()
+  if(VESK_WINDOWS)
+    set(_cost ${VESK_WINDOWS_TEST_COSTS})
+    list(FILTER _cost INCLUDE REGEX "^${name}=")
+    if(_cost)
+      string(REGEX REPLACE "^[^=]*=" "" _cost "${_cost}")
+      set_tests_properties(${name} PROPERTIES COST ${_cost})
+    endif()
   endif()
 endfunction()
 

@@ -5,6 +5,7 @@
 #include "CharClass.h"
 #include "LinkRecognition.h"
 #include "NotePadMode.h"
+#include "base/Processors.h"
 #include "base/TextServices.h"
 #include "engine/text/Line.h"
 #include "engine/text/NotePadStrings.h"
@@ -758,7 +759,7 @@ int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
     while (end >= first && FStrings.GetItem(end)->LineEnd == leSoftWrap)
         --end;
     const int32_t rows = end - first + 1;
-    const auto hardware = static_cast<int32_t>(std::min(std::thread::hardware_concurrency(), 64u));
+    const auto hardware = static_cast<int32_t>(std::min(ProcessorCount(), 64u));
     const int32_t threads = std::min({hardware, MaxThreads, rows / rowsPerThread});
     if (threads < 2)
         return first - 1;

@@ -2,6 +2,7 @@
 #include "EncodingDetection.h"
 
 #include "RunParts.h"
+#include "base/Processors.h"
 
 #include <algorithm>
 #include <array>
@@ -169,7 +170,7 @@ template <class Runs>
 size_t RunsInParts(Runs runs, const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t& count)
 {
     const size_t bytes = limit > at ? limit - at : 0;
-    const size_t hardware = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t hardware = std::min(ProcessorCount(), 8u);
     const size_t wanted = std::min(bytes / std::max<size_t>(DetectPieceBytes, 1), hardware);
     if (wanted < 2)
         return runs(p, n, at, limit, count);

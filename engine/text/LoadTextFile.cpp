@@ -10,6 +10,7 @@
 #include "base/FileAccess.h"
 #include "base/HelperThreads.h"
 #include "base/LongPath.h"
+#include "base/Processors.h"
 
 #include "base/Utf7Decode.h"
 #include "base/Utf8Decode.h"
@@ -287,7 +288,7 @@ size_t PieceThreads(size_t bytes, size_t pieces) noexcept
     constexpr size_t OneThreadBytes = size_t{4} << 20; // below this a thread costs more than it saves
     size_t threads = LoadThreads > 0 ? static_cast<size_t>(LoadThreads)
                      : bytes < OneThreadBytes ? 1
-                                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+                                              : std::min<size_t>(ProcessorCount(), 8);
     return std::max<size_t>(std::min(threads, pieces), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include "base/FileAccess.h"
+#include "base/Processors.h"
 
 #include "engine/text/LineBreakClass.h"
 #include "engine/text/RunParts.h"
@@ -246,7 +247,7 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
 {
     constexpr int MaxThreads = 8;
     const int perThread = std::max(LayoutLinesPerThread, 1);
-    const int hardware = static_cast<int>(std::min(std::thread::hardware_concurrency(), 64u));
+    const int hardware = static_cast<int>(std::min(ProcessorCount(), 64u));
     const int parts = std::min({hardware, MaxThreads, logicalLines / perThread});
     if (parts < 2 || IndentOptionsOn() || length <= 0)
         return false;

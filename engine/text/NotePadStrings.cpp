@@ -1,6 +1,7 @@
 // TNotePadStrings: construction, the update cycle, whole-text operations and small delegations.
 #include "engine/text/NotePadStrings.h"
 
+#include "base/Processors.h"
 #include "engine/text/OutOfMemory.h"
 #include "engine/text/RunParts.h"
 #include "engine/text/TextScan.h"
@@ -16,7 +17,7 @@ namespace {
 int BreakParts(size_t length) noexcept
 {
     constexpr size_t PartUnits = size_t{1} << 23; // below this a thread costs more than it saves
-    const size_t hardware = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t hardware = std::min(ProcessorCount(), 8u);
     return static_cast<int>(std::clamp<size_t>(length / PartUnits, 1, hardware));
 }
 
