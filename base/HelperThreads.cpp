@@ -1,6 +1,8 @@
 // HelperThreads: a few threads kept for the parts of passes over large texts.
 #include "base/HelperThreads.h"
 
+#include "base/Processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -90,7 +92,7 @@ private:
     // With the lock held: makes sure of `wanted` helpers, as far as the machine has processors.
     void StartHelpers(int wanted)
     {
-        const int most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)) - 1;
+        const int most = static_cast<int>(std::clamp(ProcessorCount(), 1u, 64u)) - 1;
         wanted = std::min(wanted, most);
         try {
             while (static_cast<int>(FHelpers.size()) < wanted) {
