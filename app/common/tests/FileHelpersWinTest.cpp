@@ -2,6 +2,7 @@
 // files, shortcuts and wildcard listings.
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
+#include "base/TextServices.h"
 
 #include <gtest/gtest.h>
 
@@ -222,10 +223,7 @@ TEST(FileHelpersWinTest, AnExactNameFoundIsNotSearchedAgainWhileTheMemoLives)
 {
     TempFolder temp;
     const String file = temp.Make(u"Upper.txt");
-    String lower = file;
-    for (char16_t& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
+    const String lower = LowerCase(file);
     {
         const TExactPathMemo memo;
         ASSERT_EQ(GetExactPathName(lower), file);
