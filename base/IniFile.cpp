@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <unordered_map>
 
 namespace {
+
+constexpr uint32_t NoSection = std::numeric_limits<uint32_t>::max();
 
 // The form names are compared in: the same units SameText compares after upper-casing each.
 String FoldedName(StringView name)
@@ -22,49 +26,6 @@ String FoldedName(StringView name)
         c = CharToUpper(c);
     return folded;
 }
-
-} // namespace
-
-struct TMemIniFile::Section {
-    String Name;
-    TStringList Lines; // "key=value", and any line without "=" as it stood
-    Section* NextOfName = nullptr; // the next section whose name hashes alike, in file order
-
-    Section() = default;
-    Section(const Section& other) : Name(other.Name), Lines(other.Lines) {}
-
-    // The line of each key (its first line when it stands twice), built when first asked and dropped
-    // when lines go: a lookup costs the same in a section of ten keys and one of a million.
-    int IndexOfKey(StringView ident) const
-    {
-        // A few lines are walked: an index for each small section would cost more than it saves.
-        if (Lines.Count() <= 16)
-            return Lines.IndexOfName(ident);
-        if (!Keys) {
-            Keys = std::make_unique<std::unordered_map<String, int>>();
-            for (int i = 0; i < Lines.Count(); ++i) {
-                const String& line = Lines[i];
-                const size_t eq = line.find(u'=');
-                if (eq != String::npos)
-                    Keys->emplace(FoldedName(StringView(line).substr(0, eq)), i);
-            }
-        }
-        const auto found = Keys->find(FoldedName(ident));
-        return found == Keys->end() ? -1 : found->second;
-    }
-    void KeyAdded(StringView ident, int index)
-    {
-        if (Keys)
-            Keys->emplace(FoldedName(ident), index);
-    }
-    void LinesRemoved() { Keys.reset(); }
-
-private:
-    // Made only for a large section: a file of many small sections is not a map larger for each.
-    mutable std::unique_ptr<std::unordered_map<String, int>> Keys;
-};
-
-namespace {
 
 // A hash of a name as lookups compare it (the units upper-cased), made without a copy of the name.
 size_t FoldedHash(StringView name) noexcept
@@ -87,7 +48,70 @@ bool SameFolded(StringView a, StringView b) noexcept
     return true;
 }
 
+// A block of its own holding text, for a name or a line that was not read: the view is set to it.
+std::shared_ptr<const char16_t[]> OwnText(StringView text, StringView& view)
+{
+    auto block = std::make_shared_for_overwrite<char16_t[]>(std::max<size_t>(text.size(), 1));
+    std::copy(text.begin(), text.end(), block.get());
+    view = StringView(block.get(), text.size());
+    return block;
+}
+
 } // namespace
+
+// The pieces of an image point into the one text it read (names, keys and values alike); only what
+// a change writes has a block of its own. A file of many small sections is then read into two lists
+// (its sections and its lines) instead of several blocks for each section, which is what most of the
+// read of a large file cost, and an image shared at a change is copied without copying its texts.
+struct TMemIniFile::Section {
+    // "key=value" as Key and Value, or a line without "=" whole in Key.
+    struct Line {
+        StringView Key;
+        StringView Value;
+        std::shared_ptr<const char16_t[]> Own; // the text of a line written; null for one read
+        bool IsKey = false;
+
+        String Text() const
+        {
+            if (!IsKey)
+                return String(Key);
+            String text;
+            text.reserve(Key.size() + 1 + Value.size());
+            return text.append(Key).append(1, u'=').append(Value);
+        }
+    };
+
+    StringView Name;
+    std::shared_ptr<const char16_t[]> OwnName; // the name's text when it was not read
+    // Its lines: while unchanged, Count lines from First among the lines the image read; once changed,
+    // Lines, a list of its own.
+    uint32_t First = 0;
+    uint32_t Count = 0;
+    bool Changed = false;
+    std::vector<Line> Lines;
+    uint32_t NextOfName = NoSection; // the next section whose name hashes alike, in file order
+
+    Section() = default;
+    Section(const Section& other)
+        : Name(other.Name), OwnName(other.OwnName), First(other.First), Count(other.Count), Changed(other.Changed),
+          Lines(other.Lines), NextOfName(other.NextOfName)
+    {
+    }
+    Section(Section&&) noexcept = default;
+    Section& operator=(Section&&) noexcept = default;
+
+    void KeyAdded(StringView ident, int index)
+    {
+        if (Keys)
+            Keys->emplace(FoldedName(ident), index);
+    }
+    void LinesRemoved() { Keys.reset(); }
+
+    // The line of each key (its first line when it stands twice), built when first asked and dropped
+    // when lines go: a lookup costs the same in a section of ten keys and one of a million. Made only
+    // for a large section: a file of many small sections is not a map larger for each.
+    mutable std::unique_ptr<std::unordered_map<String, int>> Keys;
+};
 
 // The sections in file order, and an index from the hash of each name to the sections whose names
 // hash alike (nearly always those of one name), first and last in file order: a lookup does not walk
@@ -95,14 +119,54 @@ bool SameFolded(StringView a, StringView b) noexcept
 // index is one open table (linear probing) rather than a node per name: a file of many sections is
 // read without an allocation for each of them in the index, and freed without one either.
 struct TMemIniFile::Image {
+    using Line = Section::Line;
     struct Named {
         size_t Hash = 0;
-        Section* First = nullptr; // null: a free slot
-        Section* Last = nullptr;
+        uint32_t First = NoSection; // none: a free slot
+        uint32_t Last = NoSection;
     };
-    std::vector<std::unique_ptr<Section>> Sections;
+    // The text read and the lines read from it; neither changes once read, so copies share them.
+    std::shared_ptr<const String> Text;
+    std::shared_ptr<std::vector<Line>> Read;
+    std::vector<Section> Sections;
     std::vector<Named> Slots; // a power of two long, at most three quarters used
     size_t Used = 0;
+
+    std::span<const Line> LinesOf(const Section& s) const noexcept
+    {
+        if (s.Changed)
+            return s.Lines;
+        return std::span<const Line>(Read->data() + s.First, s.Count);
+    }
+    // The section's lines for a change: a list of its own first.
+    std::vector<Line>& Change(Section& s)
+    {
+        if (!s.Changed) {
+            const std::span<const Line> read = LinesOf(s);
+            s.Lines.assign(read.begin(), read.end());
+            s.Changed = true;
+        }
+        return s.Lines;
+    }
+    int IndexOfKey(const Section& s, StringView ident) const
+    {
+        const std::span<const Line> lines = LinesOf(s);
+        // A few lines are walked: an index for each small section would cost more than it saves.
+        if (lines.size() <= 16) {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].IsKey && SameFolded(lines[i].Key, ident))
+                    return static_cast<int>(i);
+            return -1;
+        }
+        if (!s.Keys) {
+            s.Keys = std::make_unique<std::unordered_map<String, int>>();
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].IsKey)
+                    s.Keys->emplace(FoldedName(lines[i].Key), static_cast<int>(i));
+        }
+        const auto found = s.Keys->find(FoldedName(ident));
+        return found == s.Keys->end() ? -1 : found->second;
+    }
 
     size_t Home(size_t hash) const noexcept
     {
@@ -113,73 +177,89 @@ struct TMemIniFile::Image {
     size_t SlotOf(size_t hash) const noexcept
     {
         size_t i = Home(hash);
-        while (Slots[i].First && Slots[i].Hash != hash)
+        while (Slots[i].First != NoSection && Slots[i].Hash != hash)
             i = (i + 1) & (Slots.size() - 1);
         return i;
     }
 
     // The first section of the name, as a read in file order finds it.
-    Section* Find(StringView name) const
+    uint32_t Find(StringView name) const noexcept
     {
         if (Slots.empty())
-            return nullptr;
-        for (Section* s = Slots[SlotOf(FoldedHash(name))].First; s; s = s->NextOfName)
-            if (SameFolded(s->Name, name))
+            return NoSection;
+        for (uint32_t s = Slots[SlotOf(FoldedHash(name))].First; s != NoSection; s = Sections[s].NextOfName)
+            if (SameFolded(Sections[s].Name, name))
                 return s;
-        return nullptr;
+        return NoSection;
     }
-    Section& Add(String name)
+    Section* FindSection(StringView name) noexcept
     {
-        Sections.push_back(std::make_unique<Section>());
-        Section* section = Sections.back().get();
-        section->Name = std::move(name);
-        Link(section);
-        return *section;
+        const uint32_t s = Find(name);
+        return s == NoSection ? nullptr : &Sections[s];
+    }
+    // A section read: its name a piece of the text, its lines those read next.
+    Section& AddRead(StringView name)
+    {
+        Section& section = Sections.emplace_back();
+        section.Name = name;
+        section.First = static_cast<uint32_t>(Read->size());
+        Link(static_cast<uint32_t>(Sections.size() - 1));
+        return section;
+    }
+    // A section written: its name and lines its own.
+    Section& Add(StringView name)
+    {
+        Section& section = Sections.emplace_back();
+        section.OwnName = OwnText(name, section.Name);
+        section.Changed = true;
+        Link(static_cast<uint32_t>(Sections.size() - 1));
+        return section;
     }
     void Grow()
     {
         std::vector<Named> old(std::max<size_t>(16, Slots.size() * 2));
         old.swap(Slots);
         for (const Named& named : old)
-            if (named.First)
+            if (named.First != NoSection)
                 Slots[SlotOf(named.Hash)] = named;
     }
-    void Link(Section* section)
+    void Link(uint32_t index)
     {
-        section->NextOfName = nullptr;
+        Section& section = Sections[index];
+        section.NextOfName = NoSection;
         if ((Used + 1) * 4 > Slots.size() * 3)
             Grow();
-        const size_t hash = FoldedHash(section->Name);
+        const size_t hash = FoldedHash(section.Name);
         Named& named = Slots[SlotOf(hash)];
-        if (named.First) {
-            named.Last->NextOfName = section;
+        if (named.First != NoSection) {
+            Sections[named.Last].NextOfName = index;
         } else {
             named.Hash = hash;
-            named.First = section;
+            named.First = index;
             ++Used;
         }
-        named.Last = section;
+        named.Last = index;
     }
     // Takes a section out of the index (the caller takes it out of the list).
-    void Unlink(Section* section)
+    void Unlink(uint32_t index)
     {
-        size_t i = SlotOf(FoldedHash(section->Name));
+        size_t i = SlotOf(FoldedHash(Sections[index].Name));
         Named& named = Slots[i];
-        Section* before = nullptr;
-        for (Section* s = named.First; s != section; s = s->NextOfName)
+        uint32_t before = NoSection;
+        for (uint32_t s = named.First; s != index; s = Sections[s].NextOfName)
             before = s;
-        if (before)
-            before->NextOfName = section->NextOfName;
+        if (before != NoSection)
+            Sections[before].NextOfName = Sections[index].NextOfName;
         else
-            named.First = section->NextOfName;
-        if (named.Last == section)
+            named.First = Sections[index].NextOfName;
+        if (named.Last == index)
             named.Last = before;
-        if (named.First)
+        if (named.First != NoSection)
             return;
         // The slot is free again: the names placed after it move back, so that no search stops short.
         --Used;
         const size_t mask = Slots.size() - 1;
-        for (size_t j = (i + 1) & mask; Slots[j].First; j = (j + 1) & mask) {
+        for (size_t j = (i + 1) & mask; Slots[j].First != NoSection; j = (j + 1) & mask) {
             const size_t home = Home(Slots[j].Hash);
             const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!between) {
@@ -189,33 +269,87 @@ struct TMemIniFile::Image {
         }
         Slots[i] = Named();
     }
-    // Room for the sections of an empty image at once: growing the list and the index step by step
-    // takes fresh memory again and again, which costs most of a large file's read under Wine.
-    void Reserve(size_t sections)
+    // Takes a section out of the list and the index; the sections after it move one place up, and so
+    // do the places the index holds of them (a walk of both, without hashing a name again).
+    void Erase(uint32_t index)
+    {
+        Unlink(index);
+        Sections.erase(Sections.begin() + index);
+        const auto moved = [index](uint32_t& s) {
+            if (s != NoSection && s > index)
+                --s;
+        };
+        for (Named& named : Slots) {
+            moved(named.First);
+            moved(named.Last);
+        }
+        for (Section& section : Sections)
+            moved(section.NextOfName);
+    }
+    // Room for the sections and lines of an empty image at once: growing the lists and the index step
+    // by step takes fresh memory again and again, which costs most of a large file's read under Wine.
+    void Reserve(size_t sections, size_t lines)
     {
         Sections.reserve(sections);
+        Read->reserve(lines);
         Slots.assign(std::max<size_t>(16, std::bit_ceil(sections * 4 / 3 + 1)), Named());
     }
     void Reindex()
     {
         Used = 0;
-        Reserve(Sections.size());
-        for (const auto& section : Sections)
-            Link(section.get());
+        Slots.assign(std::max<size_t>(16, std::bit_ceil(Sections.size() * 4 / 3 + 1)), Named());
+        for (size_t i = 0; i < Sections.size(); ++i)
+            Link(static_cast<uint32_t>(i));
     }
-    // Drops the last section (one that was being read when it turned out not to be kept).
+    // Drops the last section (one that was being read when it turned out not to be kept), and its lines.
     void DropLast()
     {
-        Unlink(Sections.back().get());
+        const Section& last = Sections.back();
+        if (!last.Changed)
+            Read->resize(last.First);
+        Unlink(static_cast<uint32_t>(Sections.size() - 1));
         Sections.pop_back();
+    }
+    // After a read that kept little of its text (sections dropped, comments, blank lines), the pieces
+    // kept move to a text of their own: a file grown with entries nobody reads back is not held whole.
+    void Compact()
+    {
+        size_t kept = 0;
+        for (const Section& section : Sections)
+            kept += section.Name.size();
+        for (const Line& line : *Read)
+            kept += line.Key.size() + line.Value.size();
+        if (!Text || kept * 2 >= Text->size())
+            return;
+        auto text = std::make_shared<String>();
+        text->reserve(kept); // no piece moves while the others are appended
+        const auto move = [&text](StringView& piece) {
+            const size_t at = text->size();
+            text->append(piece);
+            piece = StringView(text->data() + at, piece.size());
+        };
+        for (Section& section : Sections)
+            if (!section.OwnName)
+                move(section.Name);
+        for (Line& line : *Read) {
+            move(line.Key);
+            move(line.Value);
+        }
+        Text = std::move(text);
+        if (Read->capacity() > 2 * Read->size())
+            Read->shrink_to_fit();
+        if (Sections.capacity() > 2 * Sections.size())
+            Sections.shrink_to_fit();
     }
     std::shared_ptr<Image> Copy() const
     {
+        // The texts and the lines read are shared; the index holds places, which a copy keeps.
         auto copy = std::make_shared<Image>();
-        copy->Sections.reserve(Sections.size());
-        for (const auto& section : Sections)
-            copy->Sections.push_back(std::make_unique<Section>(*section));
-        copy->Reindex();
+        copy->Text = Text;
+        copy->Read = Read;
+        copy->Sections = std::vector<Section>(Sections);
+        copy->Slots = Slots;
+        copy->Used = Used;
         return copy;
     }
 };
@@ -235,8 +369,6 @@ StringView TrimValue(StringView s) noexcept
     return !value.empty() && value.front() == u'\t' ? value : TrimBlanksView(s);
 }
 
-bool IsKeyLine(const String& line) { return line.find(u'=') != String::npos; }
-
 // The text of a file's bytes: UTF-16 after its mark, else UTF-8 with or without its mark.
 String DecodeFileText(std::string_view bytes)
 {
@@ -252,6 +384,56 @@ String DecodeFileText(std::string_view bytes)
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     return Utf8ToString(bytes);
+}
+
+bool IsSectionLine(StringView line) noexcept
+{
+    return line.size() >= 2 && line.front() == u'[' && line.back() == u']';
+}
+
+// One line of the text an image reads (a piece of its text): a section's start, a line of the
+// section read last, or nothing (blank lines, comments and lines before the first section are not
+// kept).
+template <class Image>
+void ReadLine(Image& image, StringView rawLine)
+{
+    const StringView line = TrimBlanksView(rawLine);
+    if (line.empty() || line[0] == u';')
+        return;
+    if (IsSectionLine(line)) {
+        image.AddRead(TrimBlanksView(line.substr(1, line.size() - 2)));
+        return;
+    }
+    if (image.Sections.empty())
+        return;
+    auto& read = image.Read->emplace_back();
+    const size_t eq = line.find(u'=');
+    if (eq == StringView::npos) {
+        read.Key = line;
+    } else {
+        read.Key = TrimBlanksView(line.substr(0, eq));
+        read.Value = TrimValue(line.substr(eq + 1));
+        read.IsKey = true;
+    }
+    ++image.Sections.back().Count;
+}
+
+// Upper bounds of the sections and lines a text holds: the lines that start with "[" after any
+// blanks, and the others that are neither blank nor comments.
+std::pair<size_t, size_t> CountLines(StringView text) noexcept
+{
+    size_t sections = 0, lines = 0;
+    bool lineStart = true;
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            lineStart = true;
+        } else if (lineStart && c > u' ') {
+            sections += c == u'[' ? 1 : 0;
+            lines += c != u'[' && c != u';' ? 1 : 0;
+            lineStart = false;
+        }
+    }
+    return {sections, lines};
 }
 
 } // namespace
@@ -274,7 +456,7 @@ void TMemIniFile::Rename(const String& fileName, bool reload)
         Clear();
 }
 
-TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept { return FImage->Find(name); }
+TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept { return FImage->FindSection(name); }
 
 TMemIniFile::Image& TMemIniFile::Own()
 {
@@ -283,95 +465,66 @@ TMemIniFile::Image& TMemIniFile::Own()
     return *FImage;
 }
 
-namespace {
-
-// One line of the file into the image being read: a section's start, a line of the current section,
-// or nothing (blank lines, comments and lines before the first section are not kept). Returns the
-// section a new name started, else null.
-template <class AddSection, class Section>
-Section* ReadLine(StringView rawLine, Section*& current, AddSection&& addSection)
-{
-    const StringView line = TrimBlanksView(rawLine);
-    if (line.empty() || line[0] == u';')
-        return nullptr;
-    if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
-        current = &addSection(String(TrimBlanksView(line.substr(1, line.size() - 2))));
-        return current;
-    }
-    if (!current)
-        return nullptr;
-    const size_t eq = line.find(u'=');
-    if (eq == StringView::npos) {
-        current->Lines.Add(String(line));
-        return nullptr;
-    }
-    const StringView key = TrimBlanksView(line.substr(0, eq)), value = TrimValue(line.substr(eq + 1));
-    String text;
-    text.reserve(key.size() + 1 + value.size());
-    text.append(key).append(1, u'=').append(value);
-    current->Lines.Add(std::move(text));
-    return nullptr;
-}
-
-// The lines that start a section ("[" after any blanks), an upper bound of the sections a text holds.
-size_t CountSectionLines(StringView text) noexcept
-{
-    size_t count = 0;
-    bool lineStart = true;
-    for (const char16_t c : text) {
-        if (c == u'\r' || c == u'\n') {
-            lineStart = true;
-        } else if (lineStart && c > u' ') {
-            count += c == u'[' ? 1 : 0;
-            lineStart = false;
-        }
-    }
-    return count;
-}
-
-} // namespace
-
 void TMemIniFile::SetBytes(std::string_view bytes, const std::function<bool(const TMemIniFile& ini, const String& section)>& keep)
 {
-    const String text = DecodeFileText(bytes);
     auto image = std::make_shared<Image>();
-    image->Reserve(CountSectionLines(text));
+    const auto text = std::make_shared<const String>(DecodeFileText(bytes));
+    image->Text = text;
+    image->Read = std::make_shared<std::vector<Image::Line>>();
+    const auto [sections, lines] = CountLines(*text);
+    image->Reserve(sections, lines);
     FImage = image;
-    Section* current = nullptr;
-    const auto addSection = [&](String name) -> Section& { return image->Add(std::move(name)); };
-    // The section read last goes as soon as the next one starts (or the file ends) unless kept.
+    // The section read last goes as soon as the next one starts (or the file ends) unless kept; the
+    // name is handed over in one text reused for each.
+    String name;
     const auto judgeLast = [&] {
-        if (keep && !image->Sections.empty() && !keep(*this, image->Sections.back()->Name))
+        if (!keep || image->Sections.empty())
+            return;
+        name.assign(image->Sections.back().Name);
+        if (!keep(*this, name))
             image->DropLast();
     };
-    const size_t n = text.size();
+    const size_t n = text->size();
     size_t i = 0;
     while (i < n) {
         const size_t start = i;
-        while (i < n && text[i] != u'\r' && text[i] != u'\n')
+        while (i < n && (*text)[i] != u'\r' && (*text)[i] != u'\n')
             ++i;
-        const StringView line(text.data() + start, i - start);
-        if (keep) {
-            const StringView trimmed = TrimBlanksView(line);
-            if (!trimmed.empty() && trimmed.front() == u'[' && trimmed.back() == u']' && trimmed.size() >= 2)
-                judgeLast();
-        }
-        ReadLine(line, current, addSection);
-        if (i < n && text[i] == u'\r')
+        const StringView line(text->data() + start, i - start);
+        if (keep && IsSectionLine(TrimBlanksView(line)))
+            judgeLast();
+        ReadLine(*image, line);
+        if (i < n && (*text)[i] == u'\r')
             ++i;
-        if (i < n && text[i] == u'\n')
+        if (i < n && (*text)[i] == u'\n')
             ++i;
     }
     judgeLast();
+    image->Compact();
 }
 
 void TMemIniFile::SetStrings(const TStringList& list)
 {
-    auto image = std::make_shared<Image>();
-    Section* current = nullptr;
-    const auto addSection = [&](String name) -> Section& { return image->Add(std::move(name)); };
+    // The lines one after another in one text, each read as a line of its own.
+    size_t length = 0;
     for (int i = 0; i < list.Count(); ++i)
-        ReadLine(list[i], current, addSection);
+        length += list[i].size();
+    auto text = std::make_shared<String>();
+    text->reserve(length);
+    for (int i = 0; i < list.Count(); ++i)
+        text->append(list[i]);
+    auto image = std::make_shared<Image>();
+    image->Text = text;
+    image->Read = std::make_shared<std::vector<Image::Line>>();
+    size_t sections = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        sections += CountLines(list[i]).first;
+    image->Reserve(sections, static_cast<size_t>(list.Count()));
+    size_t at = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        ReadLine(*image, StringView(text->data() + at, list[i].size()));
+        at += list[i].size();
+    }
     FImage = std::move(image);
 }
 
@@ -380,10 +533,10 @@ void TMemIniFile::Assign(const TMemIniFile& source) { FImage = source.FImage; }
 void TMemIniFile::GetStrings(TStringList& list) const
 {
     list.Clear();
-    for (const auto& section : FImage->Sections) {
-        list.Add(u"[" + section->Name + u"]");
-        for (int i = 0; i < section->Lines.Count(); ++i)
-            list.Add(section->Lines[i]);
+    for (const Section& section : FImage->Sections) {
+        list.Add(u"[" + String(section.Name) + u"]");
+        for (const Section::Line& line : FImage->LinesOf(section))
+            list.Add(line.Text());
         list.Add(String());
     }
 }
@@ -391,18 +544,23 @@ void TMemIniFile::GetStrings(TStringList& list) const
 std::string TMemIniFile::Utf8Text() const
 {
     // One text of the lines GetStrings gives, each ended by CR LF, converted once.
+    const Image& image = *FImage;
     size_t length = 0;
-    for (const auto& section : FImage->Sections) {
-        length += section->Name.size() + 6;
-        for (int i = 0; i < section->Lines.Count(); ++i)
-            length += section->Lines[i].size() + 2;
+    for (const Section& section : image.Sections) {
+        length += section.Name.size() + 6;
+        for (const Section::Line& line : image.LinesOf(section))
+            length += line.Key.size() + 1 + line.Value.size() + 2;
     }
     String text;
     text.reserve(length);
-    for (const auto& section : FImage->Sections) {
-        text.append(u"[").append(section->Name).append(u"]\r\n");
-        for (int i = 0; i < section->Lines.Count(); ++i)
-            text.append(section->Lines[i]).append(u"\r\n");
+    for (const Section& section : image.Sections) {
+        text.append(u"[").append(section.Name).append(u"]\r\n");
+        for (const Section::Line& line : image.LinesOf(section)) {
+            text.append(line.Key);
+            if (line.IsKey)
+                text.append(1, u'=').append(line.Value);
+            text.append(u"\r\n");
+        }
         text.append(u"\r\n");
     }
     return StringToUtf8(text);
@@ -411,9 +569,9 @@ std::string TMemIniFile::Utf8Text() const
 String TMemIniFile::ReadString(StringView section, StringView ident, const String& defaultValue) const
 {
     if (const Section* s = FindSection(section)) {
-        const int i = s->IndexOfKey(ident);
+        const int i = FImage->IndexOfKey(*s, ident);
         if (i >= 0)
-            return s->Lines.ValueFromIndex(i);
+            return String(FImage->LinesOf(*s)[static_cast<size_t>(i)].Value);
     }
     return defaultValue;
 }
@@ -421,16 +579,28 @@ String TMemIniFile::ReadString(StringView section, StringView ident, const Strin
 void TMemIniFile::WriteString(const String& section, const String& ident, const String& value)
 {
     Image& image = Own();
-    Section* s = image.Find(section);
+    Section* s = image.FindSection(section);
     if (!s)
         s = &image.Add(section);
-    const String line = ident + u'=' + value;
-    const int i = s->IndexOfKey(ident);
+    // The line as written, split at its first "=" as a line read is (an ident holding "=" is found as
+    // the text before it).
+    Section::Line line;
+    String text;
+    text.reserve(ident.size() + 1 + value.size());
+    text.append(ident).append(1, u'=').append(value);
+    StringView view;
+    line.Own = OwnText(text, view);
+    const size_t eq = view.find(u'=');
+    line.Key = view.substr(0, eq);
+    line.Value = view.substr(eq + 1);
+    line.IsKey = true;
+    const int i = image.IndexOfKey(*s, ident);
+    std::vector<Section::Line>& lines = image.Change(*s);
     if (i >= 0) {
-        s->Lines.SetStrings(i, line);
+        lines[static_cast<size_t>(i)] = std::move(line);
     } else {
-        s->Lines.Add(line);
-        s->KeyAdded(ident, s->Lines.Count() - 1);
+        lines.push_back(std::move(line));
+        s->KeyAdded(ident, static_cast<int>(lines.size()) - 1);
     }
 }
 
@@ -506,14 +676,14 @@ void TMemIniFile::WriteBinaryStream(const String& section, const String& ident, 
 
 bool TMemIniFile::IsPlain() const
 {
-    const auto keyOf = [](const String& line) { return StringView(line).substr(0, line.find(u'=')); };
-    for (const auto& section : FImage->Sections) {
-        const TStringList& lines = section->Lines;
-        if (lines.Count() == 0 || SectionCount(section->Name) != 1)
+    const Image& image = *FImage;
+    for (const Section& section : image.Sections) {
+        const std::span<const Section::Line> lines = image.LinesOf(section);
+        if (lines.empty() || SectionCount(section.Name) != 1)
             return false;
-        for (int i = 0; i < lines.Count(); ++i) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             // The key found first is the line itself, found as a write finds it.
-            if (!IsKeyLine(lines[i]) || section->IndexOfKey(keyOf(lines[i])) != i)
+            if (!lines[i].IsKey || image.IndexOfKey(section, lines[i].Key) != static_cast<int>(i))
                 return false;
         }
     }
@@ -523,64 +693,67 @@ bool TMemIniFile::IsPlain() const
 bool TMemIniFile::SectionExists(StringView section) const
 {
     // Any section of the name holding a key: the first one found may hold only other lines.
-    const Section* first = FindSection(section);
-    if (!first)
-        return false;
-    for (int i = 0; i < first->Lines.Count(); ++i)
-        if (IsKeyLine(first->Lines[i]))
+    const Image& image = *FImage;
+    const auto holdsKey = [&image](const Section& s) {
+        const std::span<const Section::Line> lines = image.LinesOf(s);
+        return std::any_of(lines.begin(), lines.end(), [](const Section::Line& line) { return line.IsKey; });
+    };
+    for (uint32_t s = image.Find(section); s != NoSection; s = image.Sections[s].NextOfName)
+        if (SameFolded(image.Sections[s].Name, section) && holdsKey(image.Sections[s]))
             return true;
-    for (const Section* s = first->NextOfName; s; s = s->NextOfName)
-        for (int i = 0; i < s->Lines.Count() && SameFolded(s->Name, section); ++i)
-            if (IsKeyLine(s->Lines[i]))
-                return true;
     return false;
 }
 
 bool TMemIniFile::ValueExists(StringView section, StringView ident) const
 {
     const Section* s = FindSection(section);
-    return s && s->IndexOfKey(ident) >= 0;
+    return s && FImage->IndexOfKey(*s, ident) >= 0;
 }
 
 int TMemIniFile::SectionCount(StringView section) const
 {
+    const Image& image = *FImage;
     int count = 0;
-    for (const Section* s = FindSection(section); s; s = s->NextOfName)
-        count += SameFolded(s->Name, section) ? 1 : 0;
+    for (uint32_t s = image.Find(section); s != NoSection; s = image.Sections[s].NextOfName)
+        count += SameFolded(image.Sections[s].Name, section) ? 1 : 0;
     return count;
 }
 
 void TMemIniFile::ReadSections(TStringList& strings) const
 {
     strings.Clear();
-    for (const auto& section : FImage->Sections)
-        strings.Add(section->Name);
+    for (const Section& section : FImage->Sections)
+        strings.Add(String(section.Name));
 }
 
 void TMemIniFile::ForEachSection(const std::function<void(const String& section)>& visit) const
 {
-    // The image as it stands now: a change made by visit goes to an image of this object's own.
+    // The image as it stands now: a change made by visit goes to an image of this object's own. Each
+    // name is handed over in one text reused for all.
     const std::shared_ptr<Image> image = FImage;
-    for (const auto& section : image->Sections)
-        visit(section->Name);
+    String name;
+    for (const Section& section : image->Sections) {
+        name.assign(section.Name);
+        visit(name);
+    }
 }
 
 void TMemIniFile::ReadSection(StringView section, TStringList& strings) const
 {
     strings.Clear();
     if (const Section* s = FindSection(section))
-        for (int i = 0; i < s->Lines.Count(); ++i)
-            if (IsKeyLine(s->Lines[i]))
-                strings.Add(s->Lines.Names(i));
+        for (const Section::Line& line : FImage->LinesOf(*s))
+            if (line.IsKey)
+                strings.Add(String(line.Key));
 }
 
 void TMemIniFile::ReadSectionValues(StringView section, TStringList& strings) const
 {
     strings.Clear();
     if (const Section* s = FindSection(section))
-        for (int i = 0; i < s->Lines.Count(); ++i)
-            if (IsKeyLine(s->Lines[i]))
-                strings.Add(s->Lines[i]);
+        for (const Section::Line& line : FImage->LinesOf(*s))
+            if (line.IsKey)
+                strings.Add(line.Text());
 }
 
 void TMemIniFile::EraseSection(StringView section)
@@ -588,37 +761,44 @@ void TMemIniFile::EraseSection(StringView section)
     if (!FindSection(section))
         return;
     Image& image = Own();
-    Section* first = image.Find(section);
-    image.Unlink(first);
-    image.Sections.erase(std::find_if(image.Sections.begin(), image.Sections.end(),
-                                      [&](const std::unique_ptr<Section>& s) { return s.get() == first; }));
+    image.Erase(image.Find(section));
 }
 
 void TMemIniFile::EraseSections(const std::function<bool(const String& section)>& erase)
 {
     // Every section is judged before any goes, so that erase may read the file as it stands.
+    const std::shared_ptr<Image> judged = FImage;
     std::vector<bool> erased;
-    erased.reserve(FImage->Sections.size());
-    for (const auto& section : FImage->Sections)
-        erased.push_back(erase(section->Name));
+    erased.reserve(judged->Sections.size());
+    String name;
+    for (const Section& section : judged->Sections) {
+        name.assign(section.Name);
+        erased.push_back(erase(name));
+    }
     if (std::find(erased.begin(), erased.end(), true) == erased.end())
         return;
     Image& image = Own();
     size_t kept = 0;
     for (size_t i = 0; i < image.Sections.size(); ++i)
-        if (!erased[i])
-            image.Sections[kept++] = std::move(image.Sections[i]);
-    image.Sections.resize(kept);
+        if (!erased[i]) {
+            if (kept != i)
+                image.Sections[kept] = std::move(image.Sections[i]);
+            ++kept;
+        }
+    image.Sections.erase(image.Sections.begin() + static_cast<std::ptrdiff_t>(kept), image.Sections.end());
     image.Reindex();
 }
 
 void TMemIniFile::DeleteKey(StringView section, StringView ident)
 {
     const Section* found = FindSection(section);
-    if (!found || found->IndexOfKey(ident) < 0)
+    if (!found || FImage->IndexOfKey(*found, ident) < 0)
         return;
-    Section* s = Own().Find(section);
-    s->Lines.Delete(s->IndexOfKey(ident));
+    Image& image = Own();
+    Section* s = image.FindSection(section);
+    const int i = image.IndexOfKey(*s, ident);
+    std::vector<Section::Line>& lines = image.Change(*s);
+    lines.erase(lines.begin() + i);
     s->LinesRemoved();
 }
 

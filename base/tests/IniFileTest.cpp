@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -354,6 +355,113 @@ TEST(IniFile, ManySmallSectionsTakeNoBlockOfTheIndexEach)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(found, sections - 1000);
+}
+
+// Files read and written back: the bytes written are the lines kept, in their order, whatever form
+// the file was read in; the values read are the pieces of those lines.
+TEST(IniFile, FilesReadAreWrittenBackLineForLine)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Written; // after the byte-order mark
+        std::vector<std::tuple<const char16_t*, const char16_t*, const char16_t*>> Reads; // section, key, value
+    } cases[] = {
+        {"UTF-8 mark and CR LF", kBom + "[A]\r\nk=1\r\nj=two\r\n", "[A]\r\nk=1\r\nj=two\r\n\r\n",
+         {{u"a", u"J", u"two"}, {u"A", u"k", u"1"}}},
+        {"no mark, LF only, blanks round names and values", "[ A ]\n k = 1 \nlong key name = a longer value \n",
+         "[A]\r\nk=1\r\nlong key name=a longer value\r\n\r\n", {{u"A", u"long key name", u"a longer value"}}},
+        {"a section and a key that stand twice", "[S]\r\nkey=first\r\nKEY=second\r\n[s]\r\nkey=third\r\n",
+         "[S]\r\nkey=first\r\nKEY=second\r\n\r\n[s]\r\nkey=third\r\n\r\n", {{u"s", u"Key", u"first"}}},
+        {"lines without '=', empty values and keys", "[S]\r\na bare line\r\ne=\r\n = v\r\n",
+         "[S]\r\na bare line\r\ne=\r\n=v\r\n\r\n", {{u"S", u"e", u""}, {u"S", u"", u"v"}, {u"S", u"a bare line", u"-"}}},
+        {"comments and blank lines go, a value keeps its '='",
+         ";head\r\n\r\n[S]\r\n; note\r\n\r\n\r\nq=a=b\r\n;k=v\r\n", "[S]\r\nq=a=b\r\n\r\n",
+         {{u"S", u"q", u"a=b"}, {u"S", u";k", u"-"}}},
+        {"non-ASCII names and values", "[\xE6\x97\xA5\xE6\x9C\xAC]\r\n\xE5\x90\x8D\xE5\x89\x8D=\xE5\x80\xA4\xF0\x9F\x98\x80\r\n",
+         "[\xE6\x97\xA5\xE6\x9C\xAC]\r\n\xE5\x90\x8D\xE5\x89\x8D=\xE5\x80\xA4\xF0\x9F\x98\x80\r\n\r\n",
+         {{u"日本", u"名前", u"値😀"}}},
+        {"UTF-16 with its mark", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0", 18), "[S]\r\nk=v\r\n\r\n",
+         {{u"S", u"k", u"v"}}},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const String file = folder.Write("f.ini", c.Bytes);
+        {
+            TMemIniFile ini(file);
+            for (const auto& [section, key, value] : c.Reads)
+                EXPECT_EQ(ini.ReadString(section, key, u"-"), value) << c.Name << ": " << StringToUtf8(key);
+            EXPECT_TRUE(ini.UpdateFile()) << c.Name;
+        }
+        EXPECT_EQ(ReadFileBytes(file), kBom + c.Written) << c.Name;
+        EXPECT_EQ(TMemIniFile(file).Utf8Text(), c.Written) << c.Name << ": a second round changes nothing";
+    }
+}
+
+// Changes to an image read from a file, and to one that shares it: each side sees its own changes
+// only, and the lines read stay as read on both.
+TEST(IniFile, ChangesToAReadImageAndToItsSharer)
+{
+    TMemIniFile ini{String()};
+    ini.SetBytes(kBom + "[A]\r\nk=1\r\nbare\r\nj=2\r\n[B]\r\nx=3\r\n[C]\r\ny=4\r\n");
+    TMemIniFile sharer{String()};
+    sharer.Assign(ini);
+    ini.WriteString(u"a", u"K", u"10");            // a key read, replaced in place
+    ini.WriteString(u"A", u"new", u"v=w");         // a key added to a section read
+    ini.DeleteKey(u"A", u"j");                      // a key read, deleted
+    ini.WriteString(u"D", u"d", u"");               // a section added
+    ini.EraseSection(u"B");                         // a section read, erased
+    ini.WriteString(u"C", u"long name=x", u"value"); // a name holding '=' is found as the text before it
+    EXPECT_EQ(ini.Utf8Text(), "[A]\r\nK=10\r\nbare\r\nnew=v=w\r\n\r\n[C]\r\ny=4\r\nlong name=x=value\r\n\r\n"
+                              "[D]\r\nd=\r\n\r\n");
+    EXPECT_EQ(ini.ReadString(u"A", u"new", u"-"), u"v=w");
+    EXPECT_EQ(ini.ReadString(u"C", u"long name", u"-"), u"x=value");
+    EXPECT_EQ(ini.ReadString(u"D", u"d", u"-"), u"");
+    EXPECT_EQ(ini.ReadString(u"B", u"x", u"-"), u"-");
+    EXPECT_EQ(sharer.Utf8Text(), "[A]\r\nk=1\r\nbare\r\nj=2\r\n\r\n[B]\r\nx=3\r\n\r\n[C]\r\ny=4\r\n\r\n")
+        << "the image shared before the changes";
+    sharer.WriteString(u"C", u"y", u"40");
+    EXPECT_EQ(sharer.ReadString(u"C", u"y", u"-"), u"40");
+    EXPECT_EQ(ini.ReadString(u"C", u"y", u"-"), u"4");
+    EXPECT_FALSE(sharer.IsPlain()) << "a line without '=' is not what a write gives";
+    ini.SetBytes("[A]\r\nk=1\r\n");
+    EXPECT_EQ(sharer.ReadString(u"A", u"j", u"-"), u"2") << "a new read of one leaves the other's text alone";
+}
+
+// A read of a large file takes a block of the heap for its text and each list, not several for each
+// section and line; and the first change of an image another object shares copies those lists, not
+// every name and line. A history file of 200,000 entries took 6 or 7 blocks an entry to read, and as
+// many again at its first change, which cost most of the program's start under Wine.
+TEST(IniFile, AReadAndTheFirstChangeTakeNoBlockForEachSection)
+{
+    constexpr int sections = 20000;
+    std::string text = kBom;
+    for (int i = 0; i < sections; ++i)
+        text += "[C:\\Users\\me\\docs\\file " + std::to_string(i) + ".txt]\r\nPos=" + std::to_string(1000000 + i) +
+                "\r\nMark0=" + std::to_string(10000 + i) + "\r\n\r\n";
+    TMemIniFile ini{String()};
+    long readBlocks = 0, changeBlocks = 0;
+    TMemIniFile sharer{String()};
+    {
+        const THeapCounter counter;
+        // Judged as the history's reader judges its entries, by the values they hold.
+        ini.SetBytes(text, [](const TMemIniFile& image, const String& name) {
+            return image.ValueExists(name, u"Mark0") || image.ReadInteger(name, u"Pos", 0) != 0;
+        });
+        readBlocks = counter.Blocks();
+    }
+    sharer.Assign(ini);
+    {
+        const THeapCounter counter;
+        sharer.WriteString(u"C:\\Users\\me\\docs\\file 7.txt", u"Pos", u"1");
+        changeBlocks = counter.Blocks();
+    }
+    EXPECT_LE(readBlocks, 32);
+    EXPECT_LE(changeBlocks, 16);
+    EXPECT_EQ(sharer.ReadInteger(u"c:\\users\\me\\docs\\FILE 7.txt", u"Pos", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(u"c:\\users\\me\\docs\\FILE 7.txt", u"Pos", 0), 1000007);
+    EXPECT_EQ(ini.ReadString(u"C:\\Users\\me\\docs\\file 19999.txt", u"Mark0", String()), u"29999");
+    EXPECT_EQ(ini.Utf8Text(), text.substr(kBom.size())) << "written as read";
 }
 
 TEST(IniFile, FailedWriteLeavesTheOldFileAndSaysSo)
