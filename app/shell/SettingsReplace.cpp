@@ -184,37 +184,32 @@ void ResetSettings()
     }
 }
 
-TImportFileKind CheckImportFile(const String& path)
+TImportFileCheck CheckImportFile(const String& path, const String& currentPath)
 {
+    TImportFileCheck check;
     if (!FileExistsSafe(path))
-        return TImportFileKind::Unreadable;
-    const std::unique_ptr<TMemIniFile> ini = ReadIni(path);
-    if (!ini)
-        return TImportFileKind::Unreadable;
-    TStringList sections;
-    ini->ReadSections(sections);
-    bool ours = false;
-    for (int i = 0; i < sections.Count(); ++i)
-        ours = ours || sections[i] == u"MainForm"; // compared exactly, as the import does
-    if (!ours)
-        return TImportFileKind::NotSettings;
-    if (ini->ReadInteger(u"Common", u"IniVersion", 0) > SettingsFormatVersion)
-        return TImportFileKind::Newer;
-    return TImportFileKind::Settings;
-}
-
-std::vector<String> ImportedCodeItems(const String& path, const String& currentPath)
-{
-    std::vector<String> names;
+        return check;
     const std::unique_ptr<TMemIniFile> imported = ReadIni(path);
     if (!imported)
-        return names;
+        return check;
+    // The name compared exactly, as the import does.
+    bool ours = false;
+    imported->ForEachSection([&](const String& section) { ours = ours || section == u"MainForm"; });
+    if (!ours) {
+        check.Kind = TImportFileKind::NotSettings;
+        return check;
+    }
+    if (imported->ReadInteger(u"Common", u"IniVersion", 0) > SettingsFormatVersion) {
+        check.Kind = TImportFileKind::Newer;
+        return check;
+    }
+    check.Kind = TImportFileKind::Settings;
     std::vector<TCodeItem> current;
     if (!currentPath.empty() && FileExistsSafe(currentPath))
         if (const std::unique_ptr<TMemIniFile> ini = ReadIni(currentPath))
             current = CodeItems(*ini);
     for (const TCodeItem& item : CodeItems(*imported))
         if (std::none_of(current.begin(), current.end(), [&](const TCodeItem& c) { return c.Identity == item.Identity; }))
-            names.push_back(item.Name);
-    return names;
+            check.CodeItems.push_back(item.Name);
+    return check;
 }

@@ -28,9 +28,13 @@ inline constexpr int SettingsFormatVersion = 2;
 // Whether a file can be imported as settings: a readable INI file with a [MainForm] section whose
 // format version is not newer than this program's.
 enum class TImportFileKind : uint8_t { Settings, Unreadable, NotSettings, Newer };
-TImportFileKind CheckImportFile(const String& path);
-
-// What an imported file would run without asking again, compared with the settings file at
-// currentPath (none: everything it lists): its plug-ins, its event macros and its external tools that
-// the current settings do not hold as they are. Named by their stored file names, tools by caption.
-std::vector<String> ImportedCodeItems(const String& path, const String& currentPath);
+struct TImportFileCheck {
+    TImportFileKind Kind = TImportFileKind::Unreadable;
+    // For a settings file, what it would run without asking again, compared with the settings file at
+    // currentPath (none: everything it lists): its plug-ins, its event macros and its external tools
+    // that the current settings do not hold as they are. Named by their stored file names, tools by
+    // caption.
+    std::vector<String> CodeItems;
+};
+// The file is read once for both answers: a large one costs seconds under Wine for each read.
+TImportFileCheck CheckImportFile(const String& path, const String& currentPath);

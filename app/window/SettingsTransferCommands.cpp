@@ -112,15 +112,16 @@ void TSettingsTransferCommands::ToolsImportSettingsActionExecute()
     if (!SettingsTransferUi().OpenIniDialog(*FParts.Form, fileName))
         return;
     // A file that is no settings file of this program is refused before anything closes.
-    switch (CheckImportFile(fileName)) {
+    const TImportFileCheck check = CheckImportFile(fileName, SettingsFilePath());
+    switch (check.Kind) {
     case TImportFileKind::Settings: break;
     case TImportFileKind::Newer: Message(Format(NewerSettingsFile, {fileName}), MB_OK | MB_ICONWARNING); return;
     default: Message(Format(NotSettingsFile, {fileName}), MB_OK | MB_ICONWARNING); return;
     }
     String question = ImportQuestion;
-    if (const std::vector<String> code = ImportedCodeItems(fileName, SettingsFilePath()); !code.empty()) {
+    if (!check.CodeItems.empty()) {
         question += ImportedCode;
-        for (const String& name : code)
+        for (const String& name : check.CodeItems)
             question += u"\r\n    " + name;
     }
     if (Message(question, MB_YESNO | MB_ICONWARNING) != IDYES)

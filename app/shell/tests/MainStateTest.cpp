@@ -385,7 +385,7 @@ TEST_F(SettingsReplaceFileTest, OnlySettingsFilesOfThisFormatCanBeImported)
         const auto path = Folder.Path() / (std::string(c.Name) + ".ini");
         if (c.Content)
             Folder.Write(path.filename(), c.Content);
-        EXPECT_EQ(CheckImportFile(path.u16string()), c.Kind) << c.Name;
+        EXPECT_EQ(CheckImportFile(path.u16string(), Settings.u16string()).Kind, c.Kind) << c.Name;
     }
 }
 
@@ -404,7 +404,7 @@ TEST_F(SettingsReplaceFileTest, ImportNamesTheCodeItWouldRunAndSwitchesNewEventM
                       "[Macros\\Macro2]\nFileName=Macros\\plain.js\nEvents=0\n"
                       "[Tools]\nCount=2\n[Tools\\Tool0]\nCaption=Build\nFileName=make.exe\nParameters=clean\n"
                       "[Tools\\Tool1]\nCaption=Same\nFileName=x.exe\n");
-    EXPECT_EQ(ImportedCodeItems(imported.u16string(), Settings.u16string()),
+    EXPECT_EQ(CheckImportFile(imported.u16string(), Settings.u16string()).CodeItems,
               (std::vector<String>{u"C:\\Elsewhere\\New.dll", u"Macros\\hook.js", u"Build", u"Same"}))
         << "a known plug-in and event macro are not named; a tool with other parameters is";
 
