@@ -11,7 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <span>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace {
@@ -59,16 +59,28 @@ std::shared_ptr<const char16_t[]> OwnText(StringView text, StringView& view)
 
 } // namespace
 
-// The pieces of an image point into the one text it read (names, keys and values alike); only what
-// a change writes has a block of its own. A file of many small sections is then read into two lists
-// (its sections and its lines) instead of several blocks for each section, which is what most of the
-// read of a large file cost, and an image shared at a change is copied without copying its texts.
+// The pieces of an image are places in the one text it read (names, keys and values alike); only
+// what a change writes has a block of its own. A file of many small sections is then read into two
+// lists of small records (its sections and its lines) instead of several blocks for each section,
+// which is what most of the read of a large file cost, and an image shared at a change is copied
+// without copying its texts. The records are kept small: under Wine each fresh page costs more than
+// the work done in it.
+namespace {
+
+constexpr uint32_t NoValue = std::numeric_limits<uint32_t>::max(); // a line read without "="
+
+} // namespace
+
 struct TMemIniFile::Section {
-    // "key=value" as Key and Value, or a line without "=" whole in Key.
-    struct Line {
+    // A piece of an image's text: where it starts and how long it is, in UTF-16 units.
+    struct Piece {
+        uint32_t At = 0;
+        uint32_t Length = 0;
+    };
+    // A line as it stands: "key=value" as Key and Value, or a line without "=" whole in Key.
+    struct LineView {
         StringView Key;
         StringView Value;
-        std::shared_ptr<const char16_t[]> Own; // the text of a line written; null for one read
         bool IsKey = false;
 
         String Text() const
@@ -80,37 +92,59 @@ struct TMemIniFile::Section {
             return text.append(Key).append(1, u'=').append(Value);
         }
     };
+    // A line of a changed section: its pieces point into the image's text or into Own.
+    struct Line {
+        LineView View;
+        std::shared_ptr<const char16_t[]> Own; // the text of a line written; null for one read
+    };
+    // A line read: its key and value (Value.At NoValue: a line without "=", whole in Key).
+    struct ReadLine {
+        Piece Key;
+        Piece Value;
+    };
+    // What few sections have: a name of their own (one written), lines of their own (one changed),
+    // and the index of their keys (a large one).
+    struct More {
+        std::shared_ptr<const char16_t[]> OwnName;
+        bool Changed = false;
+        std::vector<Line> Lines;
+        // The line of each key (its first line when it stands twice), built when first asked and
+        // dropped when lines go: a lookup costs the same in a section of ten keys and one of a million.
+        std::unique_ptr<std::unordered_map<String, int>> Keys;
+    };
 
-    StringView Name;
-    std::shared_ptr<const char16_t[]> OwnName; // the name's text when it was not read
-    // Its lines: while unchanged, Count lines from First among the lines the image read; once changed,
-    // Lines, a list of its own.
+    Piece Name; // in the text, or in More's OwnName (At 0)
+    // While unchanged, its lines are Count lines from First among the lines the image read.
     uint32_t First = 0;
     uint32_t Count = 0;
-    bool Changed = false;
-    std::vector<Line> Lines;
     uint32_t NextOfName = NoSection; // the next section whose name hashes alike, in file order
+    mutable std::unique_ptr<More> Extra;
 
     Section() = default;
-    Section(const Section& other)
-        : Name(other.Name), OwnName(other.OwnName), First(other.First), Count(other.Count), Changed(other.Changed),
-          Lines(other.Lines), NextOfName(other.NextOfName)
+    // A copy takes what it owns, but not an index of keys (built again when asked).
+    Section(const Section& other) : Name(other.Name), First(other.First), Count(other.Count), NextOfName(other.NextOfName)
     {
+        if (other.Extra && (other.Extra->OwnName || other.Extra->Changed)) {
+            Extra = std::make_unique<More>();
+            Extra->OwnName = other.Extra->OwnName;
+            Extra->Changed = other.Extra->Changed;
+            Extra->Lines = other.Extra->Lines;
+        }
     }
     Section(Section&&) noexcept = default;
     Section& operator=(Section&&) noexcept = default;
 
+    bool Changed() const noexcept { return Extra && Extra->Changed; }
     void KeyAdded(StringView ident, int index)
     {
-        if (Keys)
-            Keys->emplace(FoldedName(ident), index);
+        if (Extra && Extra->Keys)
+            Extra->Keys->emplace(FoldedName(ident), index);
     }
-    void LinesRemoved() { Keys.reset(); }
-
-    // The line of each key (its first line when it stands twice), built when first asked and dropped
-    // when lines go: a lookup costs the same in a section of ten keys and one of a million. Made only
-    // for a large section: a file of many small sections is not a map larger for each.
-    mutable std::unique_ptr<std::unordered_map<String, int>> Keys;
+    void LinesRemoved()
+    {
+        if (Extra)
+            Extra->Keys.reset();
+    }
 };
 
 // The sections in file order, and an index from the hash of each name to the sections whose names
@@ -120,75 +154,129 @@ struct TMemIniFile::Section {
 // read without an allocation for each of them in the index, and freed without one either.
 struct TMemIniFile::Image {
     using Line = Section::Line;
+    using LineView = Section::LineView;
+    using Piece = Section::Piece;
     struct Named {
-        size_t Hash = 0;
+        uint32_t Hash = 0;
         uint32_t First = NoSection; // none: a free slot
         uint32_t Last = NoSection;
     };
     // The text read and the lines read from it; neither changes once read, so copies share them.
     std::shared_ptr<const String> Text;
-    std::shared_ptr<std::vector<Line>> Read;
+    std::shared_ptr<std::vector<Section::ReadLine>> Read;
     std::vector<Section> Sections;
     std::vector<Named> Slots; // a power of two long, at most three quarters used
     size_t Used = 0;
 
-    std::span<const Line> LinesOf(const Section& s) const noexcept
+    StringView PieceText(Piece piece) const noexcept { return StringView(Text->data() + piece.At, piece.Length); }
+    StringView NameOf(const Section& s) const noexcept
     {
-        if (s.Changed)
-            return s.Lines;
-        return std::span<const Line>(Read->data() + s.First, s.Count);
+        if (s.Extra && s.Extra->OwnName)
+            return StringView(s.Extra->OwnName.get(), s.Name.Length);
+        return PieceText(s.Name);
     }
-    // The section's lines for a change: a list of its own first.
+    size_t LineCount(const Section& s) const noexcept { return s.Changed() ? s.Extra->Lines.size() : s.Count; }
+    LineView LineAt(const Section& s, size_t i) const noexcept
+    {
+        if (s.Changed())
+            return s.Extra->Lines[i].View;
+        const Section::ReadLine& read = (*Read)[s.First + i];
+        if (read.Value.At == NoValue)
+            return {PieceText(read.Key), StringView(), false};
+        return {PieceText(read.Key), PieceText(read.Value), true};
+    }
+    // The lines of a section, walked as views.
+    class Lines {
+    public:
+        Lines(const Image& image, const Section& section) : FImage(image), FSection(section), FCount(image.LineCount(section)) {}
+        size_t size() const noexcept { return FCount; }
+        bool empty() const noexcept { return FCount == 0; }
+        LineView operator[](size_t i) const noexcept { return FImage.LineAt(FSection, i); }
+        struct Iterator {
+            const Lines* Owner;
+            size_t Index;
+            LineView operator*() const noexcept { return (*Owner)[Index]; }
+            Iterator& operator++() noexcept
+            {
+                ++Index;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const noexcept { return Index != other.Index; }
+        };
+        Iterator begin() const noexcept { return {this, 0}; }
+        Iterator end() const noexcept { return {this, FCount}; }
+
+    private:
+        const Image& FImage;
+        const Section& FSection;
+        size_t FCount;
+    };
+    Lines LinesOf(const Section& s) const noexcept { return Lines(*this, s); }
+
+    // The section's lines for a change: a list of its own first, its pieces still in the text.
     std::vector<Line>& Change(Section& s)
     {
-        if (!s.Changed) {
-            const std::span<const Line> read = LinesOf(s);
-            s.Lines.assign(read.begin(), read.end());
-            s.Changed = true;
+        if (!s.Extra)
+            s.Extra = std::make_unique<Section::More>();
+        if (!s.Extra->Changed) {
+            std::vector<Line> lines;
+            lines.reserve(s.Count + 1);
+            for (size_t i = 0; i < s.Count; ++i)
+                lines.push_back(Line{LineAt(s, i), nullptr});
+            s.Extra->Lines = std::move(lines);
+            s.Extra->Changed = true;
         }
-        return s.Lines;
+        return s.Extra->Lines;
     }
     int IndexOfKey(const Section& s, StringView ident) const
     {
-        const std::span<const Line> lines = LinesOf(s);
+        const Lines lines = LinesOf(s);
         // A few lines are walked: an index for each small section would cost more than it saves.
         if (lines.size() <= 16) {
-            for (size_t i = 0; i < lines.size(); ++i)
-                if (lines[i].IsKey && SameFolded(lines[i].Key, ident))
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const LineView line = lines[i];
+                if (line.IsKey && SameFolded(line.Key, ident))
                     return static_cast<int>(i);
+            }
             return -1;
         }
-        if (!s.Keys) {
-            s.Keys = std::make_unique<std::unordered_map<String, int>>();
-            for (size_t i = 0; i < lines.size(); ++i)
-                if (lines[i].IsKey)
-                    s.Keys->emplace(FoldedName(lines[i].Key), static_cast<int>(i));
+        if (!s.Extra)
+            s.Extra = std::make_unique<Section::More>();
+        auto& keys = s.Extra->Keys;
+        if (!keys) {
+            keys = std::make_unique<std::unordered_map<String, int>>();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const LineView line = lines[i];
+                if (line.IsKey)
+                    keys->emplace(FoldedName(line.Key), static_cast<int>(i));
+            }
         }
-        const auto found = s.Keys->find(FoldedName(ident));
-        return found == s.Keys->end() ? -1 : found->second;
+        const auto found = keys->find(FoldedName(ident));
+        return found == keys->end() ? -1 : found->second;
     }
 
-    size_t Home(size_t hash) const noexcept
+    size_t Home(uint32_t hash) const noexcept
     {
         // Fibonacci hashing: the high bits of the product spread names that differ in their last letters.
         return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 32) & (Slots.size() - 1);
     }
     // The slot of the hash, or the free slot where it would go.
-    size_t SlotOf(size_t hash) const noexcept
+    size_t SlotOf(uint32_t hash) const noexcept
     {
         size_t i = Home(hash);
         while (Slots[i].First != NoSection && Slots[i].Hash != hash)
             i = (i + 1) & (Slots.size() - 1);
         return i;
     }
+    static uint32_t HashOf(StringView name) noexcept { return static_cast<uint32_t>(FoldedHash(name)); }
 
     // The first section of the name, as a read in file order finds it.
     uint32_t Find(StringView name) const noexcept
     {
         if (Slots.empty())
             return NoSection;
-        for (uint32_t s = Slots[SlotOf(FoldedHash(name))].First; s != NoSection; s = Sections[s].NextOfName)
-            if (SameFolded(Sections[s].Name, name))
+        for (uint32_t s = Slots[SlotOf(HashOf(name))].First; s != NoSection; s = Sections[s].NextOfName)
+            if (SameFolded(NameOf(Sections[s]), name))
                 return s;
         return NoSection;
     }
@@ -198,20 +286,22 @@ struct TMemIniFile::Image {
         return s == NoSection ? nullptr : &Sections[s];
     }
     // A section read: its name a piece of the text, its lines those read next.
-    Section& AddRead(StringView name)
+    void AddRead(Piece name)
     {
         Section& section = Sections.emplace_back();
         section.Name = name;
         section.First = static_cast<uint32_t>(Read->size());
         Link(static_cast<uint32_t>(Sections.size() - 1));
-        return section;
     }
     // A section written: its name and lines its own.
     Section& Add(StringView name)
     {
         Section& section = Sections.emplace_back();
-        section.OwnName = OwnText(name, section.Name);
-        section.Changed = true;
+        section.Extra = std::make_unique<Section::More>();
+        StringView view;
+        section.Extra->OwnName = OwnText(name, view);
+        section.Name = Piece{0, static_cast<uint32_t>(name.size())};
+        section.Extra->Changed = true;
         Link(static_cast<uint32_t>(Sections.size() - 1));
         return section;
     }
@@ -225,11 +315,10 @@ struct TMemIniFile::Image {
     }
     void Link(uint32_t index)
     {
-        Section& section = Sections[index];
-        section.NextOfName = NoSection;
+        Sections[index].NextOfName = NoSection;
         if ((Used + 1) * 4 > Slots.size() * 3)
             Grow();
-        const size_t hash = FoldedHash(section.Name);
+        const uint32_t hash = HashOf(NameOf(Sections[index]));
         Named& named = Slots[SlotOf(hash)];
         if (named.First != NoSection) {
             Sections[named.Last].NextOfName = index;
@@ -243,7 +332,7 @@ struct TMemIniFile::Image {
     // Takes a section out of the index (the caller takes it out of the list).
     void Unlink(uint32_t index)
     {
-        size_t i = SlotOf(FoldedHash(Sections[index].Name));
+        size_t i = SlotOf(HashOf(NameOf(Sections[index])));
         Named& named = Slots[i];
         uint32_t before = NoSection;
         for (uint32_t s = named.First; s != index; s = Sections[s].NextOfName)
@@ -305,7 +394,7 @@ struct TMemIniFile::Image {
     void DropLast()
     {
         const Section& last = Sections.back();
-        if (!last.Changed)
+        if (!last.Changed())
             Read->resize(last.First);
         Unlink(static_cast<uint32_t>(Sections.size() - 1));
         Sections.pop_back();
@@ -316,24 +405,25 @@ struct TMemIniFile::Image {
     {
         size_t kept = 0;
         for (const Section& section : Sections)
-            kept += section.Name.size();
-        for (const Line& line : *Read)
-            kept += line.Key.size() + line.Value.size();
+            kept += section.Name.Length;
+        for (const Section::ReadLine& line : *Read)
+            kept += line.Key.Length + (line.Value.At == NoValue ? 0 : line.Value.Length);
         if (!Text || kept * 2 >= Text->size())
             return;
         auto text = std::make_shared<String>();
-        text->reserve(kept); // no piece moves while the others are appended
-        const auto move = [&text](StringView& piece) {
-            const size_t at = text->size();
-            text->append(piece);
-            piece = StringView(text->data() + at, piece.size());
+        text->reserve(kept);
+        const auto move = [&](Piece& piece) {
+            const auto at = static_cast<uint32_t>(text->size());
+            text->append(PieceText(piece));
+            piece.At = at;
         };
         for (Section& section : Sections)
-            if (!section.OwnName)
+            if (!section.Extra || !section.Extra->OwnName)
                 move(section.Name);
-        for (Line& line : *Read) {
+        for (Section::ReadLine& line : *Read) {
             move(line.Key);
-            move(line.Value);
+            if (line.Value.At != NoValue)
+                move(line.Value);
         }
         Text = std::move(text);
         if (Read->capacity() > 2 * Read->size())
@@ -400,8 +490,12 @@ void ReadLine(Image& image, StringView rawLine)
     const StringView line = TrimBlanksView(rawLine);
     if (line.empty() || line[0] == u';')
         return;
+    const char16_t* base = image.Text->data();
+    const auto piece = [base](StringView view) {
+        return typename Image::Piece{static_cast<uint32_t>(view.data() - base), static_cast<uint32_t>(view.size())};
+    };
     if (IsSectionLine(line)) {
-        image.AddRead(TrimBlanksView(line.substr(1, line.size() - 2)));
+        image.AddRead(piece(TrimBlanksView(line.substr(1, line.size() - 2))));
         return;
     }
     if (image.Sections.empty())
@@ -409,11 +503,11 @@ void ReadLine(Image& image, StringView rawLine)
     auto& read = image.Read->emplace_back();
     const size_t eq = line.find(u'=');
     if (eq == StringView::npos) {
-        read.Key = line;
+        read.Key = piece(line);
+        read.Value.At = NoValue;
     } else {
-        read.Key = TrimBlanksView(line.substr(0, eq));
-        read.Value = TrimValue(line.substr(eq + 1));
-        read.IsKey = true;
+        read.Key = piece(TrimBlanksView(line.substr(0, eq)));
+        read.Value = piece(TrimValue(line.substr(eq + 1)));
     }
     ++image.Sections.back().Count;
 }
@@ -469,8 +563,11 @@ void TMemIniFile::SetBytes(std::string_view bytes, const std::function<bool(cons
 {
     auto image = std::make_shared<Image>();
     const auto text = std::make_shared<const String>(DecodeFileText(bytes));
+    // Places in the text are 32-bit: a file of 4 G units and more is no file of settings.
+    if (text->size() >= NoValue)
+        throw std::length_error("INI text too long");
     image->Text = text;
-    image->Read = std::make_shared<std::vector<Image::Line>>();
+    image->Read = std::make_shared<std::vector<Section::ReadLine>>();
     const auto [sections, lines] = CountLines(*text);
     image->Reserve(sections, lines);
     FImage = image;
@@ -480,7 +577,7 @@ void TMemIniFile::SetBytes(std::string_view bytes, const std::function<bool(cons
     const auto judgeLast = [&] {
         if (!keep || image->Sections.empty())
             return;
-        name.assign(image->Sections.back().Name);
+        name.assign(image->NameOf(image->Sections.back()));
         if (!keep(*this, name))
             image->DropLast();
     };
@@ -513,9 +610,11 @@ void TMemIniFile::SetStrings(const TStringList& list)
     text->reserve(length);
     for (int i = 0; i < list.Count(); ++i)
         text->append(list[i]);
+    if (text->size() >= NoValue)
+        throw std::length_error("INI text too long");
     auto image = std::make_shared<Image>();
     image->Text = text;
-    image->Read = std::make_shared<std::vector<Image::Line>>();
+    image->Read = std::make_shared<std::vector<Section::ReadLine>>();
     size_t sections = 0;
     for (int i = 0; i < list.Count(); ++i)
         sections += CountLines(list[i]).first;
@@ -533,9 +632,10 @@ void TMemIniFile::Assign(const TMemIniFile& source) { FImage = source.FImage; }
 void TMemIniFile::GetStrings(TStringList& list) const
 {
     list.Clear();
-    for (const Section& section : FImage->Sections) {
-        list.Add(u"[" + String(section.Name) + u"]");
-        for (const Section::Line& line : FImage->LinesOf(section))
+    const Image& image = *FImage;
+    for (const Section& section : image.Sections) {
+        list.Add(u"[" + String(image.NameOf(section)) + u"]");
+        for (const Section::LineView line : image.LinesOf(section))
             list.Add(line.Text());
         list.Add(String());
     }
@@ -547,15 +647,15 @@ std::string TMemIniFile::Utf8Text() const
     const Image& image = *FImage;
     size_t length = 0;
     for (const Section& section : image.Sections) {
-        length += section.Name.size() + 6;
-        for (const Section::Line& line : image.LinesOf(section))
+        length += section.Name.Length + 6;
+        for (const Section::LineView line : image.LinesOf(section))
             length += line.Key.size() + 1 + line.Value.size() + 2;
     }
     String text;
     text.reserve(length);
     for (const Section& section : image.Sections) {
-        text.append(u"[").append(section.Name).append(u"]\r\n");
-        for (const Section::Line& line : image.LinesOf(section)) {
+        text.append(u"[").append(image.NameOf(section)).append(u"]\r\n");
+        for (const Section::LineView line : image.LinesOf(section)) {
             text.append(line.Key);
             if (line.IsKey)
                 text.append(1, u'=').append(line.Value);
@@ -571,7 +671,7 @@ String TMemIniFile::ReadString(StringView section, StringView ident, const Strin
     if (const Section* s = FindSection(section)) {
         const int i = FImage->IndexOfKey(*s, ident);
         if (i >= 0)
-            return String(FImage->LinesOf(*s)[static_cast<size_t>(i)].Value);
+            return String(FImage->LineAt(*s, static_cast<size_t>(i)).Value);
     }
     return defaultValue;
 }
@@ -591,9 +691,7 @@ void TMemIniFile::WriteString(const String& section, const String& ident, const 
     StringView view;
     line.Own = OwnText(text, view);
     const size_t eq = view.find(u'=');
-    line.Key = view.substr(0, eq);
-    line.Value = view.substr(eq + 1);
-    line.IsKey = true;
+    line.View = {view.substr(0, eq), view.substr(eq + 1), true};
     const int i = image.IndexOfKey(*s, ident);
     std::vector<Section::Line>& lines = image.Change(*s);
     if (i >= 0) {
@@ -678,12 +776,13 @@ bool TMemIniFile::IsPlain() const
 {
     const Image& image = *FImage;
     for (const Section& section : image.Sections) {
-        const std::span<const Section::Line> lines = image.LinesOf(section);
-        if (lines.empty() || SectionCount(section.Name) != 1)
+        const Image::Lines lines = image.LinesOf(section);
+        if (lines.empty() || SectionCount(image.NameOf(section)) != 1)
             return false;
         for (size_t i = 0; i < lines.size(); ++i) {
             // The key found first is the line itself, found as a write finds it.
-            if (!lines[i].IsKey || image.IndexOfKey(section, lines[i].Key) != static_cast<int>(i))
+            const Section::LineView line = lines[i];
+            if (!line.IsKey || image.IndexOfKey(section, line.Key) != static_cast<int>(i))
                 return false;
         }
     }
@@ -695,11 +794,13 @@ bool TMemIniFile::SectionExists(StringView section) const
     // Any section of the name holding a key: the first one found may hold only other lines.
     const Image& image = *FImage;
     const auto holdsKey = [&image](const Section& s) {
-        const std::span<const Section::Line> lines = image.LinesOf(s);
-        return std::any_of(lines.begin(), lines.end(), [](const Section::Line& line) { return line.IsKey; });
+        for (const Section::LineView line : image.LinesOf(s))
+            if (line.IsKey)
+                return true;
+        return false;
     };
     for (uint32_t s = image.Find(section); s != NoSection; s = image.Sections[s].NextOfName)
-        if (SameFolded(image.Sections[s].Name, section) && holdsKey(image.Sections[s]))
+        if (SameFolded(image.NameOf(image.Sections[s]), section) && holdsKey(image.Sections[s]))
             return true;
     return false;
 }
@@ -715,7 +816,7 @@ int TMemIniFile::SectionCount(StringView section) const
     const Image& image = *FImage;
     int count = 0;
     for (uint32_t s = image.Find(section); s != NoSection; s = image.Sections[s].NextOfName)
-        count += SameFolded(image.Sections[s].Name, section) ? 1 : 0;
+        count += SameFolded(image.NameOf(image.Sections[s]), section) ? 1 : 0;
     return count;
 }
 
@@ -723,7 +824,7 @@ void TMemIniFile::ReadSections(TStringList& strings) const
 {
     strings.Clear();
     for (const Section& section : FImage->Sections)
-        strings.Add(String(section.Name));
+        strings.Add(String(FImage->NameOf(section)));
 }
 
 void TMemIniFile::ForEachSection(const std::function<void(const String& section)>& visit) const
@@ -733,7 +834,7 @@ void TMemIniFile::ForEachSection(const std::function<void(const String& section)
     const std::shared_ptr<Image> image = FImage;
     String name;
     for (const Section& section : image->Sections) {
-        name.assign(section.Name);
+        name.assign(image->NameOf(section));
         visit(name);
     }
 }
@@ -742,7 +843,7 @@ void TMemIniFile::ReadSection(StringView section, TStringList& strings) const
 {
     strings.Clear();
     if (const Section* s = FindSection(section))
-        for (const Section::Line& line : FImage->LinesOf(*s))
+        for (const Section::LineView line : FImage->LinesOf(*s))
             if (line.IsKey)
                 strings.Add(String(line.Key));
 }
@@ -751,7 +852,7 @@ void TMemIniFile::ReadSectionValues(StringView section, TStringList& strings) co
 {
     strings.Clear();
     if (const Section* s = FindSection(section))
-        for (const Section::Line& line : FImage->LinesOf(*s))
+        for (const Section::LineView line : FImage->LinesOf(*s))
             if (line.IsKey)
                 strings.Add(line.Text());
 }
@@ -772,7 +873,7 @@ void TMemIniFile::EraseSections(const std::function<bool(const String& section)>
     erased.reserve(judged->Sections.size());
     String name;
     for (const Section& section : judged->Sections) {
-        name.assign(section.Name);
+        name.assign(judged->NameOf(section));
         erased.push_back(erase(name));
     }
     if (std::find(erased.begin(), erased.end(), true) == erased.end())

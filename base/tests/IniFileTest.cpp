@@ -323,6 +323,31 @@ TEST(IniFile, SectionsNotKeptAreDroppedWhileReading)
     EXPECT_EQ(ini.Utf8Text(), "[KEPT]\r\nk=2\r\n\r\n[other]\r\nk=3\r\n\r\n");
 }
 
+// A read that keeps little of a file moves what it keeps to a smaller text: a kept section that the
+// judge looked into (a large one gets an index of its keys then) keeps its name, keys and values.
+TEST(IniFile, WhatIsKeptOfAFileOfJunkReadsAsItStood)
+{
+    std::string text = "[Large]\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 500; ++i)
+        text += "[junk " + std::to_string(i) + "]\r\n; a comment of some length\r\nk=0\r\n";
+    text += "[Small]\r\nk=1\r\n";
+    TMemIniFile ini{String()};
+    ini.SetBytes(text, [](const TMemIniFile& image, const String& name) {
+        return image.ValueExists(name, u"Key39") || image.ReadInteger(name, u"k", 0) != 0;
+    });
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Text(), u"Large\r\nSmall\r\n");
+    EXPECT_EQ(ini.ReadString(u"large", u"key39", String()), u"value 39");
+    EXPECT_EQ(ini.ReadString(u"Small", u"k", String()), u"1");
+    std::string written = "[Large]\r\n";
+    for (int i = 0; i < 40; ++i)
+        written += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(ini.Utf8Text(), written + "\r\n[Small]\r\nk=1\r\n\r\n");
+}
+
 // A file of many small sections (a settings file grown with junk) is read with two blocks of the heap
 // for each section, itself and its lines, and none for its place in the index or a key map of its
 // own: a block per section more, or a list and an index grown step by step, cost most of such a read
