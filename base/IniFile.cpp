@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t NoSection = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t NoValue = std::numeric_limits<uint32_t>::max(); // a line read without "="
 
 // The form names are compared in: the same units SameText compares after upper-casing each.
 String FoldedName(StringView name)
@@ -65,12 +66,6 @@ std::shared_ptr<const char16_t[]> OwnText(StringView text, StringView& view)
 // which is what most of the read of a large file cost, and an image shared at a change is copied
 // without copying its texts. The records are kept small: under Wine each fresh page costs more than
 // the work done in it.
-namespace {
-
-constexpr uint32_t NoValue = std::numeric_limits<uint32_t>::max(); // a line read without "="
-
-} // namespace
-
 struct TMemIniFile::Section {
     // A piece of an image's text: where it starts and how long it is, in UTF-16 units.
     struct Piece {
