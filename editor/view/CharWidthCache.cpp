@@ -97,12 +97,14 @@ TCharWidthCache::TCharWidthCache(IRunMeasurer& measurer) : FMeasurer(measurer)
     // Nothing is measured before the first Reset: the measurer may not be ready yet.
     std::fill(std::begin(FCharWidths), std::end(FCharWidths), int16_t{-1});
     std::fill(std::begin(FPlain), std::end(FPlain), uint8_t{0});
+    std::fill(std::begin(FPlainWidths), std::end(FPlainWidths), int16_t{-1});
 }
 
 void TCharWidthCache::Reset(const TCharWidthSettings& settings)
 {
     std::fill(std::begin(FCharWidths), std::end(FCharWidths), int16_t{-1});
     std::fill(std::begin(FPlain), std::end(FPlain), uint8_t{0});
+    std::fill(std::begin(FPlainWidths), std::end(FPlainWidths), int16_t{-1});
     FWideCharWidths.clear();
     FClusterWidths.clear();
     FSequenceWidths.clear();
@@ -144,8 +146,10 @@ int32_t TCharWidthCache::BaseWidth(const char16_t* p, char32_t cp, int units)
         return it->second;
     }
     int16_t& cached = FCharWidths[*p];
-    if (cached < 0)
+    if (cached < 0) {
         cached = static_cast<int16_t>(std::max(minWidth, FMeasurer.MeasureRun(p, 1)) + Spacing(cp));
+        NotePlainWidth(*p);
+    }
     return cached;
 }
 
@@ -315,6 +319,7 @@ bool TCharWidthCache::IsPlain(char16_t c)
         const bool special = upright || named || IsHighSurrogate(c) || IsLowSurrogate(c) || IsPresentation(c) || c == ZWJ ||
                              IsInertEmojiPart(c) || IsCombiningChar(c) || c == 0x2E5 || c == 0x2E9;
         known = special ? 2 : 1;
+        NotePlainWidth(c);
     }
     return known == 1;
 }

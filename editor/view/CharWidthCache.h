@@ -50,6 +50,8 @@ public:
     void PreparePlainWidths(const bool* present);
     // A unit with no width rule of its own: its width in the table; -1 for any other or unknown unit.
     int32_t PlainWidth(char16_t u) const noexcept { return FPlain[u] == 1 ? FCharWidths[u] : -1; }
+    // PlainWidth of every unit measured already, -1 for the others; filled as units are measured.
+    const int16_t* PlainWidthTable() const noexcept { return FPlainWidths; }
     // Regional-indicator widths depend on their neighbours: forgotten before every re-wrap.
     void ClearOffsetWidths() { FOffsetWidths.clear(); }
 
@@ -69,6 +71,12 @@ private:
     // emoji aside): not a control shown by name, an upright character, a surrogate, a mark, a joiner,
     // a selector, an emoji presentation character or a tone letter.
     bool IsPlain(char16_t c);
+    // Copies the unit's width into FPlainWidths once it is both measured and known plain.
+    void NotePlainWidth(char16_t c) noexcept
+    {
+        if (FPlain[c] == 1 && FCharWidths[c] >= 0)
+            FPlainWidths[c] = FCharWidths[c];
+    }
 
     IRunMeasurer& FMeasurer;
     TCharWidthSettings FSettings;
@@ -80,4 +88,5 @@ private:
     std::unordered_map<int32_t, int16_t> FOffsetWidths;
     int16_t FCharWidths[65536]; // -1 = not measured yet
     uint8_t FPlain[65536];      // IsPlain: 0 = not known yet, 1 = plain, 2 = not
+    int16_t FPlainWidths[65536]; // FCharWidths of the units known plain, -1 for every other unit
 };

@@ -224,7 +224,7 @@ public:
     int32_t MarkOffsetX() const noexcept { return FMarkOffsetX; }
     int32_t MarkOffsetY() const noexcept { return FMarkOffsetY; }
 
-    // The width cache (NotePadView.Fonts.cpp): the store measures through these four.
+    // The width cache (NotePadView.Fonts.cpp): the store measures through these.
     void InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing);
     int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) override;
     void GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset,
@@ -238,6 +238,7 @@ public:
         return true;
     }
     int32_t PlainWidth(char16_t u) const noexcept override { return FWidths.PlainWidth(u); }
+    const int16_t* PlainWidthTable() noexcept override { return FWidths.PlainWidthTable(); }
     int32_t GetColumnWidth() override { return FWidths.ColumnWidth(); }
     int32_t GetSpaceWidth() override { return FWidths.TabUnitWidth(); }
 

@@ -32,6 +32,20 @@ bool IsHangingPunctuation(char16_t c) noexcept
     return c == 0x3001 || c == 0x3002 || c == 0xFF61 || c == 0xFF64;
 }
 
+// The sum of the table's widths of n units; -1 when one of them has none (or is a tab, with CheckTabs).
+template<bool CheckTabs> int32_t BlockWidth(const int16_t* table, const char16_t* units, int32_t n) noexcept
+{
+    int32_t sum = 0, lacking = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t w = table[units[i]];
+        sum += w;
+        lacking |= w;
+        if constexpr (CheckTabs)
+            lacking |= -static_cast<int32_t>(units[i] == u'\t');
+    }
+    return lacking < 0 ? -1 : sum;
+}
+
 } // namespace
 
 int32_t TNotePadStrings::TabAdvance(int32_t x, int32_t spaceWidth) const noexcept
@@ -87,6 +101,49 @@ int32_t TNotePadStrings::GetLogicalWrapIndent(int32_t index)
     return GetWrapIndentWidth(whole);
 }
 
+TNotePadStrings::TPlainRow TNotePadStrings::LayOutPlainRow(const char16_t* text, int32_t length, int32_t limit,
+                                                           int32_t spaceWidth, int32_t& x, int32_t& j, int32_t& advance)
+{
+    const int16_t* table = FOwner->PlainWidthTable();
+    if (!table)
+        return TPlainRow::Unknown;
+    // Widths never go below 0: a block of units that fits is added up without a branch per unit; a
+    // block with a tab, a unit the table lacks or the row's end is walked unit by unit. A view that
+    // shows tabs by name has no width for them, which makes them lacking units already.
+    constexpr int32_t Block = 16;
+    const bool tabsInTable = table[u'\t'] >= 0;
+    int64_t end = x;
+    for (int32_t k = 0; k < length; k += Block) {
+        const int32_t n = std::min(Block, length - k);
+        const char16_t* units = text + k;
+        const int32_t sum = tabsInTable ? BlockWidth<true>(table, units, n) : BlockWidth<false>(table, units, n);
+        if (sum >= 0 && end + sum <= limit) {
+            end += sum;
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t w;
+            if (units[i] == u'\t')
+                w = TabAdvance(static_cast<int32_t>(end), spaceWidth);
+            else if ((w = table[units[i]]) < 0)
+                return TPlainRow::Unknown;
+            end += w;
+            if (end > limit) {
+                // The unit's own width holds only when the unit after it has one too (or ends the line).
+                const int32_t at = k + i;
+                if (at + 1 < length && text[at + 1] != u'\t' && table[text[at + 1]] < 0)
+                    return TPlainRow::Unknown;
+                x = static_cast<int32_t>(end);
+                j = at;
+                advance = w;
+                return TPlainRow::Overflows;
+            }
+        }
+    }
+    x = static_cast<int32_t>(end);
+    return TPlainRow::Fits;
+}
+
 int32_t TNotePadStrings::LayoutRow(const TLine& rest)
 {
     const char16_t* text = FText->GetPtr(rest.Offset);
@@ -96,11 +153,18 @@ int32_t TNotePadStrings::LayoutRow(const TLine& rest)
     int32_t x = LineStartX(rest);
     int32_t j = 0;
     int32_t advance = 0;
+    // Most rows hold only units with a plain width: measured from the view's table up to the row's end
+    // or its first unit that does not fit.
+    const TPlainRow plain = LayOutPlainRow(text, length, limit, spaceWidth, x, j, advance);
+    if (plain == TPlainRow::Fits) {
+        FMaxLineWidth = std::max(FMaxLineWidth, x);
+        return length;
+    }
+    bool overflows = plain == TPlainRow::Overflows;
     // Measured a chunk at a time (one call to the view per chunk), walked character by character;
     // chunks start small so that a short row measures little past its end.
     constexpr int32_t MaxChunk = 512;
     int32_t widths[MaxChunk];
-    bool overflows = false;
     for (int32_t chunkStart = 0, chunk = 32; chunkStart < length && !overflows;
          chunkStart += chunk, chunk = std::min(chunk * 2, MaxChunk)) {
         const int32_t n = std::min(chunk, length - chunkStart);
@@ -143,7 +207,8 @@ int32_t TNotePadStrings::LayoutRow(const TLine& rest)
     }
     int32_t o = j;
     FMaxLineWidth = std::max(FMaxLineWidth, x);
-    if (rest.Offset + o + 1 < FText->Length()) {
+    // The walk back looks for a break in the row's second half; without line breaking it finds none.
+    if (FLineBreak && rest.Offset + o + 1 < FText->Length()) {
         const int32_t half = limit / 2;
         for (int32_t n = o;;) {
             if (n < 0 || x <= half)

@@ -433,6 +433,12 @@ private:
     // Lays out one display line from record rest (the rest of its logical line); returns the length
     // that stays on the row, or rest.Length when the whole rest fits.
     int32_t LayoutRow(const TLine& rest);
+    // LayoutRow's walk from the view's plain-width table while its units have widths there: Fits with
+    // x the row's end, or Overflows with x, j and advance as the walk leaves them at the first unit that
+    // does not fit; Unknown (nothing changed) when a unit's width must come from the view.
+    enum class TPlainRow { Unknown, Fits, Overflows };
+    TPlainRow LayOutPlainRow(const char16_t* text, int32_t length, int32_t limit, int32_t spaceWidth, int32_t& x,
+                             int32_t& j, int32_t& advance);
     // Whether soft-wrapped display line index would now be cut elsewhere.
     bool RowLayoutChanged(int32_t index);
     bool IndentOptionsOn() const noexcept { return FWrapIndent == 1 || FShowIndentGuides; }

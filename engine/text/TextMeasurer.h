@@ -45,6 +45,11 @@ public:
         (void)u;
         return -1;
     }
+    // PlainWidth as a table on the owning thread: the entry of a unit measured already that has such a
+    // width is that width, every other entry -1. The entries hold until the next call of another member;
+    // the table lives as long as the measurer. nullptr when the view keeps no such table. Laying out a
+    // row reads its units' widths from it without a call per unit.
+    virtual const int16_t* PlainWidthTable() noexcept { return nullptr; }
     // Width of one half-width column: the wrap limit is the wrap column times this; also the width of
     // every virtual column past a line's end.
     virtual int32_t GetColumnWidth() = 0;

@@ -285,6 +285,10 @@ TEST_F(CharWidthCacheTest, RowsMeasuredAtOnceGiveEveryUnitsOwnWidth)
                 bool present[65536];
                 std::copy(seen.begin(), seen.end(), present);
                 Cache.PreparePlainWidths(present);
+                // The table that rows are laid out from holds exactly what PlainWidth answers.
+                for (const char16_t c : text)
+                    EXPECT_EQ(Cache.PlainWidthTable()[c], Cache.PlainWidth(c))
+                        << setting.name << ", unit " << int(c) << ": " << testing::PrintToString(text);
                 const auto shared = [&](int32_t i) {
                     return i < 0 || i >= n || text[i] == u'\n' || text[i] == u'\t' || Cache.PlainWidth(text[i]) >= 0;
                 };
@@ -311,6 +315,25 @@ TEST_F(CharWidthCacheTest, RowsMeasuredAtOnceGiveEveryUnitsOwnWidth)
             }
         }
     }
+}
+
+TEST_F(CharWidthCacheTest, PlainWidthTableFillsAsUnitsAreMeasuredAndEmptiesAtAReset)
+{
+    const String text = u"ab\u0301\u3042";
+    std::vector<int32_t> widths(text.size());
+    TCharWidthSettings s;
+    Cache.Reset(s);
+    EXPECT_EQ(Cache.PlainWidthTable()[u'a'], -1) << "nothing measured yet";
+    Cache.GetCharWidths(text.c_str(), text.c_str(), 4, 0, widths.data());
+    EXPECT_EQ(Cache.PlainWidthTable()[u'a'], 8);
+    EXPECT_EQ(Cache.PlainWidthTable()[u'b'], 8) << "its own width; the row's rule gives it the mark's too";
+    EXPECT_EQ(Cache.PlainWidthTable()[0x301], -1) << "a mark's width depends on what stands before it";
+    EXPECT_EQ(Cache.PlainWidthTable()[0x3042], 16);
+    s.CharSpacing = 2;
+    Cache.Reset(s);
+    EXPECT_EQ(Cache.PlainWidthTable()[u'a'], -1) << "a new font forgets the old widths";
+    Cache.GetCharWidths(text.c_str(), text.c_str(), 4, 0, widths.data());
+    EXPECT_EQ(Cache.PlainWidthTable()[u'a'], 10);
 }
 
 } // namespace

@@ -280,3 +280,101 @@ TEST_F(WrapTest, TextFlowsBackOverMoreThanOneRow)
 }
 
 } // namespace
+
+namespace {
+
+// Widths as a view with a cluster rule gives them: a base before U+0301 takes the mark's width with
+// its own (the mark then 0), controls and the surrogates of a pair have widths of their own. Its
+// table has the widths of the units whose width never depends on a neighbour, as the view shares them.
+class ClusterMeasurer : public FixedWidthMeasurer {
+public:
+    ClusterMeasurer(bool table, bool tabInTable) : UseTable(table)
+    {
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const auto c = static_cast<char16_t>(u);
+            const bool own = !(u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u == 0x301);
+            const char16_t text[2] = {c, 0};
+            Table[u] = own ? static_cast<int16_t>(GetCharWidth(text, text, -1)) : int16_t{-1};
+        }
+        if (tabInTable)
+            Table[u'\t'] = 5; // never the advance of a tab: the store advances to the next stop
+        Calls = 0;
+    }
+    int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) override
+    {
+        if (*p == 0x301)
+            return p == lineStart ? 6 : 0;
+        if (*p == 0x1B)
+            return 30;
+        const int32_t w = FixedWidthMeasurer::GetCharWidth(lineStart, p, offset);
+        return p[1] == 0x301 ? w + 3 : w;
+    }
+    const int16_t* PlainWidthTable() noexcept override { return UseTable ? Table : nullptr; }
+
+    bool UseTable;
+    int16_t Table[0x10000];
+};
+
+} // namespace
+
+TEST(PlainRowTest, RowsFromTheViewsTableAsFromItsWidthsUnitByUnit)
+{
+    // Rows that fit and rows that overflow, with the unit that overflows (or hangs) before a mark, a tab, a
+    // control, a pair or a wide character, at wrap columns from the narrowest to one that fits every
+    // line; then an edit in the middle re-wraps the rows the incremental way.
+    const String mixed = String(u"plain words in a row that runs on past a narrow wrap column\n") +
+                         u"\tleading\ttabs and\ttabs in\tthe middle of a line\n" +
+                         u"abcde\u0301fghi\u0301jklmnopq\u0301rstuvwxyz0123456789 e\u0301\u0301 x\n" +
+                         u"ctrl \x1B in a line \x1B\x1B and more text after the controls\n" +
+                         u"pairs \U0001F600\U0001F600 and wide \u3042\u3044\u3046\u3048\u304A mixed \u3042a\u3044b\n" +
+                         u"\u0301starts with a mark\n\n" + String(70, u'x') + u"\nlast line without a line feed";
+    // At 10 columns a stop that hangs past the limit keeps its width with the mark after it on the row.
+    const String hanging = u"aaaaaaaaa\u3002\u0301b";
+    for (const String& text : {mixed, hanging})
+        for (const int32_t column : {10, 11, 13, 16, 33, 255, 8000})
+            for (const bool lineBreak : {false, true})
+                for (const bool indent : {false, true})
+                    for (const bool tabInTable : {false, true}) {
+                        const auto layOut = [&](bool table) {
+                            ClusterMeasurer m(table, tabInTable);
+                            TNotePadStrings s(&m);
+                            s.FLineBreak = lineBreak;
+                            s.FWrapIndent = indent ? 1 : 0;
+                            s.SetWrapColumn(column);
+                            s.SetText(text);
+                            std::vector<LineShape> rows = Shapes(s);
+                            std::vector<int32_t> indents;
+                            for (int32_t i = 0; i < s.GetCount(); ++i)
+                                indents.push_back(s.GetItem(i)->Indent);
+                            const int32_t width = s.MaxLineWidth();
+                            s.SetCaretOffset(static_cast<int32_t>(text.size() / 3));
+                            s.SetAnchorOffset(s.GetCaretOffset());
+                            s.ReplaceSelection(u"inserted \u3042\u0301\t", false);
+                            return std::tuple{rows, indents, width, Shapes(s), s.MaxLineWidth()};
+                        };
+                        const auto [rows, indents, width, edited, editedWidth] = layOut(true);
+                        const auto [rows0, indents0, width0, edited0, editedWidth0] = layOut(false);
+                        const std::string what = "column " + std::to_string(column) +
+                                                 (lineBreak ? ", line break" : "") + (indent ? ", wrap indent" : "") +
+                                                 (tabInTable ? ", tab in table" : "");
+                        EXPECT_EQ(rows, rows0) << what;
+                        EXPECT_EQ(indents, indents0) << what;
+                        EXPECT_EQ(width, width0) << what;
+                        EXPECT_EQ(edited, edited0) << what << ", after the edit";
+                        EXPECT_EQ(editedWidth, editedWidth0) << what << ", after the edit";
+                    }
+}
+
+TEST(PlainRowTest, RowsOfTableUnitsAskTheViewForNoWidth)
+{
+    // Rows that fit and rows cut where they overflow (line breaking off: no walk back to a break).
+    for (const bool tabInTable : {false, true}) {
+        ClusterMeasurer m(true, tabInTable);
+        TNotePadStrings s(&m);
+        s.FLineBreak = false;
+        s.SetWrapColumn(12);
+        s.SetText(u"short\nwide \u3042\u3044\nrow\twith tabs\nlong enough to wrap twice over\nend");
+        EXPECT_EQ(Lengths(s), (std::vector<int32_t>{5, 7, 12, 1, 12, 12, 6, 3})) << "tab in table: " << tabInTable;
+        EXPECT_EQ(m.Calls, 0) << "tab in table: " << tabInTable;
+    }
+}
