@@ -50,6 +50,11 @@ bool PlainUtf8(const uint8_t* p, size_t n) noexcept
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         return false;
     for (size_t i = 0; i < n;) {
+        // Runs of plain ASCII, most of such a text, are passed over sixteen bytes at a time.
+        if (n - i >= 16 && AllPlain(p + i, 16)) {
+            i += 16;
+            continue;
+        }
         const uint8_t b = p[i];
         if (b < 0x80) {
             if (!IsPlainByte(b))
