@@ -1,7 +1,8 @@
-// The plain-bytes check and the byte search of the pattern, sixteen bytes at a time where the
-// processor has SSE2 (the C runtime's memchr runs a byte at a time under Wine).
+// The plain-bytes check, the UTF-8 check and the byte search of the pattern, sixteen bytes at a time
+// where the processor has SSE2 (the C runtime's memchr runs a byte at a time under Wine).
 #include "GrepPrefilter.h"
 
+#include "base/TextServices.h"
 #include "engine/text/LoadTextFile.h"
 
 #include <algorithm>
@@ -38,6 +39,54 @@ bool AllPlain(const uint8_t* p, size_t n) noexcept
     for (; i < n; ++i)
         if (!IsPlainByte(p[i]))
             return false;
+    return true;
+}
+
+// Whether [p, p + n) is well-formed UTF-8 without a mark and without the bytes that are not plain below
+// 0x80. Stricter than detection: no encoded surrogate either, so that every text this passes is one
+// detection reads as UTF-8.
+bool PlainUtf8(const uint8_t* p, size_t n) noexcept
+{
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    for (size_t i = 0; i < n;) {
+        // Runs of plain ASCII, most of such a text, are passed over sixteen bytes at a time.
+        if (n - i >= 16 && AllPlain(p + i, 16)) {
+            i += 16;
+            continue;
+        }
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            if (!IsPlainByte(b))
+                return false;
+            ++i;
+            continue;
+        }
+        size_t length;
+        uint8_t lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b == 0xE0)
+            length = 3, lo = 0xA0;
+        else if (b == 0xED)
+            length = 3, hi = 0x9F;
+        else if (b >= 0xE1 && b <= 0xEF)
+            length = 3;
+        else if (b == 0xF0)
+            length = 4, lo = 0x90;
+        else if (b >= 0xF1 && b <= 0xF3)
+            length = 4;
+        else if (b == 0xF4)
+            length = 4, hi = 0x8F;
+        else
+            return false;
+        if (n - i < length || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += length;
+    }
     return true;
 }
 
@@ -94,7 +143,7 @@ TGrepPrefilter::TGrepPrefilter(StringView pattern, bool matchCase, TFileEncoding
     case feNone:
     case feUTF8:
     case feUTF8BOM:
-    case feUTF8NoBOM:
+    case feUTF8NoBOM: FUtf8 = true; break;
     case feShiftJIS:
     case feEUC: break;
     default: return;
@@ -104,6 +153,14 @@ TGrepPrefilter::TGrepPrefilter(StringView pattern, bool matchCase, TFileEncoding
         return;
     for (const char16_t c : pattern)
         FPattern += static_cast<char>(matchCase ? static_cast<uint8_t>(c) : AsciiUpper(static_cast<uint8_t>(c)));
+    // Ignoring case, the search folds a character beyond ASCII to a letter of the pattern when its
+    // upper case is that letter (U+017F to 'S', U+0131 to 'I'): such a text can match where its bytes
+    // do not.
+    if (FUtf8 && !matchCase)
+        for (uint32_t u = 0x80; u < 0x10000 && FUtf8; ++u) {
+            const char16_t upper = CharToUpper(static_cast<char16_t>(u));
+            FUtf8 = upper >= 0x80 || FPattern.find(static_cast<char>(upper)) == std::string::npos;
+        }
 }
 
 bool TGrepPrefilter::RulesOut(std::string_view bytes) const noexcept
@@ -111,6 +168,6 @@ bool TGrepPrefilter::RulesOut(std::string_view bytes) const noexcept
     if (!Active() || bytes.size() > static_cast<size_t>(std::max(LoadedTextLimit, 0)))
         return false;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    return AllPlain(p, bytes.size()) &&
+    return (AllPlain(p, bytes.size()) || (FUtf8 && PlainUtf8(p, bytes.size()))) &&
            !Contains(p, bytes.size(), reinterpret_cast<const uint8_t*>(FPattern.data()), FPattern.size(), FMatchCase);
 }

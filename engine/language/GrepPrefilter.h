@@ -14,6 +14,9 @@
 // for unit, in every encoding this applies to, so a pattern of plain ASCII that is not among the bytes
 // is not in the text either. Bytes that an encoding could read otherwise do not count as plain: NUL
 // (UTF-16 without a mark), ESC, SO and SI (ISO-2022-JP), '+' (UTF-7) and every byte from 0x80 on.
+// Where the text is read as UTF-8 (chosen, or detected: detection takes well-formed UTF-8 for UTF-8),
+// bytes from 0x80 on that form whole UTF-8 sequences decode to characters beyond ASCII only, so such a
+// file without a mark is ruled out on its bytes as well.
 class TGrepPrefilter {
 public:
     // Inactive: rules nothing out.
@@ -24,12 +27,14 @@ public:
     TGrepPrefilter(StringView pattern, bool matchCase, TFileEncoding encoding);
 
     bool Active() const noexcept { return !FPattern.empty(); }
-    // Whether a file of these bytes can hold no match: they are plain ASCII, no longer than a text
-    // store takes (a longer file is refused when decoded, which its result line reports), and the
-    // pattern is not among them (ignoring the case of ASCII letters unless the case must match).
+    // Whether a file of these bytes can hold no match: they are plain ASCII (or plain UTF-8 where it is
+    // read as such), no longer than a text store takes (a longer file is refused when decoded, which its
+    // result line reports), and the pattern is not among them (ignoring the case of ASCII letters unless
+    // the case must match).
     bool RulesOut(std::string_view bytes) const noexcept;
 
 private:
     std::string FPattern; // the pattern's bytes; upper case where the case does not matter
     bool FMatchCase = true;
+    bool FUtf8 = false; // plain UTF-8 counts as well
 };

@@ -7,6 +7,7 @@
 #include "engine/language/GrepPrefilter.h"
 #include "engine/language/GrepReadAhead.h"
 #include "engine/language/GrepThread.h"
+#include "engine/language/Search.h"
 #include "engine/text/LoadTextFile.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,29 @@ TEST(GrepPrefilter, RulesOutPlainBytesWithoutThePattern)
         {"a pattern beyond ASCII", u"z\u00e9phyr", true, feNone, longLine, false},
         {"a pattern with a control character", u"a\tb", true, feNone, longLine, false},
         {"an empty pattern", u"", true, feNone, longLine, false},
+        // UTF-8: whole sequences beyond ASCII are characters beyond ASCII.
+        {"UTF-8, absent", u"zephyr", true, feNone, "caf\xc3\xa9 \xe3\x81\x82 \xf0\x9f\x98\x80\r\n" + longLine, true},
+        {"UTF-8, present", u"zephyr", true, feNone, "caf\xc3\xa9 zephyr\r\n", false},
+        {"UTF-8, present right after a sequence", u"zephyr", true, feNone, "\xc3\xa9" "zephyr", false},
+        {"UTF-8 chosen", u"zephyr", true, feUTF8NoBOM, "caf\xc3\xa9\r\n", true},
+        {"UTF-8 with its mark chosen", u"zephyr", true, feUTF8BOM, "caf\xc3\xa9\r\n", true},
+        {"UTF-8 also valid Shift-JIS", u"zephyr", true, feNone, "\xe3\x81\x82\xe3\x81\x84", true},
+        {"UTF-8 with a mark is left to the loader", u"zephyr", true, feNone, "\xef\xbb\xbf" "caf\xc3\xa9", false},
+        {"UTF-8 cut off at the end", u"zephyr", true, feNone, "caf\xe3\x81", false},
+        {"an overlong form", u"zephyr", true, feNone, "a\xc0\xaf" "b", false},
+        {"an overlong form of three bytes", u"zephyr", true, feNone, "a\xe0\x80\xaf" "b", false},
+        {"an encoded surrogate", u"zephyr", true, feNone, "a\xed\xa0\x80" "b", false},
+        {"past U+10FFFF", u"zephyr", true, feNone, "a\xf4\x90\x80\x80" "b", false},
+        {"a lone continuation byte", u"zephyr", true, feNone, "a\x80" "b", false},
+        {"UTF-8 between long plain runs", u"zephyr", true, feNone, longLine + "\xc3\xa9" + longLine, true},
+        {"a bad sequence after long plain runs", u"zephyr", true, feNone, longLine + "\xc3\xa9" + longLine + "\xc0\xaf",
+         false},
+        {"ESC after long plain runs", u"zephyr", true, feNone, longLine + "\xc3\xa9" + longLine + "\x1b", false},
+        {"UTF-8 and ESC", u"zephyr", true, feNone, "caf\xc3\xa9\x1b(B", false},
+        {"UTF-8 and '+'", u"zephyr", true, feNone, "caf\xc3\xa9 +AGY-", false},
+        {"UTF-8 bytes, Shift-JIS chosen", u"zephyr", true, feShiftJIS, "caf\xc3\xa9", false},
+        {"UTF-8 bytes, EUC-JP chosen", u"zephyr", true, feEUC, "caf\xc3\xa9", false},
+        {"UTF-8 ignoring case, no letter folds from beyond ASCII", u"zephyr", false, feNone, "caf\xc3\xa9", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +122,61 @@ TEST(GrepPrefilter, PlainBytesDecodeToThemselves)
     }
 }
 
+// What the prefilter takes for granted of UTF-8: well-formed UTF-8 without a mark is detected as UTF-8,
+// also where its bytes pair up as Shift-JIS or EUC-JP as well, and decoded as such when chosen.
+TEST(GrepPrefilter, PlainUtf8IsReadAsUtf8)
+{
+    TestFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char16_t* text;
+    } cases[] = {
+        {"two to four bytes", "caf\xc3\xa9 \xe3\x81\x82 \xf0\x9f\x98\x80", u"caf\u00e9 \u3042 \U0001F600"},
+        {"pairs as Shift-JIS too", "\xe3\x81\x82\xe3\x81\x84", u"\u3042\u3044"},
+        {"pairs as EUC-JP too", "\xe4\xb8\xad\xe6\x96\x87 ab", u"\u4e2d\u6587 ab"},
+        {"one character after ASCII", "abc\xc3\xa9", u"abc\u00e9"},
+    };
+    for (const auto& c : cases)
+        for (const TFileEncoding encoding : {feNone, feUTF8, feUTF8BOM, feUTF8NoBOM}) {
+            SCOPED_TRACE(std::string(c.name) + ", encoding " + std::to_string(static_cast<int>(encoding)));
+            ASSERT_TRUE(TGrepPrefilter(u"zephyr", true, encoding).RulesOut(c.bytes));
+            const TGrepFileRead file = ReadGrepFile(folder.Write("utf8.txt", c.bytes).u16string(), encoding);
+            ASSERT_EQ(file.Outcome, TGrepFileRead::roText);
+            EXPECT_EQ(file.Text, c.text);
+            if (encoding == feNone) {
+                EXPECT_EQ(file.Encoding, feUTF8NoBOM);
+            }
+        }
+}
+
+// Ignoring case, the search folds each unit to its upper case: a character beyond ASCII whose upper case
+// were an ASCII letter would match that letter where the bytes do not hold it. No UTF-8 text of one
+// character is ruled out for a letter that the search finds in it.
+TEST(GrepPrefilter, IgnoringCaseNoCharacterBeyondAsciiIsRuledOutForALetterItMatches)
+{
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+        const TGrepPrefilter prefilter(String(1, letter), false, feNone);
+        TSearch search;
+        search.SetMatchCase(false);
+        search.SetPattern(String(1, letter));
+        for (uint32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            std::string bytes;
+            if (u < 0x800) {
+                bytes = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+            } else {
+                bytes = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (u & 0x3F))};
+            }
+            const char16_t text[] = {static_cast<char16_t>(u), 0};
+            if (prefilter.RulesOut(bytes) && search.Find(text, 1, 0, 1, true) != 0)
+                ADD_FAILURE() << "U+" << std::hex << u << " matches " << static_cast<char>(letter);
+        }
+    }
+}
+
 // A file the prefilter rules out is neither detected nor decoded: it comes back as an empty text. One it
 // cannot rule out comes back whole.
 TEST(GrepPrefilter, ARuledOutFileComesBackEmpty)
@@ -136,6 +215,9 @@ TEST(GrepPrefilter, TheWorkerStillFindsWhatTheTextHolds)
         {"Shift-JIS", "\x82\xa0 foo\r\n", u"foo", true, feNone, u"(1): \u3042 foo"},
         {"ignoring case", "x\r\nFoO\r\n", u"fOo", false, feNone, u"(2): FoO"},
         {"plain, absent", "x\r\nbar\r\n", u"foo", true, feNone, nullptr},
+        {"UTF-8", "caf\xc3\xa9\r\n\xe3\x81\x82" "foo\r\n", u"foo", true, feNone, u"(2): \u3042foo"},
+        {"UTF-8, absent", "caf\xc3\xa9\r\nbar\r\n", u"foo", true, feNone, nullptr},
+        {"UTF-8 ignoring case", "x\r\nCaf\xc3\xa9 FoO\r\n", u"fOo", false, feNone, u"(2): Caf\u00e9 FoO"},
     };
     TestFolder folder;
     for (const auto& c : cases) {
