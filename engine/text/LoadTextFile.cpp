@@ -3,6 +3,7 @@
 
 #include "EncodingDetection.h"
 #include "JapaneseCodecs.h"
+#include "SaveTextFile.h"
 #include "TextScan.h"
 #include "Utf8Units.h"
 
@@ -105,6 +106,22 @@ bool RoundTrips(StringView text, std::string_view bytes, int codePage)
         start = end;
     }
     return at == bytes.size();
+}
+
+// Whether ISO-2022-JP or UTF-7 bytes are what saving their text writes. Their decoders never fail, and
+// a character has more than one spelling in them (an escape repeated or left open, the JIS Roman or
+// half-width katakana sets, a run of UTF-7 ended or not, a letter written in base64), besides bytes
+// that are no part of the encoding at all: only encoding the text again tells. Checked on the bytes
+// before they are decoded, as the block decoder writes its text over them. A text too large to check
+// is reported as not giving its bytes back, so that a save still asks.
+bool ShiftedBytesRoundTrip(std::string_view bytes, TFileEncoding encoding)
+{
+    try {
+        const String text = encoding == feJIS ? JisToUnicode(bytes) : CodePageToString(65000, bytes);
+        return EncodeTextFile(text, encoding) == bytes;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // Whether every byte is below 0x80. Shift-JIS holds these as the same characters, one byte each.
@@ -628,14 +645,17 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 undecodable = !RoundTrips(text.Str, bytes, 0);
             }
         } else if (encoding == feJIS) {
+            const bool roundTrips = ShiftedBytesRoundTrip(bytes, feJIS);
             if (auto pieces = inPieces(jis, bytes))
                 text = std::move(*pieces);
             else
                 text = AsBlock(JisToUnicode(bytes));
+            undecodable = undecodable || !roundTrips;
         } else {
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
+            const bool roundTrips = codePage != 65000 || ShiftedBytesRoundTrip(bytes, feUTF7);
             if (codePage == 65001) {
                 text = utf8(bytes);
             } else if (auto pieces = inPieces(codePage == 65000 ? utf7 : pageCodec(codePage ? codePage : 932), bytes)) {
@@ -644,6 +664,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
                 undecodable = codePage != 65000 && !RoundTrips(text.Str, bytes, codePage ? codePage : 932);
             }
+            undecodable = undecodable || !roundTrips;
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
@@ -694,11 +715,13 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         if (auto pieces = inPieces(eucJp, bytes))
             return std::move(*pieces);
         return checked(AsBlock(EucJpToUnicode(bytes)), 0);
-    case DetectedEncoding::Iso2022Jp:
+    case DetectedEncoding::Iso2022Jp: {
         encoding = feJIS;
-        if (auto pieces = inPieces(jis, bytes))
-            return std::move(*pieces);
-        return AsBlock(JisToUnicode(bytes));
+        const bool roundTrips = ShiftedBytesRoundTrip(bytes, feJIS);
+        std::optional<TTextBlock> pieces = inPieces(jis, bytes);
+        undecodable = !roundTrips;
+        return pieces ? std::move(*pieces) : AsBlock(JisToUnicode(bytes));
+    }
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
         if (auto pieces = inPieces(pageCodec(932), bytes))
@@ -707,11 +730,13 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
         return utf8(bytes);
-    case DetectedEncoding::Utf7:
+    case DetectedEncoding::Utf7: {
         encoding = feUTF7;
-        if (auto pieces = inPieces(utf7, bytes))
-            return std::move(*pieces);
-        return AsBlock(DecodeCodePage(65000, bytes, fileName));
+        const bool roundTrips = ShiftedBytesRoundTrip(bytes, feUTF7);
+        std::optional<TTextBlock> pieces = inPieces(utf7, bytes);
+        undecodable = !roundTrips;
+        return pieces ? std::move(*pieces) : AsBlock(DecodeCodePage(65000, bytes, fileName));
+    }
     default:
         // Read as Shift-JIS whatever the reported encoding is.
         if (auto pieces = inPieces(pageCodec(932), bytes))
