@@ -108,22 +108,6 @@ bool RoundTrips(StringView text, std::string_view bytes, int codePage)
     return at == bytes.size();
 }
 
-// Whether ISO-2022-JP or UTF-7 bytes are what saving their text writes. Their decoders never fail, and
-// a character has more than one spelling in them (an escape repeated or left open, the JIS Roman or
-// half-width katakana sets, a run of UTF-7 ended or not, a letter written in base64), besides bytes
-// that are no part of the encoding at all: only encoding the text again tells. Checked on the bytes
-// before they are decoded, as the block decoder writes its text over them. A text too large to check
-// is reported as not giving its bytes back, so that a save still asks.
-bool ShiftedBytesRoundTrip(std::string_view bytes, TFileEncoding encoding)
-{
-    try {
-        const String text = encoding == feJIS ? JisToUnicode(bytes) : CodePageToString(65000, bytes);
-        return EncodeTextFile(text, encoding) == bytes;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
 // Whether every byte is below 0x80. Shift-JIS holds these as the same characters, one byte each.
 // Every file of a search through plain ASCII files passes here: a byte at a time took as long as the
 // rest of reading it.
@@ -332,6 +316,62 @@ void ForEachPiece(size_t count, size_t threads, Work work)
     RunInParts(static_cast<int>(std::max<size_t>(threads, 1)), [&](int) { run(); });
     if (error)
         std::rethrow_exception(error);
+}
+
+// Whether ISO-2022-JP or UTF-7 bytes are what saving their text writes. Their decoders never fail, and
+// a character has more than one spelling in them (an escape repeated or left open, the JIS Roman or
+// half-width katakana sets, a run of UTF-7 ended or not, a letter written in base64), besides bytes
+// that are no part of the encoding at all: only encoding the text again tells. Checked on the bytes
+// before they are decoded, as the block decoder writes its text over them. A piece that runs out of
+// memory counts as not giving its bytes back, so that a save still asks.
+//
+// The bytes are checked in pieces on several threads, cut where the encoder writes the whole as it
+// writes the pieces one after the other: ISO-2022-JP just after a return to ASCII that a plain ASCII
+// byte follows (the encoder, back in ASCII, writes that character the same either way), UTF-7 just
+// after a character written for itself outside a run (Utf7PieceEnd). Bytes the encoder wrote put
+// every cut in that state, so they pass piece by piece; bytes that pass piece by piece are the
+// encodings of their pieces, whose text reads back the same whole.
+bool ShiftedBytesRoundTrip(std::string_view bytes, TFileEncoding encoding)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    const auto cut = [&](size_t at) -> size_t {
+        if (encoding != feJIS)
+            return Utf7PieceEnd(p, n, at);
+        for (size_t i = std::max<size_t>(at, 3); i < n; ++i)
+            if (p[i - 3] == 0x1B && p[i - 2] == 0x28 && p[i - 1] == 0x42 && p[i] >= 0x20 && p[i] < 0x7F)
+                return i;
+        return n;
+    };
+    const size_t size = std::max<size_t>(LoadPieceBytes, 1);
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t i = 0; i < n;) {
+        const size_t end = n - i <= size ? n : cut(i + size);
+        pieces.emplace_back(i, end);
+        i = end;
+    }
+    std::atomic<bool> same{true};
+    ForEachPiece(pieces.size(), PieceThreads(n, pieces.size()), [&](size_t k) {
+        if (!same)
+            return;
+        const std::string_view piece = bytes.substr(pieces[k].first, pieces[k].second - pieces[k].first);
+        try {
+            String text;
+            if (encoding == feJIS) {
+                text = JisToUnicode(piece);
+            } else {
+                // Read as the loader reads it, invalid bytes included.
+                TUtf7State counted, decoded;
+                text.resize(Utf7ToUnits(piece, nullptr, counted));
+                text.resize(Utf7ToUnits(piece, text.data(), decoded));
+            }
+            if (EncodeTextFile(text, encoding) != piece)
+                same = false;
+        } catch (const std::bad_alloc&) {
+            same = false;
+        }
+    });
+    return same;
 }
 
 // Decodes the bytes in `bytes`, which lie at the end of in.Units, into the same block in pieces on

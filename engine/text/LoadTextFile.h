@@ -14,8 +14,9 @@ inline constexpr int32_t MaxTextFileBytes = 2147483647;
 // tests lower it to play a file too large without writing a gigabyte.
 extern int32_t LoadedTextLimit;
 // The size of the pieces a text read into a block (LoadTextFileBlock) is cut into to be decoded on
-// several threads, and those threads (0: as many as the machine has, up to eight, for a large file
-// only). Test seams: tests cut texts at every byte on several threads.
+// several threads (and ISO-2022-JP or UTF-7 bytes into to be checked), and those threads (0: as many
+// as the machine has, up to eight, for a large file only). Test seams: tests cut texts at every byte
+// on several threads.
 extern size_t LoadPieceBytes;
 extern int LoadThreads;
 
