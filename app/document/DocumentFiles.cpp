@@ -187,6 +187,11 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
         const std::string bytes = UnicodeToEucJp(text);
         return std::count(bytes.begin(), bytes.end(), '?') > std::count(text.begin(), text.end(), u'?');
     }
+    if (encoding == feJIS) {
+        // The codec holds less than code page 932 (half-width katakana become full-width ones): what
+        // does not read back as it was is lost.
+        return JisToUnicode(UnicodeToJis(text)) != text;
+    }
     int codePage = 0;
     switch (encoding) {
     case feNone:

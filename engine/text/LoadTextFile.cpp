@@ -3,6 +3,7 @@
 
 #include "EncodingDetection.h"
 #include "JapaneseCodecs.h"
+#include "SaveTextFile.h"
 #include "TextScan.h"
 #include "Utf8Units.h"
 
@@ -317,6 +318,62 @@ void ForEachPiece(size_t count, size_t threads, Work work)
         std::rethrow_exception(error);
 }
 
+// Whether ISO-2022-JP or UTF-7 bytes are what saving their text writes. Their decoders never fail, and
+// a character has more than one spelling in them (an escape repeated or left open, the JIS Roman or
+// half-width katakana sets, a run of UTF-7 ended or not, a letter written in base64), besides bytes
+// that are no part of the encoding at all: only encoding the text again tells. Checked on the bytes
+// before they are decoded, as the block decoder writes its text over them. A piece that runs out of
+// memory counts as not giving its bytes back, so that a save still asks.
+//
+// The bytes are checked in pieces on several threads, cut where the encoder writes the whole as it
+// writes the pieces one after the other: ISO-2022-JP just after a return to ASCII that a plain ASCII
+// byte follows (the encoder, back in ASCII, writes that character the same either way), UTF-7 just
+// after a character written for itself outside a run (Utf7PieceEnd). Bytes the encoder wrote put
+// every cut in that state, so they pass piece by piece; bytes that pass piece by piece are the
+// encodings of their pieces, whose text reads back the same whole.
+bool ShiftedBytesRoundTrip(std::string_view bytes, TFileEncoding encoding)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    const auto cut = [&](size_t at) -> size_t {
+        if (encoding != feJIS)
+            return Utf7PieceEnd(p, n, at);
+        for (size_t i = std::max<size_t>(at, 3); i < n; ++i)
+            if (p[i - 3] == 0x1B && p[i - 2] == 0x28 && p[i - 1] == 0x42 && p[i] >= 0x20 && p[i] < 0x7F)
+                return i;
+        return n;
+    };
+    const size_t size = std::max<size_t>(LoadPieceBytes, 1);
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t i = 0; i < n;) {
+        const size_t end = n - i <= size ? n : cut(i + size);
+        pieces.emplace_back(i, end);
+        i = end;
+    }
+    std::atomic<bool> same{true};
+    ForEachPiece(pieces.size(), PieceThreads(n, pieces.size()), [&](size_t k) {
+        if (!same)
+            return;
+        const std::string_view piece = bytes.substr(pieces[k].first, pieces[k].second - pieces[k].first);
+        try {
+            String text;
+            if (encoding == feJIS) {
+                text = JisToUnicode(piece);
+            } else {
+                // Read as the loader reads it, invalid bytes included.
+                TUtf7State counted, decoded;
+                text.resize(Utf7ToUnits(piece, nullptr, counted));
+                text.resize(Utf7ToUnits(piece, text.data(), decoded));
+            }
+            if (EncodeTextFile(text, encoding) != piece)
+                same = false;
+        } catch (const std::bad_alloc&) {
+            same = false;
+        }
+    });
+    return same;
+}
+
 // Decodes the bytes in `bytes`, which lie at the end of in.Units, into the same block in pieces on
 // several threads. As for UTF-8 the text is put as high as it can go with each piece's text ending at
 // or below where the piece's bytes begin; a piece whose text lands on bytes of earlier pieces waits
@@ -628,14 +685,17 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 undecodable = !RoundTrips(text.Str, bytes, 0);
             }
         } else if (encoding == feJIS) {
+            const bool roundTrips = ShiftedBytesRoundTrip(bytes, feJIS);
             if (auto pieces = inPieces(jis, bytes))
                 text = std::move(*pieces);
             else
                 text = AsBlock(JisToUnicode(bytes));
+            undecodable = undecodable || !roundTrips;
         } else {
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
+            const bool roundTrips = codePage != 65000 || ShiftedBytesRoundTrip(bytes, feUTF7);
             if (codePage == 65001) {
                 text = utf8(bytes);
             } else if (auto pieces = inPieces(codePage == 65000 ? utf7 : pageCodec(codePage ? codePage : 932), bytes)) {
@@ -644,6 +704,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
                 undecodable = codePage != 65000 && !RoundTrips(text.Str, bytes, codePage ? codePage : 932);
             }
+            undecodable = undecodable || !roundTrips;
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
@@ -694,11 +755,13 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         if (auto pieces = inPieces(eucJp, bytes))
             return std::move(*pieces);
         return checked(AsBlock(EucJpToUnicode(bytes)), 0);
-    case DetectedEncoding::Iso2022Jp:
+    case DetectedEncoding::Iso2022Jp: {
         encoding = feJIS;
-        if (auto pieces = inPieces(jis, bytes))
-            return std::move(*pieces);
-        return AsBlock(JisToUnicode(bytes));
+        const bool roundTrips = ShiftedBytesRoundTrip(bytes, feJIS);
+        std::optional<TTextBlock> pieces = inPieces(jis, bytes);
+        undecodable = !roundTrips;
+        return pieces ? std::move(*pieces) : AsBlock(JisToUnicode(bytes));
+    }
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
         if (auto pieces = inPieces(pageCodec(932), bytes))
@@ -707,11 +770,13 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
         return utf8(bytes);
-    case DetectedEncoding::Utf7:
+    case DetectedEncoding::Utf7: {
         encoding = feUTF7;
-        if (auto pieces = inPieces(utf7, bytes))
-            return std::move(*pieces);
-        return AsBlock(DecodeCodePage(65000, bytes, fileName));
+        const bool roundTrips = ShiftedBytesRoundTrip(bytes, feUTF7);
+        std::optional<TTextBlock> pieces = inPieces(utf7, bytes);
+        undecodable = !roundTrips;
+        return pieces ? std::move(*pieces) : AsBlock(DecodeCodePage(65000, bytes, fileName));
+    }
     default:
         // Read as Shift-JIS whatever the reported encoding is.
         if (auto pieces = inPieces(pageCodec(932), bytes))

@@ -14,8 +14,9 @@ inline constexpr int32_t MaxTextFileBytes = 2147483647;
 // tests lower it to play a file too large without writing a gigabyte.
 extern int32_t LoadedTextLimit;
 // The size of the pieces a text read into a block (LoadTextFileBlock) is cut into to be decoded on
-// several threads, and those threads (0: as many as the machine has, up to eight, for a large file
-// only). Test seams: tests cut texts at every byte on several threads.
+// several threads (and ISO-2022-JP or UTF-7 bytes into to be checked), and those threads (0: as many
+// as the machine has, up to eight, for a large file only). Test seams: tests cut texts at every byte
+// on several threads.
 extern size_t LoadPieceBytes;
 extern int LoadThreads;
 
@@ -26,8 +27,8 @@ extern int LoadThreads;
 // nulFound: NUL characters were found. defaultEncoding: reported for a detected file without evidence.
 // undecodable (when given): the bytes do not decode cleanly in the encoding used, so that saving the
 // text in that encoding cannot give them back: an invalid or overlong UTF-8 sequence, an odd last byte
-// of UTF-16, bytes a code page or EUC-JP cannot map (the text read back to bytes differs). ISO-2022-JP
-// and UTF-7 are not checked.
+// of UTF-16, bytes a code page or EUC-JP cannot map (the text read back to bytes differs), ISO-2022-JP
+// or UTF-7 that saving would write otherwise (a foreign byte, another spelling of the same text).
 // Raises ETextFileTooLarge for a file longer than 2,147,483,647 bytes (before anything is read), a text
 // longer than a text store holds (LoadedTextLimit units: as soon as its length is known, before it is
 // decoded where that can be told first) or one that does not fit in memory, and EFileReadError when

@@ -319,6 +319,7 @@ TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSav
     } cases[] = {
         {"invalid UTF-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xFF\xFE broken \xE6\x97 end\n", ""},
         {"UTF-16LE of odd length", std::string("\xFF\xFE" "A\0B\0C", 7), std::string("\xFF\xFE" "A\0B\0", 6)},
+        {"ISO-2022-JP of the old kanji set", "\x1B$@$\"$$\x1B(B abc\n", "\x1B$B$\"$$\x1B(B abc\n"},
     };
     for (const auto& c : cases) {
         Questions.clear();

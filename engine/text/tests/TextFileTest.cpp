@@ -614,6 +614,17 @@ TEST_F(TextFileTest, BytesThatDoNotDecodeCleanlyAreReported)
         {"EUC-JP that is not", Hex("82a0"), feEUC, true},
         {"EUC-JP", Hex("a4a2a4a4"), feEUC, false},
         {"Western European", Hex("610062e9"), feWesternEuropean, false},
+        // ISO-2022-JP and UTF-7 never fail to decode: what saving would write otherwise is reported.
+        {"ISO-2022-JP as written", Hex("1b2442242224241b28420d0a616263"), feJIS, false},
+        {"ISO-2022-JP with a Shift_JIS pair", Hex("616282a063"), feJIS, true},
+        {"ISO-2022-JP detected, with a Shift_JIS pair", Hex("1b2442242224241b2842206182a0"), feNone, true},
+        {"ISO-2022-JP half-width katakana set", Hex("1b28493132331b2842"), feJIS, true},
+        {"ISO-2022-JP half-width katakana by shift-out", Hex("0e3132330f61"), feJIS, true},
+        {"ISO-2022-JP left in kanji mode", Hex("1b24422422"), feJIS, true},
+        {"ISO-2022-JP JIS Roman set", Hex("1b284a5c1b2842"), feJIS, true},
+        {"UTF-7 with a byte above 0x7F", Hex("6162e96364"), feUTF7, true},
+        {"UTF-7 detected, with a byte above 0x7F", "Hi +MEIwRA- \xE9", feNone, true},
+        {"UTF-7 letter written in base64", "a+AGI-c", feUTF7, true},
     };
     for (const auto& c : cases) {
         Write("u.txt", c.bytes);
