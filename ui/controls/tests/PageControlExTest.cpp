@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -629,6 +630,42 @@ TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
     Tabs->SetBounds(0, 0, 600, 900);
     EXPECT_TRUE(multiLine()) << "33 tabs fit a third of 900 pixels";
     EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3);
+}
+
+// A new page is a child window of the strip, and Wine erases a parent at once when a child of it is
+// created or sized; the strip's paint comes later (among many opens, at the repaint interval). The
+// strip on the screen keeps its tabs meanwhile instead of turning into a blank band.
+TEST_F(TabsFixture, NewPageLeavesTheTabsOnScreenUntilThePaint)
+{
+    ASSERT_FALSE(Tabs->OwnerPainted());
+    Pump();
+    const TRect first = Tabs->TabRect(0);
+    ASSERT_GT(first.Width(), 0);
+    // What the screen shows of the first tab, read from the strip's own window.
+    const auto shown = [&] {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(first.Width(), first.Height());
+        HDC screen = ::GetDC(Tabs->Handle());
+        ::BitBlt(bitmap.Canvas().Handle(), 0, 0, first.Width(), first.Height(), screen, first.Left, first.Top, SRCCOPY);
+        ::ReleaseDC(Tabs->Handle(), screen);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < first.Height(); ++y)
+            for (int x = 0; x < first.Width(); ++x)
+                pixels.push_back(PixelAt(bitmap, x, y));
+        return pixels;
+    };
+    const std::vector<TColor> before = shown();
+    ASSERT_GT(std::set<TColor>(before.begin(), before.end()).size(), 1u) << "the tab's caption is drawn";
+
+    auto* sheet = Form->Make<TTabSheetEx>();
+    sheet->SetCaption(u"delta.txt");
+    sheet->SetPageControl(Tabs);
+    sheet->SetBounds(0, 0, 300, 100); // the page is laid out: a child of the strip is sized
+    RECT waiting{};
+    ASSERT_TRUE(::GetUpdateRect(Tabs->Handle(), &waiting, FALSE)) << "the new tab waits for the strip's paint";
+    EXPECT_TRUE(shown() == before);
+    Pump();
 }
 
 } // namespace
