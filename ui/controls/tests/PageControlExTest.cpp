@@ -668,4 +668,57 @@ TEST_F(TabsFixture, NewPageLeavesTheTabsOnScreenUntilThePaint)
     Pump();
 }
 
+// In one row, tabs out of view have no rectangle: their widths counted as nothing, each new tab
+// had rows tried and dropped again (two style changes, every tab laid out anew, the scroll arrows
+// hidden and shown), three times for each of many documents opened.
+TEST_F(TabsFixture, NewTabsInOneRowLeaveTheStripAsItIs)
+{
+    Tabs->SetMultiLine(true);
+    HWND strip = Tabs->Handle();
+    const auto multiLine = [&] { return (::GetWindowLongW(strip, GWL_STYLE) & TCS_MULTILINE) != 0; };
+    const auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            auto* sheet = Form->Make<TTabSheetEx>();
+            sheet->SetCaption(u"document " + IntToStr(i) + u".txt");
+            sheet->SetPageControl(Tabs);
+            Sheets.push_back(sheet);
+        }
+    };
+    add(0, 60);
+    ASSERT_FALSE(multiLine()) << "60 tabs do not fit a third of 240 pixels";
+    Pump();
+    HWND arrows = ::FindWindowExW(strip, nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_TRUE(arrows && ::IsWindowVisible(arrows));
+
+    struct TSeen {
+        int StyleChanges = 0;
+        int ArrowsHidden = 0;
+    } seen;
+    const auto watch = [](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) -> LRESULT {
+        auto& counts = *reinterpret_cast<TSeen*>(data);
+        if (msg == WM_STYLECHANGED && wParam == static_cast<WPARAM>(GWL_STYLE) && id == 1)
+            ++counts.StyleChanges;
+        if (msg == WM_SHOWWINDOW && !wParam && id == 2)
+            ++counts.ArrowsHidden;
+        return ::DefSubclassProc(wnd, msg, wParam, lParam);
+    };
+    ASSERT_TRUE(::SetWindowSubclass(strip, watch, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    ASSERT_TRUE(::SetWindowSubclass(arrows, watch, 2, reinterpret_cast<DWORD_PTR>(&seen)));
+    add(60, 100);
+    ::RemoveWindowSubclass(arrows, watch, 2);
+    ::RemoveWindowSubclass(strip, watch, 1);
+    EXPECT_EQ(seen.StyleChanges, 0);
+    EXPECT_EQ(seen.ArrowsHidden, 0);
+    EXPECT_FALSE(multiLine());
+
+    // A taller strip tries rows again, whatever was tried before.
+    Form->SetBounds(20, 20, 600, 900);
+    Tabs->SetBounds(0, 0, 600, 900);
+    for (size_t i = Sheets.size(); i-- > 20;) {
+        Sheets[i]->SetPageControl(nullptr);
+        Sheets.pop_back();
+    }
+    EXPECT_TRUE(multiLine()) << "23 tabs fit a third of 900 pixels";
+}
+
 } // namespace
