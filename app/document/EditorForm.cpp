@@ -227,6 +227,10 @@ void TEditorForm::FormCreate()
     if (FTabSheet) {
         FTabSheet->SetCaption({});
         FTabSheet->SetImageIndex(-1);
+        // Made at the page's size, which it is given when it shows: made at the default size, the
+        // document's window and its editor were laid out for it and then for the page (nothing, for
+        // a page behind among many opens), with the editor's scroll bars shown and hidden between.
+        SetBounds(0, 0, FTabSheet->ClientWidth(), FTabSheet->ClientHeight());
         SetParent(FTabSheet);
     }
     HandleNeeded();

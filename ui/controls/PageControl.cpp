@@ -182,6 +182,15 @@ void TPageControl::WndProc(TMessage& message)
             message.Result = 1;
             return;
         }
+        if (::WindowFromDC(reinterpret_cast<HDC>(message.WParam)) == Handle()) {
+            // Our own screen erased outside our paint, which draws the ground itself: Wine erases a
+            // parent at once each time a child of it is created, sized or hidden (each new page is),
+            // and the paint may be long in coming (among many opens the repaints wait for their
+            // interval). Erased, the tabs were a blank band until then; kept, they show until the
+            // paint draws them anew. A child asking for our ground under it still gets it.
+            message.Result = 1;
+            return;
+        }
         break;
     case WM_NCMOUSEMOVE:
         if (OwnerPainted()) {

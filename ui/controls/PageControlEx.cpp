@@ -315,59 +315,74 @@ void SetRows(TPageControlEx& pages, bool rows)
     ::SetWindowPos(strip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+} // namespace
+
 // With tabs in several rows (MultiLine), the rows take at most a third of the control's height: past
 // that the strip shows one row with its scroll arrows (the text under it keeps its room), and rows
 // again once the tabs fit with a row to spare.
-void FitRows(TPageControlEx& pages)
+void TPageControlEx::FitRows()
 {
     static bool fitting = false; // the style changes below lay the strip out again
-    if (fitting || !pages.MultiLine() || !pages.HandleAllocated() || pages.TabPosition() == TTabPosition::tpLeft ||
-        pages.TabPosition() == TTabPosition::tpRight || pages.Height() <= 0)
+    if (fitting || !MultiLine() || !HandleAllocated() || TabPosition() == TTabPosition::tpLeft ||
+        TabPosition() == TTabPosition::tpRight || Height() <= 0)
         return;
-    HWND strip = pages.Handle();
-    const int count = pages.TabCount();
+    HWND strip = Handle();
+    const int count = TabCount();
     const bool oneRow = ShowsOneRow(strip);
     int maxRows = 0;
     if (count > 0) {
-        const int rowHeight = pages.TabRect(0).Height();
+        const int rowHeight = TabRect(0).Height();
         if (rowHeight <= 0)
             return;
-        maxRows = std::max(1, pages.Height() / 3 / rowHeight);
+        maxRows = std::max(1, Height() / 3 / rowHeight);
     }
     const auto rowsFit = [&] { return count == 0 || ::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) <= maxRows; };
+    const TRowsTrial trial{count, ClientWidth(), Height()};
     bool wantRows = true;
     if (!oneRow) {
         wantRows = rowsFit();
     } else if (count > 0) {
+        // Rows that did not fit these tabs' room do not fit more tabs in it either: each new tab of
+        // hundreds switched the style twice and laid every tab out again, and the scroll arrows
+        // were hidden and shown (blank until the next paint).
+        if (FRowsMissed.Count >= 0 && count >= FRowsMissed.Count && trial.Width == FRowsMissed.Width &&
+            trial.Height == FRowsMissed.Height)
+            return;
         // In one row the tabs have their own widths: rows are tried only with a row to spare, so that
-        // a strip on the edge does not switch back and forth, and kept only when they fit.
+        // a strip on the edge does not switch back and forth, and kept only when they fit. A tab
+        // out of view has no rectangle in one row: it counts as wide as the tabs in view on average.
         // The sum stops once it is past the room: hundreds of tabs are not asked for each new one.
-        const int64_t room = static_cast<int64_t>(pages.ClientWidth()) * std::max(1, maxRows - 1);
+        const int64_t room = static_cast<int64_t>(ClientWidth()) * std::max(1, maxRows - 1);
         int64_t widths = 0;
+        int known = 0;
         for (int i = 0; i < count && widths <= room; ++i)
-            widths += pages.TabRect(i).Width();
-        wantRows = widths <= room;
+            if (const int width = TabRect(i).Width(); width > 0) {
+                widths += width;
+                ++known;
+            }
+        if (known == 0)
+            return;
+        wantRows = widths <= room && widths + widths / known * (count - known) <= room;
     }
     if (wantRows == !oneRow)
         return;
     fitting = true;
-    SetRows(pages, wantRows);
+    SetRows(*this, wantRows);
     if (wantRows && !rowsFit()) {
         // Rows leave gaps at their ends: these tabs need more of them than the widths said.
-        SetRows(pages, false);
+        SetRows(*this, false);
         wantRows = false;
     }
+    FRowsMissed = wantRows ? TRowsTrial{} : trial;
     if (wantRows != !oneRow) {
-        pages.Realign();
+        Realign();
         // One row scrolls: the active tab is brought into view.
-        if (!wantRows && pages.ActivePage())
-            ::SendMessageW(strip, TCM_SETCURSEL, static_cast<WPARAM>(pages.ActivePage()->TabIndex()), 0);
+        if (!wantRows && ActivePage())
+            ::SendMessageW(strip, TCM_SETCURSEL, static_cast<WPARAM>(ActivePage()->TabIndex()), 0);
         ::InvalidateRect(strip, nullptr, TRUE);
     }
     fitting = false;
 }
-
-} // namespace
 
 void TPageControlEx::WndProc(TMessage& message)
 {
@@ -395,7 +410,7 @@ void TPageControlEx::WndProc(TMessage& message)
     case TCM_INSERTITEMW:
     case TCM_DELETEITEM:
     case TCM_SETITEMW:
-    case WM_SIZE: FitRows(*this); break;
+    case WM_SIZE: FitRows(); break;
     default: break;
     }
     switch (message.Msg) {

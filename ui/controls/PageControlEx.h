@@ -96,6 +96,16 @@ private:
     void CloseButtonMouseDown(TCloseButton& button, TMouseButton mouseButton);
     void FreeButtons();
     void MouseWheel(const TMessage& message);
+    // Rows of tabs while they take at most a third of the height, else one row that scrolls.
+    void FitRows();
+
+    // The tab count and the size of the strip when rows last did not fit (Count -1: none since).
+    struct TRowsTrial {
+        int Count = -1;
+        int Width = 0;
+        int Height = 0;
+    };
+    TRowsTrial FRowsMissed;
 
     TCloseButtonPosition FCloseButtonPosition = TCloseButtonPosition::cbpNone;
     bool FDirtyIndicator = false;

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,57 @@ TEST_F(OpenFileTest, InABatchOnlyTheLastDocumentComesForwardAndPagesLeftBehindAr
         EXPECT_EQ(window->GetActiveEditor(), first);
     }
     EXPECT_EQ(window->GetActiveEditor(), first);
+}
+
+// A document's window and its editor are made at the size of their page: made at the default size,
+// each was laid out for it and again for the page (nothing, for a page left behind among many
+// opens), with the editor's scroll bars shown and hidden in between.
+TEST_F(OpenFileTest, ADocumentOpenedBehindIsMadeAtItsPagesSize)
+{
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("one.txt", "one\n"), feNone, -1, -1, false, {}, 0, {}, {},
+                                             true);
+    ASSERT_NE(first, nullptr);
+    auto* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    struct TMade {
+        std::wstring Class;
+        int Width, Height;
+    };
+    static std::vector<TMade> made;
+    made.clear();
+    const auto watch = [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+            wchar_t name[64] = {};
+            ::GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
+            made.push_back({name, create.cx, create.cy});
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    };
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, watch, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    TEditorForm* second = nullptr;
+    {
+        const TRepaintBatch batch(3600 * 1000);
+        second = ShellMain->OpenFile(window, File("two.txt", "two\n"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    }
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_NE(second, nullptr);
+    int editors = 0;
+    for (const TMade& m : made)
+        if (m.Class == L"TForm" || m.Class == L"TNotePadView") {
+            ++editors;
+            EXPECT_EQ(m.Width, 0) << std::string(m.Class.begin(), m.Class.end());
+            EXPECT_EQ(m.Height, 0) << std::string(m.Class.begin(), m.Class.end());
+        }
+    EXPECT_EQ(editors, 2) << "the document's window and its editor";
+    EXPECT_EQ(Text(second), u"two\n");
+    // Brought forward, it is laid out for its page.
+    window->ActivateEditor(second);
+    RECT shown{};
+    ::GetClientRect(second->NotePad->Handle(), &shown);
+    EXPECT_GT(shown.right, 0);
+    EXPECT_GT(shown.bottom, 0);
 }
 
 // A document opening behind the page on view among many leaves the strip's selection alone: once the

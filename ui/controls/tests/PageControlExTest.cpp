@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -629,6 +630,95 @@ TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
     Tabs->SetBounds(0, 0, 600, 900);
     EXPECT_TRUE(multiLine()) << "33 tabs fit a third of 900 pixels";
     EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3);
+}
+
+// A new page is a child window of the strip, and Wine erases a parent at once when a child of it is
+// created or sized; the strip's paint comes later (among many opens, at the repaint interval). The
+// strip on the screen keeps its tabs meanwhile instead of turning into a blank band.
+TEST_F(TabsFixture, NewPageLeavesTheTabsOnScreenUntilThePaint)
+{
+    ASSERT_FALSE(Tabs->OwnerPainted());
+    Pump();
+    const TRect first = Tabs->TabRect(0);
+    ASSERT_GT(first.Width(), 0);
+    // What the screen shows of the first tab, read from the strip's own window.
+    const auto shown = [&] {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(first.Width(), first.Height());
+        HDC screen = ::GetDC(Tabs->Handle());
+        ::BitBlt(bitmap.Canvas().Handle(), 0, 0, first.Width(), first.Height(), screen, first.Left, first.Top, SRCCOPY);
+        ::ReleaseDC(Tabs->Handle(), screen);
+        std::vector<TColor> pixels;
+        for (int y = 0; y < first.Height(); ++y)
+            for (int x = 0; x < first.Width(); ++x)
+                pixels.push_back(PixelAt(bitmap, x, y));
+        return pixels;
+    };
+    const std::vector<TColor> before = shown();
+    ASSERT_GT(std::set<TColor>(before.begin(), before.end()).size(), 1u) << "the tab's caption is drawn";
+
+    auto* sheet = Form->Make<TTabSheetEx>();
+    sheet->SetCaption(u"delta.txt");
+    sheet->SetPageControl(Tabs);
+    sheet->SetBounds(0, 0, 300, 100); // the page is laid out: a child of the strip is sized
+    RECT waiting{};
+    ASSERT_TRUE(::GetUpdateRect(Tabs->Handle(), &waiting, FALSE)) << "the new tab waits for the strip's paint";
+    EXPECT_TRUE(shown() == before);
+    Pump();
+}
+
+// In one row, tabs out of view have no rectangle: their widths counted as nothing, each new tab
+// had rows tried and dropped again (two style changes, every tab laid out anew, the scroll arrows
+// hidden and shown), three times for each of many documents opened.
+TEST_F(TabsFixture, NewTabsInOneRowLeaveTheStripAsItIs)
+{
+    Tabs->SetMultiLine(true);
+    HWND strip = Tabs->Handle();
+    const auto multiLine = [&] { return (::GetWindowLongW(strip, GWL_STYLE) & TCS_MULTILINE) != 0; };
+    const auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            auto* sheet = Form->Make<TTabSheetEx>();
+            sheet->SetCaption(u"document " + IntToStr(i) + u".txt");
+            sheet->SetPageControl(Tabs);
+            Sheets.push_back(sheet);
+        }
+    };
+    add(0, 60);
+    ASSERT_FALSE(multiLine()) << "60 tabs do not fit a third of 240 pixels";
+    Pump();
+    HWND arrows = ::FindWindowExW(strip, nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_TRUE(arrows && ::IsWindowVisible(arrows));
+
+    struct TSeen {
+        int StyleChanges = 0;
+        int ArrowsHidden = 0;
+    } seen;
+    const auto watch = [](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data) -> LRESULT {
+        auto& counts = *reinterpret_cast<TSeen*>(data);
+        if (msg == WM_STYLECHANGED && wParam == static_cast<WPARAM>(GWL_STYLE) && id == 1)
+            ++counts.StyleChanges;
+        if (msg == WM_SHOWWINDOW && !wParam && id == 2)
+            ++counts.ArrowsHidden;
+        return ::DefSubclassProc(wnd, msg, wParam, lParam);
+    };
+    ASSERT_TRUE(::SetWindowSubclass(strip, watch, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    ASSERT_TRUE(::SetWindowSubclass(arrows, watch, 2, reinterpret_cast<DWORD_PTR>(&seen)));
+    add(60, 100);
+    ::RemoveWindowSubclass(arrows, watch, 2);
+    ::RemoveWindowSubclass(strip, watch, 1);
+    EXPECT_EQ(seen.StyleChanges, 0);
+    EXPECT_EQ(seen.ArrowsHidden, 0);
+    EXPECT_FALSE(multiLine());
+
+    // A taller strip tries rows again, whatever was tried before.
+    Form->SetBounds(20, 20, 600, 900);
+    Tabs->SetBounds(0, 0, 600, 900);
+    for (size_t i = Sheets.size(); i-- > 20;) {
+        Sheets[i]->SetPageControl(nullptr);
+        Sheets.pop_back();
+    }
+    EXPECT_TRUE(multiLine()) << "23 tabs fit a third of 900 pixels";
 }
 
 } // namespace
