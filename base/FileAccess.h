@@ -34,6 +34,9 @@ public:
     virtual int64_t Read(void* buffer, size_t count) = 0;
     // Copies the first count bytes through a read-only mapping of the file; false when no mapping can be made.
     virtual bool ReadMapped(void* buffer, size_t count) = 0;
+    // Reads the first count bytes of a file just opened, as Read does, the quickest way the system has
+    // for a block of many megabytes; bytes read, -1 on error.
+    virtual int64_t ReadLarge(void* buffer, size_t count) { return Read(buffer, count); }
 
 protected:
     InputFile() = default;

@@ -37,7 +37,7 @@ size_t ReadInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& f
         throw ETextFileTooLarge(fileName, fileSize, ETextFileTooLarge::lkBytes, maxLen);
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(fileSize, std::max<int32_t>(maxLen, 0)));
     char* block = allocate(wanted);
-    const int64_t got = file->Read(block, wanted);
+    const int64_t got = file->ReadLarge(block, wanted);
     if (got < 0)
         throw EFileReadError(LastSystemErrorText());
     failed = false;

@@ -675,6 +675,31 @@ TEST_F(TextFileTest, ATextOfManyPiecesIsWrittenAsItsWholeEncodes)
     EXPECT_EQ(Listing(), "p.txt ");
 }
 
+TEST_F(TextFileTest, ALargeFileLoadsAsItsPlainlyReadBytesDecode)
+{
+    // Past the size from which a file's bytes are copied out of a mapping instead of read: the block's
+    // text, encoding and flags are those of the same bytes read plainly and decoded.
+    const String unit = U("吾輩は猫である。The quick brown fox 0123456789\r\n");
+    String text;
+    while (text.size() < (size_t{7} << 20) / 2)
+        text += unit;
+    for (const TFileEncoding encoding : {feUTF8NoBOM, feShiftJIS, feUTF16LEBOM, feEUC}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        ASSERT_TRUE(SaveTextFile(Path("large.txt"), text, encoding));
+        TFileBytes bytes;
+        bool failed = true, isText = false;
+        ReadTextFileBytes(bytes, Path("large.txt"), MaxTextFileBytes, false, failed, isText);
+        ASSERT_FALSE(failed);
+        ASSERT_GE(bytes.Size, size_t{4} << 20);
+        TFileEncoding plainEncoding = feNone;
+        bool plainNul = true;
+        const String plain = DecodeTextFile(bytes, Path("large.txt"), plainEncoding, true, plainNul, feShiftJIS);
+        ASSERT_EQ(plain, text);
+        ExpectTheBlockLoadsTheSame(Path("large.txt"), feNone, true, feShiftJIS, plain, plainEncoding, plainNul,
+                                   "large");
+    }
+}
+
 TEST_F(TextFileTest, DetectionFindsWhatWasSaved)
 {
     const struct {
