@@ -3,6 +3,7 @@
 
 #include "base/FileAccess.h"
 #include "base/Processors.h"
+#include "base/ScopeExit.h"
 
 #include "engine/text/LineBreakClass.h"
 #include "engine/text/RunParts.h"
@@ -581,7 +582,7 @@ bool TNotePadStrings::MeasureDirtyLinesInParallel(int32_t first, int32_t last, T
 
 void TNotePadStrings::WrapDirty()
 {
-    WrapDirtyAhead(FLayoutAhead);
+    WrapDirtyAhead(FLayoutAhead, true);
 }
 
 bool TNotePadStrings::LayOutPending(int32_t rows)
@@ -601,21 +602,27 @@ bool TNotePadStrings::LayOutPending(int32_t rows)
     FLayoutPending = false;
     if (found < 0)
         return false;
+    FLayingOutPending = true;
+    const ScopeExit done([this] { FLayingOutPending = false; });
     InUpdate([&] {
+        // Only the rows laid out are dirty: the caret's rows, far off, would have a view parse and
+        // repaint everything between. Where the caret's row moves, so does the row count, and a view
+        // repaints all of itself then.
         FDirtyFirst = FDirtyLast = found;
-        WrapDirtyAhead(std::max(rows, 1));
+        WrapDirtyAhead(std::max(rows, 1), false);
     });
     // Other rows may wait further on (an edit in another long line): the next call looks.
     FLayoutPending = true;
     return true;
 }
 
-void TNotePadStrings::WrapDirtyAhead(int32_t ahead)
+void TNotePadStrings::WrapDirtyAhead(int32_t ahead, bool widenToCaret)
 {
     Fire(OnBeforeWrap);
     if (FText->Length() == 0)
         FMaxLineWidth = 0;
     TLineList& lines = *FLines;
+    const int32_t countBefore = GetCount();
     FLaidOutLast = -1;
     int32_t firstMarked = -1, lastMarked = -1;
     const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
@@ -784,7 +791,21 @@ void TNotePadStrings::WrapDirtyAhead(int32_t ahead)
         FLaidOutLast = std::max(FLaidOutLast, row);
         i = row;
     }
-    if (laidOut) {
+    if (laidOut && !widenToCaret) {
+        // Rows waiting for their layout, with the caret usually far off: before the rows laid out it
+        // keeps its row, behind them the rows moved as a block.
+        const int32_t from = std::min(FDirtyFirst, GetCount() - 1);
+        const int32_t behind = FLaidOutLast + 1 < GetCount() ? GetItem(FLaidOutLast + 1)->Offset : FText->Length() + 1;
+        const int32_t moved = GetCount() - countBefore;
+        for (TTextPosition* p : {&FAnchor, &FCaret}) {
+            if (p->Offset > behind)
+                p->Y += moved;
+            else if (p->Offset > GetItem(from)->Offset)
+                LocatePosition(*p, from);
+        }
+        if (!FSelections.IsEmpty() || !FSavedAnchor.IsZero() || !FSavedCaret.IsZero() || !FSavedSelections.IsEmpty())
+            RelocateSelections();
+    } else if (laidOut) {
         const int32_t from = std::min(FDirtyFirst, GetCount() - 1);
         const bool same = FAnchor.Offset == FCaret.Offset;
         LocatePosition(FAnchor, from);
@@ -794,8 +815,12 @@ void TNotePadStrings::WrapDirtyAhead(int32_t ahead)
             LocatePosition(FCaret, from);
         RelocateSelections();
     }
-    WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
-    FSelectionUndo.Clear();
+    if (widenToCaret) {
+        WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
+        FSelectionUndo.Clear();
+    } else {
+        FSelectionUndo.SetPositionsStale(); // no text moved: the stored selections keep their offsets
+    }
     FLineStartsStale = true;
     Fire(OnWrapped);
     FRewrapped = true;

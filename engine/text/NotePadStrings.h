@@ -214,6 +214,8 @@ public:
     void SetLayoutAhead(int32_t rows) noexcept { FLayoutAhead = rows > 0 ? rows : 0; }
     // Some rows still wait for their layout (LayOutPending).
     bool LayoutPending() const noexcept { return FLayoutPending; }
+    // In the update of LayOutPending: rows moved, no text did.
+    bool LayingOutPending() const noexcept { return FLayingOutPending; }
     // Lays out up to about `rows` of the rows that wait, in an update of their own; true while some
     // still wait. Once none waits, the rows are those of a full re-wrap.
     bool LayOutPending(int32_t rows);
@@ -448,8 +450,9 @@ private:
     // LayoutRow for the row starting at rest, which holds the rows up to absorbedEnd; takes in more
     // rows of its logical line only while the row might reach past them.
     int32_t LayoutRowTakingIn(TLine& rest, int32_t& absorbedEnd);
-    // The incremental re-wrap with a limit of rows past the last edited one (0: none).
-    void WrapDirtyAhead(int32_t ahead);
+    // The incremental re-wrap with a limit of rows past the last edited one (0: none); the rows of
+    // the selection's ends are dirty too when widenToCaret.
+    void WrapDirtyAhead(int32_t ahead, bool widenToCaret);
     bool IndentOptionsOn() const noexcept { return FWrapIndent == 1 || FShowIndentGuides; }
     void LocateFromTop(TTextPosition& position) const;
 
@@ -498,6 +501,7 @@ private:
     int32_t FLayoutAhead = 0;
     bool FRowReadToEnd = false; // the last LayoutRow's result depends on where its rest ends
     bool FLayoutPending = false; // a row may be marked NeedsLayout outside any update
+    bool FLayingOutPending = false;
     int32_t FPendingHint = 0;    // where the first such row was left
     uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};
     TSelectionList FSelections;

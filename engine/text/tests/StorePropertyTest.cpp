@@ -234,6 +234,14 @@ TEST_P(StorePropertyTest, RowsLeftWaitingEndAsAFullRewrap)
         full.SetText(store.GetBufferText());
         ASSERT_EQ(FullShapes(store), FullShapes(full)) << where;
     };
+    // The selection's ends stay where their offsets are on the rows as they stand.
+    const auto expectEndsOnTheirRows = [&](const std::string& at) {
+        for (const TTextPosition& end : {store.Anchor(), store.Caret()}) {
+            TTextPosition located{0, 0, end.Offset};
+            store.LocatePosition(located, 0);
+            ASSERT_EQ(end.Point(), located.Point()) << at << " offset " << end.Offset;
+        }
+    };
     static const char16_t* const keys[] = {u"a", u"\u3042", u" ", u"\n", u"abcdefghijklmn", u"\t", u""};
     for (int step = 0; step < 150; ++step) {
         const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
@@ -250,11 +258,13 @@ TEST_P(StorePropertyTest, RowsLeftWaitingEndAsAFullRewrap)
             store.EndUpdate();
         }
         ExpectConsistentLines(store, where, true);
+        expectEndsOnTheirRows(where);
         if (testing::Test::HasFatalFailure())
             return;
         if (pick(0, 2) == 0)
             while (store.LayOutPending(pick(1, 8))) {
                 ExpectConsistentLines(store, where + " in the slices", true);
+                expectEndsOnTheirRows(where + " in the slices");
                 if (testing::Test::HasFatalFailure())
                     return;
             }
