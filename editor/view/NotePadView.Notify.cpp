@@ -25,8 +25,9 @@ constexpr int32_t LayoutAheadRows = 4;
 constexpr int32_t LayoutSliceUnits = 1 << 17;
 // The idle layout works in ticks at least this far apart (ms): with the timer's 1 ms it would run tick
 // after tick, and a message loop that drains its queue (ProcessMessages) would not see it empty until
-// the whole line was laid out. The UI thread's ticks of every view share the pace.
-constexpr double LayoutTickSpacingMs = 16;
+// the whole line was laid out. Far apart, so that keys typed in a row seldom meet a tick (a 50 MB line's
+// rows settle within seconds of idling). The UI thread's ticks of every view share the pace.
+constexpr double LayoutTickSpacingMs = 48;
 // A tick's share of that layout (ms): a key that comes meanwhile waits no longer.
 constexpr double LayoutTickMs = 3;
 std::chrono::steady_clock::time_point LastLayoutTick;
