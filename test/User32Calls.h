@@ -46,6 +46,8 @@ inline const std::vector<TEntry>& Entries()
         Entry<5>("InvalidateRgn", &::InvalidateRgn),
         Entry<6>("GetUpdateRect", &::GetUpdateRect),
         Entry<7>("GetUpdateRgn", &::GetUpdateRgn),
+        Entry<8>("SetTimer", &::SetTimer),
+        Entry<9>("KillTimer", &::KillTimer),
     };
     return entries;
 }

@@ -86,10 +86,11 @@ void TEditorForm::UpdateChildActions()
     if (FBusy)
         return;
     UpdateCaption();
-    // The status bar refreshes at once, then at most once more 50 ms after the last request.
+    // The status bar refreshes at once, then at most once per 50 ms while requests come: a refresh
+    // already due shows this request's state too. Not restarted at every key: a timer's restart is
+    // two requests to the window server under Wine.
     const uint32_t now = DocumentUi().TickCount();
     if (FLastStatusTick > 0 && now - FLastStatusTick < 50) {
-        UpdateTimer->SetEnabled(false);
         UpdateTimer->SetEnabled(true);
     } else if (!FChildForm->ScriptRunning()) {
         FLastStatusTick = now;

@@ -18,6 +18,20 @@ int32_t SettleParseUnits = 1 << 16;
 
 namespace {
 
+// Rows an edit lays out past itself at once beyond those the screen shows below the caret: the rest
+// of a long line whose breaks all moved is laid out while the program idles.
+constexpr int32_t LayoutAheadRows = 4;
+// Units of text an idle slice of that layout measures: about a millisecond under Wine.
+constexpr int32_t LayoutSliceUnits = 1 << 17;
+// The idle layout works in ticks at least this far apart (ms): with the timer's 1 ms it would run tick
+// after tick, and a message loop that drains its queue (ProcessMessages) would not see it empty until
+// the whole line was laid out. Far apart, so that keys typed in a row seldom meet a tick (a 50 MB line's
+// rows settle within seconds of idling). The UI thread's ticks of every view share the pace.
+constexpr double LayoutTickSpacingMs = 48;
+// A tick's share of that layout (ms): a key that comes meanwhile waits no longer.
+constexpr double LayoutTickMs = 3;
+std::chrono::steady_clock::time_point LastLayoutTick;
+
 int32_t Limit(int32_t rows) { return std::max(0, rows); }
 
 } // namespace
@@ -26,6 +40,7 @@ void TNotePadView::BindStore()
 {
     // Only the own store: a second pane shows its owner's store, whose events stay with the owner.
     TNotePadStrings& own = *FOwnStrings;
+    own.SetLayoutAhead(LayoutAheadRows);
     own.OnBeforeWrap = [this](TNotePadStrings&) { StringsBeforeWrap(); };
     own.OnEndUpdate = [this](TNotePadStrings&) { StringsEndUpdate(); };
     own.OnChanging = [this](TNotePadStrings&) { StringsChanging(); };
@@ -53,6 +68,9 @@ void TNotePadView::StringsChanging()
         SecondView->StringsChanging();
     if (!OwnsStrings())
         return;
+    // An edit lays out the rows it moves on the screen now; the rest of a long line follows while idle.
+    const int32_t below = FTopRow + VisibleRows - FStrings->Caret().Y; // more when the caret is above the screen
+    FStrings->SetLayoutAhead(std::clamp(below, 0, std::max(VisibleRows, 0)) + LayoutAheadRows);
     // Typewriter scrolling holds the caret on the screen row it had before the edit.
     if (!Initialising && FOptions.TypewriterScroll && FStrings->GetCount() > RoundHalfEven((VisibleRows - 2) / 2.0)) {
         SavedCaretRowOffset = FStrings->Caret().Y - FTopRow;
@@ -84,6 +102,8 @@ void TNotePadView::StringsWrapped()
     if (s.WrappedWhole() && &s == FOwnStrings.get())
         FLaidOutWithMetrics = true;
     s.ClearMatchCache();
+    if (s.LayoutPending())
+        StartParseAhead();
     const int32_t count = s.GetCount();
     int32_t first = std::max(0, s.DirtyFirst());
     int32_t last = std::min(count - 1, std::max(s.DirtyLast(), s.LaidOutLast()));
@@ -95,13 +115,20 @@ void TNotePadView::StringsWrapped()
     // removed: the mark of known states moves with them when it lay after the edit.
     const int32_t moved = count - s.StatesRowCount();
     const int32_t known = s.StatesFrom() > last - moved ? s.StatesFrom() + moved : std::min(s.StatesFrom(), first);
+    // Rows laid out while idle changed no text, so no row below them parses differently: only they
+    // repaint (StringsEndUpdate). A whole repaint at every slice would keep the program painting
+    // while the user types.
+    const bool idle = s.LayingOutPending();
+    const auto repaintBelow = [&] {
+        for (TNotePadView* view : {this, SecondView})
+            if (view && !idle)
+                view->Invalidate();
+    };
     if (first >= known || last - first + 1 > DeferredParseRows) {
         // Nothing known to continue from, or a long parse: the rows are parsed when they are shown
         // and, in slices, while the program idles, with the same results.
         s.SetStatesFrom(std::clamp(std::min(known, first), 0, count));
-        Invalidate();
-        if (SecondView)
-            SecondView->Invalidate();
+        repaintBelow();
         StartParseAhead();
     } else {
         s.SetStatesFrom(std::min(known, count));
@@ -110,18 +137,16 @@ void TNotePadView::StringsWrapped()
         if (reached > last + 1 || s.StatesFrom() < markBefore) {
             // An opened comment or string changed the rows below the edit; where they are many, they
             // are parsed when shown and while the program idles.
-            Invalidate();
-            if (SecondView)
-                SecondView->Invalidate();
+            repaintBelow();
         }
         if (s.StatesFrom() < count)
             StartParseAhead();
     }
-    if (s.DirtyFirst() == s.DirtyLast())
+    if (s.DirtyFirst() == s.DirtyLast() || idle)
         UpdateScrollBarMarkers(first, last, 7);
     else
         UpdateScrollBarMarkers(0, count - 1, 7);
-    if (NotifyEnabled) {
+    if (NotifyEnabled && !idle) {
         FSelectMode = TMoveFlags::None;
         KeepCaretRow = true;
         if (OnChange)
@@ -166,13 +191,23 @@ void TNotePadView::ParseAheadTick()
     bool gapMoved = !GapFarFromCaret();
     while (!gapMoved && spent() < TickMs)
         gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
+    // The rows of a long line that the last edit left for later (no change the user made: the view
+    // keeps its text on the screen, see StringsEndUpdate).
+    if (s.LayoutPending() && spent() < TickMs &&
+        std::chrono::duration<double, std::milli>(start - LastLayoutTick).count() >= LayoutTickSpacingMs) {
+        const int32_t rows = std::max(LayoutSliceUnits / std::max(s.WrapColumn(), 1), 1);
+        const double until = spent() + LayoutTickMs;
+        while (s.LayOutPending(rows) && spent() < std::min(until, TickMs)) {
+        }
+        LastLayoutTick = std::chrono::steady_clock::now();
+    }
     if (s.StatesFrom() < s.GetCount() && spent() < TickMs) {
         const auto parser = FMode->CreateParser(s, *FDictionary);
         do
             parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
         while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
     }
-    if (gapMoved && s.StatesFrom() >= s.GetCount())
+    if (gapMoved && s.StatesFrom() >= s.GetCount() && !s.LayoutPending())
         FParseAheadTimer->SetEnabled(false);
 }
 
@@ -277,6 +312,29 @@ void TNotePadView::StringsEndUpdate()
         FInvalidBatch = nullptr;
     });
 
+    if (s.LayingOutPending()) {
+        // Rows of a long line laid out while idle, usually off the screen: the text on the screen
+        // stays where it is, and what changed on it repaints.
+        const int32_t moved = count - s.StartLineCount();
+        if (moved != 0 && FTopRow > s.LaidOutLast() - moved) // the rows from the top on moved as a block
+            FTopRow = std::clamp(FTopRow + moved, 0, std::max(count - 1, 0));
+        if (moved != 0) {
+            UpdateLineNumberWidth();
+            UpdateScrollBars();
+        }
+        const int32_t first = std::max(s.DirtyFirst(), FTopRow), last = std::min(s.LaidOutLast(), FTopRow + VisibleRows);
+        if (first <= last)
+            InvalidateLines(first, last);
+        const TPoint anchor = ViewAnchor().Point(), caret = ViewCaret().Point();
+        if (anchor != LastAnchorPoint || caret != LastCaretPoint) {
+            LastAnchorPoint = anchor;
+            LastCaretPoint = caret;
+            UpdateCaretPos();
+            if (NotifyEnabled && OnCaretMoved)
+                OnCaretMoved(*this);
+        }
+        return;
+    }
     if (FOptions.HighlightMatchingBrackets && !IsMultiCursor()) {
         if (BracketShown) {
             InvalidateLines(BracketRow1, -1);
@@ -438,8 +496,10 @@ void TNotePadView::StringsEndUpdate()
         if (RegExMode != 0)
             while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
                 --first;
-        // To the end of the last touched logical line.
-        for (int32_t i = last; i >= 0 && i < count && s.GetItem(i)->LineEnd == leSoftWrap; ++i)
+        // To the end of the last touched logical line, as far as the screen shows it: the rows of a
+        // long line below the screen are many and repaint nothing.
+        const int32_t shownEnd = std::max(FTopRow + rows + 1, last);
+        for (int32_t i = last; i >= 0 && i < count && i < shownEnd && s.GetItem(i)->LineEnd == leSoftWrap; ++i)
             ++extra;
     }
     InvalidateLines(first, last + extra);

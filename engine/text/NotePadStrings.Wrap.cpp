@@ -3,6 +3,7 @@
 
 #include "base/FileAccess.h"
 #include "base/Processors.h"
+#include "base/ScopeExit.h"
 
 #include "engine/text/LineBreakClass.h"
 #include "engine/text/RunParts.h"
@@ -192,6 +193,7 @@ int32_t TNotePadStrings::LayoutRow(const TLine& rest)
             }
         }
     }
+    FRowReadToEnd = !overflows || j == 0;
     if (!overflows) {
         FMaxLineWidth = std::max(FMaxLineWidth, x);
         return length;
@@ -247,6 +249,7 @@ void TNotePadStrings::LocateFromTop(TTextPosition& position) const
 void TNotePadStrings::WrapAll()
 {
     Fire(OnBeforeWrap);
+    FLayoutPending = false; // every row is laid out again
     FMaxLineWidth = 0;
     const int32_t oldCount = GetCount();
     const int32_t topOffset = FTopLine >= 0 && FTopLine < oldCount ? GetItem(FTopLine)->Offset : -1;
@@ -434,6 +437,7 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
 void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
 {
     Fire(OnBeforeWrap);
+    FLayoutPending = false;
     FMaxLineWidth = 0;
     TLineList& lines = *FLines;
     // The one empty line the reset left goes back to the pool; the rows are made straight from the
@@ -566,14 +570,31 @@ void TNotePadStrings::FinishWrap()
     FRewrapped = true;
 }
 
+int32_t TNotePadStrings::LayoutRowTakingIn(TLine& rest, int32_t& absorbedEnd)
+{
+    // A row that overflows breaks where it would in the whole rest of its line: LayoutRow reads no
+    // further than the character that overflows (and the one after it), unless that is the row's
+    // first, whose search for a break starts at the end. Taken in by doubling, so that a row longer
+    // than expected costs a few passes, not one per row.
+    const int32_t widest = FMaxLineWidth; // a row cut short widens nothing
+    for (int32_t more = 2;; more *= 2) {
+        const int32_t length = LayoutRow(rest);
+        if ((!FRowReadToEnd && length < rest.Length) || rest.LineEnd != leSoftWrap || absorbedEnd + 1 >= GetCount())
+            return length;
+        FMaxLineWidth = widest;
+        for (int32_t k = 0; k < more && rest.LineEnd == leSoftWrap && absorbedEnd + 1 < GetCount(); ++k) {
+            const TLine& next = *GetItem(++absorbedEnd);
+            rest.Length += next.Length;
+            rest.LineEnd = next.LineEnd;
+        }
+    }
+}
+
 bool TNotePadStrings::RowLayoutChanged(int32_t index)
 {
     TLine rest = *GetItem(index);
-    for (int32_t j = index; GetItem(j)->LineEnd == leSoftWrap && j + 1 < GetCount(); ++j) {
-        rest.Length += GetItem(j + 1)->Length;
-        rest.LineEnd = GetItem(j + 1)->LineEnd;
-    }
-    return LayoutRow(rest) != GetItem(index)->Length;
+    int32_t absorbedEnd = index;
+    return LayoutRowTakingIn(rest, absorbedEnd) != GetItem(index)->Length;
 }
 
 bool TNotePadStrings::MeasureDirtyLinesInParallel(int32_t first, int32_t last, TDirtyWidths& widths)
@@ -626,10 +647,47 @@ bool TNotePadStrings::MeasureDirtyLinesInParallel(int32_t first, int32_t last, T
 
 void TNotePadStrings::WrapDirty()
 {
+    WrapDirtyAhead(FLayoutAhead, true);
+}
+
+bool TNotePadStrings::LayOutPending(int32_t rows)
+{
+    if (!FLayoutPending || FUpdateCount > 0) // inside an update, edits' own marks are not yet laid out
+        return FLayoutPending;
+    // The first row that waits: from where the last one was left (edits above it move it down), else
+    // from the top (edits above it took rows away).
+    const int32_t count = GetCount();
+    int32_t found = -1;
+    for (int32_t i = std::clamp(FPendingHint, 0, count); i < count && found < 0; ++i)
+        if (FLines->Record(i).NeedsLayout)
+            found = i;
+    for (int32_t i = 0; i < std::min(FPendingHint, count) && found < 0; ++i)
+        if (FLines->Record(i).NeedsLayout)
+            found = i;
+    FLayoutPending = false;
+    if (found < 0)
+        return false;
+    FLayingOutPending = true;
+    const ScopeExit done([this] { FLayingOutPending = false; });
+    InUpdate([&] {
+        // Only the rows laid out are dirty: the caret's rows, far off, would have a view parse and
+        // repaint everything between. Where the caret's row moves, so does the row count, and a view
+        // repaints all of itself then.
+        FDirtyFirst = FDirtyLast = found;
+        WrapDirtyAhead(std::max(rows, 1), false);
+    });
+    // Other rows may wait further on (an edit in another long line): the next call looks.
+    FLayoutPending = true;
+    return true;
+}
+
+void TNotePadStrings::WrapDirtyAhead(int32_t ahead, bool widenToCaret)
+{
     Fire(OnBeforeWrap);
     if (FText->Length() == 0)
         FMaxLineWidth = 0;
     TLineList& lines = *FLines;
+    const int32_t countBefore = GetCount();
     FLaidOutLast = -1;
     int32_t firstMarked = -1, lastMarked = -1;
     const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
@@ -664,7 +722,9 @@ void TNotePadStrings::WrapDirty()
     // which also keeps the walk from moving the buffer's gap down over the whole new text.
     TDirtyWidths measured;
     MeasureDirtyLinesInParallel(b, last, measured);
-    for (int32_t i = b; i < GetCount() && i <= last + 1; ++i) {
+    int32_t rowsAhead = 0; // rows laid out past the last edited one
+    bool deferred = false;
+    for (int32_t i = b; !deferred && i < GetCount() && i <= last + 1; ++i) {
         PLine line = lines.Get(i);
         if (i == 0) {
             line->Offset = 0;
@@ -685,25 +745,26 @@ void TNotePadStrings::WrapDirty()
             continue;
         line->NeedsLayout = 0;
         laidOut = true;
-        // The row takes in the continuation rows of its logical line; they are reused for the rows
-        // that follow, and they let the walk stop early: once a new row ends where an old row starts
-        // that no edit touched (and with the same indent), that row and the rest are as they were.
-        // The result is the same as re-wrapping row by row, without re-measuring an unchanged tail.
+        // The new rows are laid out from this one on, and the old rows of the logical line after them
+        // stay in the list as they are: at every step the rows are the new ones, one row that bridges
+        // to the next old row, then the old ones. The walk stops once a new row ends where an old row
+        // starts that no edit touched (and with the same indent): that row and the rest are as they
+        // were. Where the breaks never come back to the old ones, it stops after `ahead` rows past the
+        // edits and leaves the bridging row marked for LayOutPending; the rows are valid meanwhile.
+        // The old rows are taken into the rest of the line only as far as a row reaches, so an edit
+        // in a line of many rows costs the rows it moves, not the line.
         TLine rest = *line;
         int32_t absorbedEnd = i;
-        int32_t lastEdited = i;
-        while (rest.LineEnd == leSoftWrap && absorbedEnd + 1 < GetCount()) {
+        while (rest.LineEnd == leSoftWrap && absorbedEnd + 1 < GetCount() && absorbedEnd < std::max(lastMarked, i) + 1) {
             const TLine& next = *lines.Get(++absorbedEnd);
             rest.Length += next.Length;
             rest.LineEnd = next.LineEnd;
-            if (next.NeedsLayout)
-                lastEdited = absorbedEnd;
         }
-        const uint8_t finalEnd = rest.LineEnd;
+        const auto complete = [&] { return rest.LineEnd != leSoftWrap || absorbedEnd + 1 >= GetCount(); };
         const int32_t continuationIndent = !indents ? 0 : (FWrapIndent == 1 ? c : Negate(c));
         int32_t row = i;
-        int32_t scan = lastEdited + 1; // old rows before it have been passed or were edited
-        const bool wholeLine = (i == 0 || lines.Get(i - 1)->LineEnd == leHardBreak) && finalEnd == leHardBreak;
+        const bool wholeLine = (i == 0 || lines.Get(i - 1)->LineEnd == leHardBreak) && complete() &&
+                               rest.LineEnd == leHardBreak;
         int32_t width = wholeLine ? measured.Get(rest.LogicalLine, rest.Offset, rest.Length) : -1;
         for (;;) {
             PLine current = lines.Get(row);
@@ -713,50 +774,103 @@ void TNotePadStrings::WrapDirty()
                 rowLength = rest.Length;
                 width = -1;
             } else {
-                rowLength = LayoutRow(rest);
+                rowLength = LayoutRowTakingIn(rest, absorbedEnd);
             }
             if (rowLength >= rest.Length) {
                 current->Length = rest.Length;
-                current->LineEnd = finalEnd;
+                current->LineEnd = rest.LineEnd;
                 FLines->ReleaseLines(row + 1, absorbedEnd - row);
+                if (lastMarked > row)
+                    lastMarked = std::max(row, lastMarked - (absorbedEnd - row));
                 break;
             }
             current->Length = rowLength;
             current->LineEnd = leSoftWrap;
             const int32_t rowEnd = rest.Offset + rowLength;
-            int32_t sync = -1;
-            scan = std::max(scan, row + 1);
-            while (scan <= absorbedEnd && lines.Get(scan)->Offset < rowEnd)
-                ++scan;
-            if (scan <= absorbedEnd && lines.Get(scan)->Offset == rowEnd && lines.Get(scan)->Indent == continuationIndent)
-                sync = scan;
-            if (sync > 0) {
-                FLines->ReleaseLines(row + 1, sync - row - 1);
+            // The old rows that start inside the new row are passed; the first that starts at or after
+            // its end is known (taken in) unless the rest ends first.
+            int32_t passed = row + 1;
+            while (passed <= absorbedEnd && lines.Get(passed)->Offset < rowEnd)
+                ++passed;
+            if (passed > absorbedEnd && !complete()) {
+                const TLine& next = *lines.Get(++absorbedEnd);
+                rest.Length += next.Length;
+                rest.LineEnd = next.LineEnd;
+            }
+            if (passed <= absorbedEnd && passed > lastMarked && lines.Get(passed)->Offset == rowEnd &&
+                lines.Get(passed)->Indent == continuationIndent) {
+                FLines->ReleaseLines(row + 1, passed - row - 1);
+                if (lastMarked > row)
+                    lastMarked = std::max(row, lastMarked - (passed - row - 1));
                 break;
             }
+            // The next row: the old row that starts at the new row's end (edited, so the walk goes on),
+            // else a bridging row in the record of the first passed row or in a new one.
             PLine next;
-            if (row + 1 <= absorbedEnd) {
+            const bool resumes = passed <= absorbedEnd && lines.Get(passed)->Offset == rowEnd;
+            if (resumes) {
+                FLines->ReleaseLines(row + 1, passed - row - 1);
+                absorbedEnd -= passed - row - 1;
+                if (lastMarked > row)
+                    lastMarked = std::max(row, lastMarked - (passed - row - 1));
                 next = lines.Get(row + 1);
+            } else if (passed > row + 1) {
+                next = lines.Get(row + 1);
+                FLines->ReleaseLines(row + 2, passed - row - 2);
+                absorbedEnd -= passed - row - 2;
+                if (lastMarked > row + 1)
+                    lastMarked = std::max(row + 1, lastMarked - (passed - row - 2));
             } else {
                 next = FLines->TakeRecord();
                 lines.Insert(row + 1, next);
                 ++absorbedEnd;
                 ++last;
+                if (lastMarked > row)
+                    ++lastMarked;
                 next->Flags = next->ParserState = next->ParserState2 = 0;
             }
+            if (!resumes) {
+                const bool oldAfter = row + 2 <= absorbedEnd;
+                next->Offset = rowEnd;
+                next->Length = (oldAfter ? lines.Get(row + 2)->Offset : rest.Offset + rest.Length) - rowEnd;
+                next->LineEnd = oldAfter ? leSoftWrap : rest.LineEnd;
+            }
             next->LogicalLine = rest.LogicalLine;
-            next->Offset = rowEnd;
-            next->Length = rest.Length - rowLength;
             next->Indent = continuationIndent;
-            next->LineEnd = finalEnd;
             next->NeedsLayout = 0;
-            rest = *next;
+            rest.Offset = rowEnd;
+            rest.Length -= rowLength;
+            rest.Indent = continuationIndent;
+            rest.Flags = rest.ParserState = rest.ParserState2 = 0;
             ++row;
+            if (row > lastMarked && ahead > 0 && ++rowsAhead > ahead) {
+                // Every edit is behind: the old rows after this one keep their offsets, and their
+                // indents too, which tell LayOutPending where the breaks come back.
+                next->NeedsLayout = 1;
+                FLayoutPending = true;
+                FPendingHint = row;
+                deferred = true;
+                break;
+            }
         }
         FLaidOutLast = std::max(FLaidOutLast, row);
         i = row;
     }
-    if (laidOut) {
+    if (laidOut && !widenToCaret) {
+        // Rows waiting for their layout, with the caret usually far off: before the rows laid out it
+        // keeps its row, behind them the rows moved as a block.
+        const int32_t from = std::min(FDirtyFirst, GetCount() - 1);
+        const int32_t behind = FLaidOutLast + 1 < GetCount() ? GetItem(FLaidOutLast + 1)->Offset : FText->Length() + 1;
+        const int32_t moved = GetCount() - countBefore;
+        for (TTextPosition* p : {&FAnchor, &FCaret}) {
+            if (p->Offset > behind)
+                p->Y += moved;
+            else if (p->Offset > GetItem(from)->Offset)
+                LocatePosition(*p, from);
+        }
+        if (!FSelections.IsEmpty() || !FSavedAnchor.IsZero() || !FSavedCaret.IsZero() || !FSavedSelections.IsEmpty())
+            RelocateSelections();
+    } else if (laidOut) {
         const int32_t from = std::min(FDirtyFirst, GetCount() - 1);
         const bool same = FAnchor.Offset == FCaret.Offset;
         LocatePosition(FAnchor, from);
@@ -766,8 +880,12 @@ void TNotePadStrings::WrapDirty()
             LocatePosition(FCaret, from);
         RelocateSelections();
     }
-    WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
-    FSelectionUndo.Clear();
+    if (widenToCaret) {
+        WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
+        FSelectionUndo.Clear();
+    } else {
+        FSelectionUndo.SetPositionsStale(); // no text moved: the stored selections keep their offsets
+    }
     FLineStartsStale = true;
     Fire(OnWrapped);
     FRewrapped = true;

@@ -207,6 +207,18 @@ public:
     // Wrapping (NotePadStrings.Wrap.cpp).
     void WrapAll();
     void WrapDirty();
+    // Rows an incremental re-wrap lays out past the last edited row before it leaves the rest of a long
+    // line for LayOutPending (0: no limit). The breaks after an edit in a long line need not come back
+    // to where they were, and then every row to the line's end moves: a view lays out what it can show
+    // at once and the rest while the program idles.
+    void SetLayoutAhead(int32_t rows) noexcept { FLayoutAhead = rows > 0 ? rows : 0; }
+    // Some rows still wait for their layout (LayOutPending).
+    bool LayoutPending() const noexcept { return FLayoutPending; }
+    // In the update of LayOutPending: rows moved, no text did.
+    bool LayingOutPending() const noexcept { return FLayingOutPending; }
+    // Lays out up to about `rows` of the rows that wait, in an update of their own; true while some
+    // still wait. Once none waits, the rows are those of a full re-wrap.
+    bool LayOutPending(int32_t rows);
     int32_t GetWrapIndentWidth(const TLine& line);
     int32_t GetLogicalWrapIndent(int32_t index);
     int32_t MaxLineWidth() const noexcept { return FMaxLineWidth; }
@@ -441,6 +453,12 @@ private:
                              int32_t& j, int32_t& advance);
     // Whether soft-wrapped display line index would now be cut elsewhere.
     bool RowLayoutChanged(int32_t index);
+    // LayoutRow for the row starting at rest, which holds the rows up to absorbedEnd; takes in more
+    // rows of its logical line only while the row might reach past them.
+    int32_t LayoutRowTakingIn(TLine& rest, int32_t& absorbedEnd);
+    // The incremental re-wrap with a limit of rows past the last edited one (0: none); the rows of
+    // the selection's ends are dirty too when widenToCaret.
+    void WrapDirtyAhead(int32_t ahead, bool widenToCaret);
     bool IndentOptionsOn() const noexcept { return FWrapIndent == 1 || FShowIndentGuides; }
     void LocateFromTop(TTextPosition& position) const;
 
@@ -486,6 +504,11 @@ private:
     bool FRewrapped = false;
     bool FWrappedWhole = false;
     int32_t FLaidOutLast = -1;
+    int32_t FLayoutAhead = 0;
+    bool FRowReadToEnd = false; // the last LayoutRow's result depends on where its rest ends
+    bool FLayoutPending = false; // a row may be marked NeedsLayout outside any update
+    bool FLayingOutPending = false;
+    int32_t FPendingHint = 0;    // where the first such row was left
     uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};
     TSelectionList FSelections;
     int32_t FStartSelLength = 0;

@@ -11,11 +11,14 @@
 #include "framework/Splitter.h"
 #include "framework/Timer.h"
 
+#include "test/User32Calls.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -354,11 +357,18 @@ TEST_F(EditorFormTest, ABurstOfCaretMovesRefreshesTheStatusBarAtMostOncePer50ms)
     Pump();
     Clock = 5000;
     const int before = doc->StatusRefreshCount();
+    std::optional<TUser32Calls> calls;
     for (int i = 0; i < 20; ++i) {
+        if (i == 2) // the first refreshed at once, the second started the timer
+            calls.emplace();
         doc->NotePad->SetSelStart(i + 1);
         doc->NotePadCaretMoved();
         Clock += 2; // twenty moves within 40 ms
     }
+    ASSERT_TRUE(calls->Complete());
+    EXPECT_EQ(calls->Count("SetTimer") + calls->Count("KillTimer"), 0)
+        << "a refresh already due is not started again (two window-server requests a move)";
+    calls.reset();
     EXPECT_EQ(doc->StatusRefreshCount(), before + 1) << "the first move refreshes at once";
     EXPECT_TRUE(doc->UpdateTimer->Enabled());
     ASSERT_TRUE(PumpUntil([&] { return !doc->UpdateTimer->Enabled(); }));

@@ -396,6 +396,66 @@ TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
     EXPECT_EQ(s.GetText(), original);
 }
 
+TEST_F(NotePadNotifyTest, RowsALongLineMovesBelowTheScreenAreLaidOutWhileIdle)
+{
+    // A word of 40,000 letters wrapped at 40 columns: a letter typed at its start moves every break
+    // after it by one, and no new break lands on an old one. The key lays out the rows the screen
+    // shows; the rest comes while the program idles, without reporting a change the user did not
+    // make, and ends as a full re-wrap lays the line out.
+    Apply();
+    View->SetWrapMode(TWrapMode::Columns);
+    View->SetMaxLineLength(40);
+    Layout();
+    TNotePadStrings& s = View->Strings();
+    s.SetText(String(40000, u'a') + u"\nend");
+    Layout();
+    PaintNow();
+    ASSERT_GT(s.GetCount(), 900);
+    const auto shapes = [&] {
+        std::vector<std::array<int32_t, 3>> out;
+        for (int32_t i = 0; i < s.GetCount(); ++i)
+            out.push_back({s.GetItem(i)->Offset, s.GetItem(i)->Length, s.GetItem(i)->LineEnd});
+        return out;
+    };
+    const auto reference = [&] {
+        TNotePadStrings full(View);
+        full.FLineBreak = s.FLineBreak;
+        full.FWrapIndent = s.FWrapIndent;
+        full.FShowIndentGuides = s.FShowIndentGuides;
+        full.FIndentChars = s.FIndentChars;
+        full.FBulletIndent = s.FBulletIndent;
+        full.SetTabWidth(s.TabWidth());
+        full.SetWrapColumn(s.WrapColumn());
+        full.SetText(s.GetBufferText());
+        std::vector<std::array<int32_t, 3>> out;
+        for (int32_t i = 0; i < full.GetCount(); ++i)
+            out.push_back({full.GetItem(i)->Offset, full.GetItem(i)->Length, full.GetItem(i)->LineEnd});
+        return out;
+    };
+    s.BeginUpdate();
+    s.SetAnchorOffset(0);
+    s.SetCaretOffset(0);
+    s.ReplaceSelection(u"x", false);
+    s.WrapDirty();
+    s.EndUpdate();
+    PaintNow();
+    EXPECT_TRUE(s.LayoutPending()) << "the rows below the screen wait";
+    const auto now = shapes(), whole = reference();
+    ASSERT_EQ(now.size(), whole.size());
+    const size_t shown = static_cast<size_t>(View->TopRow() + View->VisibleRows) + 1;
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + shown, whole.begin())) << "the rows shown are laid out";
+    Record(*View);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s.LayoutPending() && std::chrono::steady_clock::now() < deadline) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Application().ProcessMessages();
+    }
+    EXPECT_FALSE(s.LayoutPending());
+    EXPECT_EQ(shapes(), reference());
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "Change"), 0) << "no change reported for the idle layout";
+    EXPECT_EQ(s.GetCaretPoint(), (TPoint{1, 0}));
+}
+
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)
 {
     Apply();

@@ -208,6 +208,75 @@ TEST_P(StorePropertyTest, KeysAtScatteredCaretsKeepEveryLineOffsetRight)
     }
 }
 
+// Edits and undos in long lines with a small limit of rows laid out ahead, the waiting rows laid out
+// in slices of random size now and then, edits landing before, in and after them: the rows stay valid,
+// and once none waits they equal a full re-wrap.
+TEST_P(StorePropertyTest, RowsLeftWaitingEndAsAFullRewrap)
+{
+    std::mt19937 rng(GetParam());
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const Settings settings{pick(10, 30), pick(0, 1) != 0, static_cast<uint8_t>(pick(0, 1)), pick(0, 1) == 1, pick(1, 8)};
+    FixedWidthMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    Apply(store, settings);
+    String text;
+    for (int line = 0; line < 3; ++line) {
+        for (int i = 0; i < 40; ++i)
+            text += String(static_cast<size_t>(pick(1, 6)), u"ab\u3042 "[pick(0, 3)]) + (pick(0, 2) ? u"" : u" ");
+        text += u"\n";
+    }
+    store.SetText(text);
+    store.SetLayoutAhead(pick(1, 4));
+    const auto expectFull = [&](const std::string& where) {
+        FixedWidthMeasurer fullMeasurer;
+        TNotePadStrings full(&fullMeasurer);
+        Apply(full, settings);
+        full.SetText(store.GetBufferText());
+        ASSERT_EQ(FullShapes(store), FullShapes(full)) << where;
+    };
+    // The selection's ends stay where their offsets are on the rows as they stand.
+    const auto expectEndsOnTheirRows = [&](const std::string& at) {
+        for (const TTextPosition& end : {store.Anchor(), store.Caret()}) {
+            TTextPosition located{0, 0, end.Offset};
+            store.LocatePosition(located, 0);
+            ASSERT_EQ(end.Point(), located.Point()) << at << " offset " << end.Offset;
+        }
+    };
+    static const char16_t* const keys[] = {u"a", u"\u3042", u" ", u"\n", u"abcdefghijklmn", u"\t", u""};
+    for (int step = 0; step < 150; ++step) {
+        const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        const int32_t caret = pick(0, store.GetTextLength());
+        const String key = keys[pick(0, 6)];
+        if (pick(0, 7) == 0 && store.CanUndo()) {
+            store.Undo();
+        } else {
+            store.BeginUpdate();
+            store.SetAnchorOffset(caret);
+            store.SetCaretOffset(std::min(store.GetTextLength(), caret + (key.empty() ? pick(1, 3) : 0)));
+            store.ReplaceSelection(key, false);
+            store.WrapDirty();
+            store.EndUpdate();
+        }
+        ExpectConsistentLines(store, where, true);
+        expectEndsOnTheirRows(where);
+        if (testing::Test::HasFatalFailure())
+            return;
+        if (pick(0, 2) == 0)
+            while (store.LayOutPending(pick(1, 8))) {
+                ExpectConsistentLines(store, where + " in the slices", true);
+                expectEndsOnTheirRows(where + " in the slices");
+                if (testing::Test::HasFatalFailure())
+                    return;
+            }
+        if (!store.LayoutPending())
+            expectFull(where);
+    }
+    while (store.LayOutPending(pick(1, 8))) {
+    }
+    ExpectConsistentLines(store, "at the end");
+    expectFull("at the end");
+}
+
 // What undo and redo must bring back.
 struct Snapshot {
     String Text;

@@ -47,8 +47,8 @@ inline std::vector<int32_t> Lengths(const TNotePadStrings& s)
     return out;
 }
 
-// The invariants of the display lines.
-inline void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where)
+// The invariants of the display lines; with waiting, rows may still wait for LayOutPending.
+inline void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where, bool waiting = false)
 {
     ASSERT_GE(s.GetCount(), 1) << where;
     int32_t offset = 0, logical = 0;
@@ -58,7 +58,9 @@ inline void ExpectConsistentLines(const TNotePadStrings& s, const std::string& w
         ASSERT_GE(l.Length, 0) << where << " line " << i;
         ASSERT_TRUE(l.Length > 0 || l.LineEnd != leSoftWrap) << where << " line " << i << ": an empty row never wraps";
         ASSERT_EQ(l.LogicalLine, logical) << where << " line " << i;
-        ASSERT_EQ(l.NeedsLayout, 0) << where << " line " << i;
+        if (!waiting) {
+            ASSERT_EQ(l.NeedsLayout, 0) << where << " line " << i;
+        }
         ASSERT_EQ(l.LineEnd == leNoBreak, i == s.GetCount() - 1) << where << " line " << i;
         if (l.LineEnd == leHardBreak) {
             ASSERT_EQ(s.TextBuffer().Get(l.Offset + l.Length), u'\n') << where << " line " << i;

@@ -279,6 +279,34 @@ TEST_F(WrapTest, TextFlowsBackOverMoreThanOneRow)
     }
 }
 
+TEST_F(WrapTest, BreaksThatNeverComeBackAreLaidOutAheadThenWhileIdle)
+{
+    // Wrapped at any character, rows of ten: one character typed at the start moves every break after
+    // it by one, and no new break ever lands on an old one.
+    Store.FLineBreak = false;
+    Store.SetText(String(2000, u'a') + u"\nend");
+    ASSERT_EQ(Store.GetCount(), 201);
+    Store.SetLayoutAhead(5);
+    Measurer.Calls = 0;
+    Replace(0, 0, u"x");
+    EXPECT_LT(Measurer.Calls, 200) << "only the rows ahead of the edit are laid out at once";
+    ASSERT_TRUE(Store.LayoutPending());
+    ExpectConsistentLines(Store, "rows left waiting", true);
+    EXPECT_EQ(Store.GetCaretPoint(), (TPoint{1, 0}));
+    int slices = 0;
+    while (Store.LayOutPending(50))
+        ++slices;
+    EXPECT_GE(slices, 2) << "laid out a slice at a time";
+    ExpectConsistentLines(Store, "after the slices");
+    FixedWidthMeasurer m;
+    TNotePadStrings full(&m);
+    full.FLineBreak = false;
+    full.SetWrapColumn(10);
+    full.SetText(Store.GetBufferText());
+    EXPECT_EQ(Shapes(Store), Shapes(full));
+    EXPECT_FALSE(Store.LayOutPending(50));
+}
+
 } // namespace
 
 namespace {
