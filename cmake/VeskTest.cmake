@@ -31,7 +31,11 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # vesk_add_test(<name> [CLIPBOARD] LABEL <component> SOURCES <files...> LIBS <targets...>)
 # Under Wine a program start costs far more than a test case, so each program is one ctest entry;
 # its output lists the failing cases. CLIPBOARD: the program writes or reads the system clipboard,
-# which every program under one wineserver shares, so such programs never run side by side.
+# which every program on the one window station shares (its own desktop included), so such programs
+# never run side by side. Under Wine 8 a program started on a visible window station of its own (and
+# an X display of its own) has a clipboard nobody else reaches, but that is not used: there, real
+# mouse drags fail (WindowTest, WindowDropsTest, MacroListTest) and the object model's prompt driver,
+# VistelChromiumTest and ShellMainFormTest wait until their timeout.
 # Seconds the long Windows programs take in a full run beside the others, as ctest's COST: it starts
 # the costliest first. A build folder that ran the tests before holds ctest's own measures of the
 # others, but a fresh clone holds none, and a long program started last would run alone at the end
