@@ -1,4 +1,5 @@
 # Test helpers: GoogleTest for both builds and one ctest entry per test program, labelled by component.
+include(${CMAKE_CURRENT_LIST_DIR}/VeskClipboardCases.cmake)
 
 macro(vesk_setup_gtest)
   if(VESK_WINDOWS)
@@ -28,10 +29,15 @@ endmacro()
 # once: -Og halves their compile time, while the code under test keeps the program's own flags.
 set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own sources")
 
-# vesk_add_test(<name> [CLIPBOARD] LABEL <component> SOURCES <files...> LIBS <targets...>)
+# vesk_add_test(<name> [CLIPBOARD | CLIPBOARD_CASES <Suite.Case...>] LABEL <component>
+#               SOURCES <files...> LIBS <targets...>)
 # Under Wine a program start costs far more than a test case, so each program is one ctest entry;
 # its output lists the failing cases. CLIPBOARD: the program writes or reads the system clipboard,
-# which every program under one wineserver shares, so such programs never run side by side.
+# which every program on the one window station shares (its own desktop included), so such programs
+# never run side by side. Under Wine 8 a program started on a visible window station of its own (and
+# an X display of its own) has a clipboard nobody else reaches, but that is not used: there, real
+# mouse drags fail (WindowTest, WindowDropsTest, MacroListTest) and the object model's prompt driver,
+# VistelChromiumTest and ShellMainFormTest wait until their timeout.
 # Seconds the long Windows programs take in a full run beside the others, as ctest's COST: it starts
 # the costliest first. A build folder that ran the tests before holds ctest's own measures of the
 # others, but a fresh clone holds none, and a long program started last would run alone at the end
@@ -45,11 +51,20 @@ set(VESK_WINDOWS_TEST_COSTS
     NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20)
 
 function(vesk_add_test name)
-  cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS;CLIPBOARD_CASES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${VESK_GTEST_LIBS})
   target_compile_options(${name} PRIVATE ${VESK_TEST_OPTIMIZE})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+  set(_rest "")
+  if(T_CLIPBOARD_CASES)
+    vesk_check_clipboard_cases(${name} ${CMAKE_CURRENT_SOURCE_DIR} "${T_SOURCES}" ${T_CLIPBOARD_CASES})
+    string(REPLACE ";" ":" _cases "${T_CLIPBOARD_CASES}")
+    set(_rest --gtest_filter=-${_cases})
+    add_test(NAME ${name}.clipboard COMMAND ${name} --gtest_brief=1 --gtest_filter=${_cases}
+             WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+    set_tests_properties(${name}.clipboard PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600 RESOURCE_LOCK clipboard)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${_rest} WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
   if(T_CLIPBOARD)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
@@ -70,10 +85,17 @@ endfunction()
 # a desktop (and an X display) of its own, named after it (cmake/wine-run.sh.in), and the others run
 # beside it. What the desktops still share takes a lock: the clipboard (the CLIPBOARD flag of
 # vesk_add_test), or named objects such as the program's single-instance mutex.
+# A program split by CLIPBOARD_CASES has its clipboard entry set up alike, on a desktop of its own.
 function(vesk_test_own_desktop name)
   cmake_parse_arguments(D "" "" "LOCKS" ${ARGN})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VESK_WINE_DESKTOP=${name})
   if(D_LOCKS)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${D_LOCKS})
+  endif()
+  if(TEST ${name}.clipboard)
+    set_property(TEST ${name}.clipboard APPEND PROPERTY ENVIRONMENT VESK_WINE_DESKTOP=${name}Clipboard)
+    if(D_LOCKS)
+      set_property(TEST ${name}.clipboard APPEND PROPERTY RESOURCE_LOCK ${D_LOCKS})
+    endif()
   endif()
 endfunction()
