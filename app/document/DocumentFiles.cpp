@@ -9,6 +9,7 @@
 #include "base/Path.h"
 #include "base/CodePage.h"
 #include "base/TextServices.h"
+#include "engine/text/CharProperties.h"
 #include "engine/text/JapaneseCodecs.h"
 #include "engine/text/LoadTextFile.h"
 
@@ -173,7 +174,7 @@ bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept
 {
     switch (encoding) {
     case feUTF16LE: case feUTF16LEBOM: case feUTF16LENoBOM: case feUTF16BE: case feUTF16BEBOM:
-    case feUTF16BENoBOM: case feUTF8: case feUTF8BOM: case feUTF8NoBOM: case feUTF7: return false;
+    case feUTF16BENoBOM: return false;
     default: return true;
     }
 }
@@ -182,6 +183,17 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
 {
     if (!EncodingCanLoseCharacters(encoding))
         return false;
+    switch (encoding) {
+    case feUTF8: case feUTF8BOM: case feUTF8NoBOM:
+        // Every character has bytes; a surrogate without its other half has none and is written as
+        // U+FFFD.
+        return HasLoneSurrogate(text);
+    case feUTF7:
+        // UTF-7 carries UTF-16 units, but whether a lone surrogate comes back depends on the
+        // converter: what does not read back as it was is lost.
+        return HasLoneSurrogate(text) && CodePageToString(65000, StringToCodePage(65000, text)) != text;
+    default: break;
+    }
     if (encoding == feEUC) {
         // The codec writes "?" for a character it has no code for: more question marks out than in.
         const std::string bytes = UnicodeToEucJp(text);

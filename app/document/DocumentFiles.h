@@ -70,10 +70,11 @@ TAutoSaveArming AutoSaveArming(bool enabled, bool imeComposing, bool pending, in
 String DistinctAutoSaveName(const String& candidate, const String& ownFile, const std::vector<String>& taken);
 
 // Whether saving text in encoding would lose characters: the code-page conversion needs its default
-// character, or EUC-JP has no code for a character above U+007F. The UTF encodings lose nothing.
+// character, or EUC-JP has no code for a character above U+007F, or UTF-8 (and UTF-7 where its
+// converter drops one) meets a surrogate without its other half. UTF-16 loses nothing.
 // (Windows build: the system's conversion without best-fit mappings.)
 bool LosesCharacters(StringView text, TFileEncoding encoding);
-// Whether an encoding can lose characters at all (the UTF encodings cannot).
+// Whether an encoding can lose characters at all (UTF-16 cannot).
 bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept;
 
 // The message for a file too large to open: its size in bytes and the limit it passes (the bytes the

@@ -31,6 +31,20 @@ bool IsWideCodePointEx(uint32_t codePoint, bool ambiguousWide) noexcept
     return w == eawF || w == eawW || (w == eawA && ambiguousWide);
 }
 
+bool HasLoneSurrogate(StringView text) noexcept
+{
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (IsLowSurrogate(c) || i + 1 == n || !IsLowSurrogate(text[i + 1]))
+            return true;
+        ++i; // the low half of the pair
+    }
+    return false;
+}
+
 int32_t StrCodePointCount(const char16_t* p) noexcept
 {
     int32_t count = 0;

@@ -22,6 +22,9 @@ bool IsWideCodePointEx(uint32_t codePoint, bool ambiguousWide) noexcept;
 inline bool IsWideCodePoint(uint32_t codePoint) noexcept { return IsWideCodePointEx(codePoint, true); }
 inline bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+// Whether text holds a surrogate that is not half of a pair (a high one without a low one after it, or
+// a low one without a high one before it): a unit no UTF-8 writer can put into bytes.
+bool HasLoneSurrogate(StringView text) noexcept;
 
 // Pieces of emoji sequences that the layout, the cursor steps, the printer and the fuzzy search all
 // recognise. A skin-tone modifier (U+1F3FB-U+1F3FF) after its base makes one picture.

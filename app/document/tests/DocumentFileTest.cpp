@@ -180,21 +180,66 @@ TEST_F(DocumentFileTest, NumberedBackupsRotateAtTheConfiguredCount)
     EXPECT_EQ(FileBytes(name), "v5");
 }
 
+// A character the file's encoding cannot hold is asked about before anything is written: "No" leaves
+// the file and the document as they were. For UTF-8 that is a surrogate without its other half, which
+// the writer would turn into U+FFFD.
 TEST_F(DocumentFileTest, ACharacterTheCodePageCannotHoldIsAskedAboutAndNoWritesNothing)
 {
-    const String name = File("sjis.txt", EncodeTextFile(u"日本", feShiftJIS));
-    TEditorForm* doc = Open(name, feShiftJIS);
-    doc->NotePad->InsertText(u"caf\u00e9");
-    Answers = {IDNO};
-    EXPECT_FALSE(doc->Save(false));
-    ASSERT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Questions[0].find(u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう"), 0u);
-    EXPECT_EQ(FileBytes(name), EncodeTextFile(u"日本", feShiftJIS)) << "nothing written";
-    EXPECT_TRUE(doc->NotePad->Modified());
+    const struct {
+        const char* name;
+        const char* file;
+        TFileEncoding encoding;
+        String added;
+    } cases[] = {
+        {"e acute in Shift_JIS", "sjis.txt", feShiftJIS, u"caf\u00e9"},
+        {"a lone high surrogate in UTF-8", "utf8.txt", feUTF8NoBOM, u"a\xD800" u"b"},
+        {"a lone low surrogate in UTF-8 with its mark", "utf8bom.txt", feUTF8, u"\xDC00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Questions.clear();
+        const std::string original = EncodeTextFile(u"日本", c.encoding);
+        const String name = File(c.file, original);
+        TEditorForm* doc = Open(name, c.encoding);
+        doc->NotePad->InsertText(c.added);
+        const String text = doc->NotePad->GetText();
+        Answers = {IDNO};
+        EXPECT_FALSE(doc->Save(false));
+        ASSERT_EQ(Questions.size(), 1u);
+        EXPECT_EQ(Questions[0].find(u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう"), 0u);
+        EXPECT_EQ(FileBytes(name), original) << "nothing written";
+        EXPECT_TRUE(doc->NotePad->Modified());
+        EXPECT_EQ(doc->NotePad->GetText(), text) << "the document keeps the character";
 
-    Answers = {IDYES};
+        Answers = {IDYES};
+        EXPECT_TRUE(doc->Save(false));
+        EXPECT_NE(FileBytes(name), original);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+// A lone surrogate read from UTF-16 is kept by a UTF-16 save without a question; saving it as UTF-8
+// under another name asks, and "No" makes no file.
+TEST_F(DocumentFileTest, ALoneSurrogateFromUtf16IsKeptInUtf16AndAskedAboutForUtf8)
+{
+    const String text = u"a\xD800" u"b";
+    const std::string original = EncodeTextFile(text, feUTF16LE);
+    const String name = File("lone16.txt", original);
+    TEditorForm* doc = Open(name);
+    ASSERT_EQ(doc->NotePad->GetText(), text);
+    doc->NotePad->InsertText(u"c");
     EXPECT_TRUE(doc->Save(false));
-    EXPECT_NE(FileBytes(name), EncodeTextFile(u"日本", feShiftJIS));
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_EQ(FileBytes(name), EncodeTextFile(u"c" + text, feUTF16LE));
+
+    const String utf8 = PathText(Folder.Path() / "lone8.txt");
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->SaveToFile(utf8, feUTF8NoBOM, 0xFF, false));
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(utf8))) << "no file written";
+    EXPECT_EQ(doc->FileName(), name);
+    EXPECT_EQ(doc->NotePad->GetText(), u"c" + text);
 }
 
 TEST_F(DocumentFileTest, AReadOnlyFileOpensReadOnlyAndGoesToSaveAs)

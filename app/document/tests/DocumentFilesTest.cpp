@@ -4,6 +4,8 @@
 
 #include "app/document/DocumentRules.h"
 #include "base/FileAccess.h"
+#include "engine/text/LoadTextFile.h"
+#include "engine/text/SaveTextFile.h"
 #include "base/Path.h"
 #include "engine/language/tests/TestFolder.h"
 
@@ -213,9 +215,37 @@ TEST(DocumentFilesTest, LostCharactersPerEncoding)
         {"Hangul in Korean", u"한국", feKorean, false},
         {"Hangul in Cyrillic", u"한", feCyrillic, true},
         {"empty", u"", feShiftJIS, false},
+        {"a lone high surrogate in UTF-8", u"a\xD800" u"b", feUTF8, true},
+        {"a lone low surrogate at the end in UTF-8", u"ab\xDC00", feUTF8NoBOM, true},
+        {"a pair the wrong way round in UTF-8", u"\xDE00\xD83D", feUTF8BOM, true},
+        {"a high surrogate ending the text in UTF-8", u"x\xD83D", feUTF8, true},
+        {"a lone surrogate in UTF-16", u"a\xD800" u"b", feUTF16LE, false},
+        {"a lone surrogate in Shift_JIS", u"a\xD800" u"b", feShiftJIS, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LosesCharacters(c.text, c.encoding), c.loses) << c.name;
+}
+
+// The check must agree with what a save and a new open do: a text it passes comes back whole, and a
+// text it stops would not. Lone surrogates are where the UTF writers differ (UTF-16 keeps them, UTF-8
+// cannot, UTF-7 as its converter does).
+TEST(DocumentFilesTest, TheLostCharacterCheckAgreesWithWritingAndReadingBack)
+{
+    const TestFolder folder;
+    const String file = PathText(folder.Path() / "s.txt");
+    const String texts[] = {u"a\xD800" u"b", u"\xDC00", u"x\xD83D", u"\xDE00\xD83D\n", u"\xD83D\xDE00 ok"};
+    const TFileEncoding encodings[] = {feUTF8, feUTF8BOM, feUTF8NoBOM, feUTF7, feUTF16LE,
+                                       feUTF16LENoBOM, feUTF16BE, feUTF16BENoBOM};
+    for (const TFileEncoding encoding : encodings)
+        for (const String& text : texts) {
+            ASSERT_TRUE(SaveTextFile(file, text, encoding));
+            TFileEncoding read = encoding;
+            bool failed = false, nul = false;
+            const String back = LoadTextFile(file, read, false, failed, nul, feNone);
+            ASSERT_FALSE(failed);
+            EXPECT_EQ(LosesCharacters(text, encoding), back != text)
+                << "encoding " << static_cast<int>(encoding) << ", text of " << text.size() << " units";
+        }
 }
 
 } // namespace
