@@ -109,14 +109,24 @@ void TEditorForm::ClearFileName()
 
 void TEditorForm::ForgetUnreadFile()
 {
-    // A form made for the file was given its name before the read: with nothing read it is untitled,
-    // so that no save can write its empty text over the file. A document that was there before keeps
-    // its own text and name.
+    // A form made for the file goes again, as one whose file is not text and not opened: nobody asked
+    // for an empty untitled document, and each failed attempt left one more. A document that was there
+    // before keeps its own text and name.
     if (FBusy)
-        ClearFileName();
+        DiscardUnopened();
     else
         UpdateCaption();
     FinishOpen();
+}
+
+void TEditorForm::DiscardUnopened()
+{
+    // Untitled until it goes, so that no save can write its empty text over the file.
+    ClearFileName();
+    FDiscarded = true;
+    // Closed once the open that made it has returned: its maker still holds it.
+    if (HandleAllocated())
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 void TEditorForm::FinishOpen()
@@ -278,12 +288,10 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         FFileName = fileName;
         UpdateCaption();
         if (Ask(Format(DocumentTexts::NotText, {FFileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL) {
-            ClearFileName();
-            if (FBusy) {
-                FDiscarded = true;
-                if (HandleAllocated())
-                    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-            }
+            if (FBusy)
+                DiscardUnopened();
+            else
+                ClearFileName();
             FinishOpen();
             return;
         }

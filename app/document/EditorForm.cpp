@@ -376,6 +376,8 @@ void TEditorForm::FormClose(TCloseAction& action)
         const int left = pages->PageCount();
         if (FDiscarded && FPreviousPage) {
             pages->SetActivePage(FPreviousPage);
+            // The window's caption, status bar and actions showed the form that goes.
+            window->PageControlChange();
         } else if (active == FTabSheet && left > 0) {
             TTabCloseState state;
             state.WasActive = true;
@@ -402,6 +404,12 @@ void TEditorForm::FormClose(TCloseAction& action)
         if (Main && Main->Settings().TabsEnabled && pages->PageCount() == 0 && Opts().TabCloseButton != 0)
             Main->OpenFile(window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
     });
+    // While the update lasted the window's panel counted as hidden, so the document in front (another
+    // tab, or the new one of a window left empty) could not take the focus: the keys typed next went
+    // nowhere, the focus having been this form's.
+    if (TForm* form = window->WindowForm(); form && form->HandleAllocated() && ::GetActiveWindow() == form->Handle())
+        if (TEditorForm* front = window->GetActiveEditor(); front && front != this)
+            front->FocusActivePane();
     if (pages->PageCount() == 0 && window->ScriptRunning())
         window->StopScript();
 }

@@ -286,6 +286,8 @@ private:
     void FinishOpen();
     // After a read that failed: no document is left bound to a file it did not read.
     void ForgetUnreadFile();
+    // A form made for a file that was not opened: untitled, and closed as soon as its making returns.
+    void DiscardUnopened();
     // What a successful read gives the document: its name, date, encoding, line ending and state.
     void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
                         bool undecodable, const String& readName);

@@ -15,6 +15,7 @@
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
+#include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
@@ -344,6 +345,45 @@ TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
     EXPECT_NE(third->GetChildForm(), first->GetChildForm()) << "tabs off: a window of its own";
     EXPECT_EQ(ChildForms->Count(), 2);
     MainState->Settings.TabsEnabled = true;
+}
+
+// A file that cannot be read leaves no tab behind, however often it is tried: the message says why,
+// the window keeps the documents it had, and its caption names the one in front again.
+TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesNoEmptyTab)
+{
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("a.txt", "a\n"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(first, nullptr);
+    TChildForm* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    const String locked = File("locked.txt", "held by another program");
+    const String overLimit = File("over.txt", std::string(30, 'x'));
+    const HANDLE holder = ::CreateFileW(WStr(locked), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    struct Restore {
+        TDocumentUi Saved = DocumentUi();
+        int32_t Limit = LoadedTextLimit;
+        ~Restore()
+        {
+            DocumentUi() = Saved;
+            LoadedTextLimit = Limit;
+        }
+    } restore;
+    LoadedTextLimit = 20; // a store of twenty characters: the thirty of over.txt are too many
+    std::vector<String> told;
+    DocumentUi().MessageBox = [&](const String& text, unsigned) { return told.push_back(text), IDOK; };
+    DocumentUi().ShowError = [&](const String& text) { told.push_back(text); };
+    for (const String& file : {locked, locked, overLimit})
+        ShellMain->OpenFile(window, file, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ::CloseHandle(holder);
+    EXPECT_TRUE(PumpUntil([] { return EditorForms->Count() == 1; })) << "a document per failed open is left";
+    ASSERT_EQ(told.size(), 3u) << "each failure is told";
+    EXPECT_NE(told[0].find(u"別のプログラムが使用中"), String::npos);
+    EXPECT_NE(told[2].find(u"大きすぎる"), String::npos);
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(window->PageControl()->PageCount(), 1);
+    EXPECT_EQ(window->GetActiveEditor(), first);
+    EXPECT_NE(window->Caption().find(u"a.txt"), String::npos) << "the caption names the document in front";
 }
 
 // The end of a run writes the settings file once: the last window's layout, bars and modes go with the
