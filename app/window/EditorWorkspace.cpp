@@ -18,6 +18,8 @@
 #include "base/FileSystem.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/CharProperties.h"
+#include "engine/text/StringBuffer.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Label.h"
@@ -184,7 +186,14 @@ TWorkspaceDocument TEditorWorkspace::Document(int windowIndex, int tab)
 bool TEditorWorkspace::SaveTextCopy(TDocumentId id, const String& path)
 {
     TEditorForm* document = DocumentFromId(id);
-    return document && document->NotePad && document->SaveToFile(path, feUTF8BOM, 255, true, TFileReaders::OwnerOnly);
+    if (!document || !document->NotePad)
+        return false;
+    // UTF-8 has no bytes for a surrogate without its other half (a text read from UTF-16 may hold
+    // one): such a text is kept in UTF-16, which holds every unit, so that the restore gives back
+    // what the document held. The restore reads either by its mark.
+    const TStringBuffer& text = document->NotePad->Strings().TextBuffer();
+    const bool lone = HasLoneSurrogate(text.View(0, text.Length()));
+    return document->SaveToFile(path, lone ? feUTF16LEBOM : feUTF8BOM, 255, true, TFileReaders::OwnerOnly);
 }
 
 void TEditorWorkspace::SaveUndoHistory(TDocumentId id, const String& path,

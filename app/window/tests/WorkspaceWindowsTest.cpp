@@ -175,6 +175,27 @@ TEST_F(WorkspaceWindowsTest, SaveThenRestoreBringsBackWindowsTabsAndUnsavedText)
     EXPECT_TRUE(scratchAgain->NotePad->Modified());
 }
 
+// A surrogate without its other half (read from UTF-16, or typed) has no UTF-8 bytes: the unsaved
+// text comes back from the workspace as it was, not with U+FFFD in its place.
+TEST_F(WorkspaceWindowsTest, AnUnsavedLoneSurrogateComesBackAsItWas)
+{
+    TEditorForm* scratch = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(scratch, nullptr);
+    const String text = u"a\xD800" u"b \xDC00 \xD83D\xDE00 end";
+    scratch->NotePad->SetSelText(text);
+    ASSERT_EQ(scratch->NotePad->GetText(), text);
+    Windows->SaveWorkspace();
+    ASSERT_FALSE(IniWriteFailed);
+    ASSERT_TRUE(Windows->WorkspaceStoredText(scratch));
+    CloseEverything();
+
+    Windows->RestoreWorkspace();
+    TEditorForm* again = FindUntitled();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->NotePad->GetText(), text);
+    EXPECT_TRUE(again->NotePad->Modified());
+}
+
 // A restored text lives only in memory until the next workspace save: restoring again from the same
 // folder, as the next start after a crash does, finds the same text.
 TEST_F(WorkspaceWindowsTest, ARestoreWithoutACleanCloseFindsTheTextAgain)
