@@ -1,11 +1,13 @@
 // Replace all of a frequent word in a large text as the document form runs it (the document's search
 // on an open document: every match found, the new text built, one change of the store), beside
-// vim -u NONE -es running :%s on the same file in the same run. Each strategy is timed: by line (the
-// default for a word), from the original (replace-strict off) and in a copy (a regular expression).
-//   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=3] [parts=locv]
-// parts picks what runs: l by line, o from the original, c in a copy, v vim (one part alone is what a
-// profiler wants to see); k keeps the generated file. The Windows build runs under Wine without vim:
-// bench/windows/replace-bench.sh runs it and then vim on the same file.
+// vim -u NONE -es running :%s and sed s///g on the same file in the same run. Each strategy is timed:
+// by line (the default for a word), from the original (replace-strict off) and in a copy (a regular
+// expression); then the step's undo and redo, and the first key typed after it. Medians of the rounds,
+// with the load average at the start of each set.
+//   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=5] [parts=locvs]
+// parts picks what runs: l by line, o from the original, c in a copy, v vim, s sed (one part alone is
+// what a profiler wants to see); k keeps the generated file. The Windows build runs under Wine without
+// vim or sed: bench/windows/replace-bench.sh runs it and then both on the same file.
 #include "app/document/tests/SearchTestHost.h"
 #include "app/document/tests/StoreFindPane.h"
 #include "base/String.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,14 +57,39 @@ double CpuSeconds(int who = RUSAGE_SELF)
 }
 #endif
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Wall and processor times of the rounds; their medians are reported, the machine being shared.
 struct Timing {
-    double Wall = 1e9, Cpu = 1e9;
+    std::vector<double> Walls, Cpus;
     void Keep(double wall, double cpu)
     {
-        Wall = std::min(Wall, wall);
-        Cpu = std::min(Cpu, cpu);
+        Walls.push_back(wall);
+        Cpus.push_back(cpu);
     }
+    double Wall() const { return Median(Walls); }
+    double Cpu() const { return Median(Cpus); }
 };
+
+// The one-minute load average, as the set starts.
+std::string LoadAverage()
+{
+    std::string load = "?";
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f))
+            load.assign(buf, std::strcspn(buf, " "));
+        std::fclose(f);
+    }
+    return load;
+}
 
 // Lines of 40 to 200 bytes from a word pool with Japanese words; "buffer" is the frequent word.
 void WriteText(const std::string& path, size_t bytes)
@@ -87,19 +115,29 @@ void WriteText(const std::string& path, size_t bytes)
 #ifndef _WIN32
 Timing Command(const std::string& command, int rounds)
 {
-    Timing best;
+    Timing times;
     for (int i = 0; i < rounds; ++i) {
         const double cpu = CpuSeconds(RUSAGE_CHILDREN);
         const auto t = Clock::now();
         if (std::system(command.c_str()) != 0)
             std::printf("  (command failed: %s)\n", command.c_str());
-        best.Keep(Seconds(t), CpuSeconds(RUSAGE_CHILDREN) - cpu);
+        times.Keep(Seconds(t), CpuSeconds(RUSAGE_CHILDREN) - cpu);
     }
-    return best;
+    return times;
 }
 #endif
 
-void Print(const char* what, const Timing& t) { std::printf("  %-44s %7.2f s wall %7.2f s cpu\n", what, t.Wall, t.Cpu); }
+void Print(const char* what, const Timing& t)
+{
+    std::printf("  %-44s %7.3f s wall %7.3f s cpu\n", what, t.Wall(), t.Cpu());
+}
+
+void PrintMs(const char* what, const Timing& t)
+{
+    std::vector<double> walls = t.Walls;
+    std::sort(walls.begin(), walls.end());
+    std::printf("  %-44s %7.2f ms wall, slowest %7.2f ms\n", what, t.Wall() * 1000, walls.empty() ? 0 : walls.back() * 1000);
+}
 
 } // namespace
 
@@ -107,8 +145,8 @@ int Run(const std::vector<std::string>& args)
 {
     const std::string folder = args.size() > 1 ? args[1] : "/tmp";
     const size_t megabytes = args.size() > 2 ? std::strtoul(args[2].c_str(), nullptr, 10) : 100;
-    const int rounds = args.size() > 3 ? std::atoi(args[3].c_str()) : 3;
-    const std::string parts = args.size() > 4 ? args[4] : "locv";
+    const int rounds = args.size() > 3 ? std::atoi(args[3].c_str()) : 5;
+    const std::string parts = args.size() > 4 ? args[4] : "locvs";
     const std::string path = folder + "/vesk-replace-bench.txt";
     WriteText(path, megabytes << 20);
 
@@ -129,7 +167,7 @@ int Run(const std::vector<std::string>& args)
     TStorePane pane(store);
     TRecordingHost host(pane);
     TDocumentSearch search(host);
-    std::printf("replace all of \"buffer\" in %zu MB (%zu UTF-16 units), best of %d:\n", megabytes, units, rounds);
+    std::printf("replace all of \"buffer\" in %zu MB (%zu UTF-16 units), medians of %d:\n", megabytes, units, rounds);
 
     struct Strategy {
         char Part;
@@ -143,8 +181,9 @@ int Run(const std::vector<std::string>& args)
     for (const Strategy& strategy : strategies) {
         if (parts.find(strategy.Part) == std::string::npos)
             continue;
-        Timing ours, inStore;
+        Timing ours, inStore, undo, redo, key;
         int32_t count = 0;
+        const std::string loadAverage = LoadAverage();
         for (int i = 0; i < rounds; ++i) {
             store.SetText(load(failed));
             store.ClearUndo();
@@ -160,14 +199,38 @@ int Run(const std::vector<std::string>& args)
             count = search.ReplaceAll();
             ours.Keep(Seconds(t), CpuSeconds() - cpu);
             inStore.Keep(pane.ReplaceSeconds, pane.ReplaceSeconds);
+            // The first key at the caret the replace left, as the editor types it; then the key and the
+            // replace-all are undone one step each, and the replace-all redone.
+            const auto k = Clock::now();
+            store.BeginUpdate();
+            store.ReplaceSelection(u"x", false);
+            store.WrapDirty();
+            store.EndUpdate();
+            key.Keep(Seconds(k), 0);
+            store.Undo();
+            const double undoCpu = CpuSeconds();
+            const auto u = Clock::now();
+            store.Undo();
+            undo.Keep(Seconds(u), CpuSeconds() - undoCpu);
+            const double redoCpu = CpuSeconds();
+            const auto r = Clock::now();
+            store.Redo();
+            redo.Keep(Seconds(r), CpuSeconds() - redoCpu);
         }
-        std::printf("  %d replacements\n", count);
+        std::printf("  %d replacements (load average %s)\n", count, loadAverage.c_str());
         Print(strategy.Name, ours);
         Print("  of it the store's replace (one change)", inStore);
+        Print("  its undo (one step)", undo);
+        Print("  its redo", redo);
+        PrintMs("  the first key after it", key);
     }
 
     const bool keep = parts.find('k') != std::string::npos;
 #ifndef _WIN32
+    if (parts.find('s') != std::string::npos) {
+        std::printf("  (load average %s)\n", LoadAverage().c_str());
+        Print("sed s///g, its output to /dev/null", Command("sed 's/buffer/memory/g' '" + path + "' > /dev/null", rounds));
+    }
     if (parts.find('v') != std::string::npos) {
         const std::string vim = "vim -u NONE -i NONE -es ";
         const Timing open = Command(vim + "-c 'q!' '" + path + "'", rounds);
@@ -175,7 +238,7 @@ int Run(const std::vector<std::string>& args)
         Print("vim: open and :%s", replace);
         Print("vim: open alone", open);
         Print("vim: :%s (the difference)",
-              Timing{std::max(replace.Wall - open.Wall, 0.0), std::max(replace.Cpu - open.Cpu, 0.0)});
+              Timing{{std::max(replace.Wall() - open.Wall(), 0.0)}, {std::max(replace.Cpu() - open.Cpu(), 0.0)}});
     }
 #endif
     if (!keep)

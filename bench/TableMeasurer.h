@@ -1,5 +1,6 @@
 // The measurer the store benchmarks use: what the editor control's width cache answers once warm,
-// one table lookup per code unit, and the same table for rows laid out whole.
+// one table lookup per code unit, and the same table for rows laid out whole and for the threads of
+// a large layout.
 #pragma once
 
 #include "engine/text/CharProperties.h"
@@ -25,6 +26,10 @@ public:
         for (int32_t i = 0; i < count; ++i)
             widths[i] = FWidths[p[i]];
     }
+    // Shared with the layout's threads as the view's width cache shares them, so that a large layout
+    // runs on the same path as in the editor.
+    bool PreparePlainWidths(const bool*) override { return true; }
+    int32_t PlainWidth(char16_t u) const noexcept override { return FPlainWidths[u]; }
     const int16_t* PlainWidthTable() noexcept override { return FPlainWidths; }
     int32_t GetColumnWidth() override { return 8; }
     int32_t GetSpaceWidth() override { return 8; }

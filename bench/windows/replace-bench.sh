@@ -1,29 +1,37 @@
 #!/usr/bin/env bash
 # Replace all of a frequent word through a large text under Wine (ReplaceAllBench.exe: by line, from
-# the original, in a copy), then in the same run vim -u NONE -es on the same file: opening it alone and
-# opening it with :%s (best of three each, the page cache warm).
-#   usage: bench/windows/replace-bench.sh [windows build folder=build/windows] [megabytes=100] [rounds=3]
+# the original, in a copy, each with its undo, redo and the first key after it), then in the same run
+# sed s///g and vim -u NONE -es on the same file: sed with its output to /dev/null, vim opening it alone
+# and opening it with :%s (medians of the rounds, the page cache warm, the load average before each).
+#   usage: bench/windows/replace-bench.sh [windows build folder=build/windows] [megabytes=100] [rounds=5] [parts=lock]
 set -euo pipefail
 build=$(cd "${1:-build/windows}" && pwd)
 megabytes=${2:-100}
-rounds=${3:-3}
+rounds=${3:-5}
+parts=${4:-lock}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/vesk-replace-bench.txt"
 
 zwork=Z:${work//\//\\}
-bash "$(dirname "$0")/wine-run.sh" "$build" ReplaceAllBench.exe "$zwork" "$megabytes" "$rounds" lock
+load() { cut -d' ' -f1 /proc/loadavg; }
+echo "load average $(load) before ReplaceAllBench.exe"
+bash "$(dirname "$0")/wine-run.sh" "$build" ReplaceAllBench.exe "$zwork" "$megabytes" "$rounds" "$parts"
 
 TIMEFORMAT=%R
-best() { # <vim commands...>: the best wall time of three runs
-  local b= t
-  for _ in 1 2 3; do
-    t=$( { time vim -u NONE -i NONE -es "$@" -c 'q!' "$file" >/dev/null 2>&1; } 2>&1 )
-    b=$(awk -v t="$t" -v b="${b:-$t}" 'BEGIN { print (t < b) ? t : b }')
+median() { # <command...>: the median wall time of the rounds
+  local t times=()
+  for _ in $(seq "$rounds"); do
+    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 )
+    times+=("$t")
   done
-  echo "$b"
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-open=$(best)
-replace=$(best -c '%s/buffer/memory/g')
+echo "load average $(load) before sed"
+sed=$(median sed 's/buffer/memory/g' "$file")
+echo "sed s///g on the same file, its output to /dev/null: $sed s (wall, median of $rounds)"
+echo "load average $(load) before vim"
+open=$(median vim -u NONE -i NONE -es -c 'q!' "$file")
+replace=$(median vim -u NONE -i NONE -es -c '%s/buffer/memory/g' -c 'q!' "$file")
 echo "vim -u NONE -es, the same file: open and :%s $replace s, open alone $open s," \
-     "so :%s $(awk -v r="$replace" -v o="$open" 'BEGIN { printf "%.2f", r - o }') s (wall, best of 3)"
+     "so :%s $(awk -v r="$replace" -v o="$open" 'BEGIN { printf "%.2f", r - o }') s (wall, median of $rounds)"

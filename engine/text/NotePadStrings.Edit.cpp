@@ -89,6 +89,13 @@ void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
 {
     if (FAnchor.Offset == FCaret.Offset)
         return;
+    const int32_t removed = BeginStreamDelete();
+    FText->Delete(FAnchor.Offset, removed);
+    RemoveStreamLines(kind, recordMoves, removed);
+}
+
+int32_t TNotePadStrings::BeginStreamDelete()
+{
     if (FCaret.Offset < FAnchor.Offset)
         std::swap(FAnchor, FCaret);
     // A column in virtual space (a box corner past a short line's end) stands for the line's end; kept,
@@ -96,8 +103,27 @@ void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
     FAnchor.X = std::min(FAnchor.X, GetItem(FAnchor.Y)->Length);
     FCaret.X = std::min(FCaret.X, GetItem(FCaret.Y)->Length);
     AdjustSecondPaneForDelete(FAnchor.Offset, FCaret.Offset);
-    const int32_t removed = FCaret.Offset - FAnchor.Offset;
-    FText->Delete(FAnchor.Offset, removed);
+    return FCaret.Offset - FAnchor.Offset;
+}
+
+void TNotePadStrings::TradeStream(String& text, uint8_t kind)
+{
+    const int32_t removed = FAnchor.Offset == FCaret.Offset ? 0 : BeginStreamDelete();
+    const int32_t remaining = FText->Length() - removed;
+    const auto added = static_cast<int32_t>(text.size());
+    FText->Exchange(FAnchor.Offset, removed, text); // may raise; the pane above is all that changed
+    if (removed > 0)
+        RemoveStreamLines(kind, false, removed);
+    if (added == 0)
+        return;
+    if (remaining > 0) // as InsertStream sees it: after the deletion, before the insertion
+        AdjustSecondPaneForInsert(FAnchor.Offset, added);
+    // The new units stand in front of the gap, so the view reads them in place.
+    LayOutInsertedStream(FText->View(FAnchor.Offset, added), kind, false);
+}
+
+void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t removed)
+{
     WidenDirty(FAnchor.Y, FCaret.Y);
 
     TLineList& lines = *FLines;

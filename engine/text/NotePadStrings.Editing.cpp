@@ -52,14 +52,17 @@ TUndoData TNotePadStrings::MakeHeader() const
     return header;
 }
 
-void TNotePadStrings::FinishRecord(TUndoData& record)
+void TNotePadStrings::FinishRecord(TUndoData& record, int32_t newLengthInBuffer)
 {
     record.NewBookmarks = FBookmarks.GetMarkedLines();
     record.OldLineEnding = record.NewLineEnding = FLineEnding;
     record.BoxMode = FBoxMode;
     record.ChangesRaised = FChangeIncrements;
     record.ChangesLowered = FChangeDecrements;
-    FUndoList.Push(std::move(record));
+    if (newLengthInBuffer >= 0)
+        FUndoList.PushInBuffer(std::move(record), newLengthInBuffer, *FText);
+    else
+        FUndoList.Push(std::move(record));
 }
 
 void TNotePadStrings::ReplaceRange(String text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record)
@@ -79,6 +82,22 @@ void TNotePadStrings::ReplaceRange(String text, int32_t offset, int32_t length, 
     record.NewText = std::move(text);
     DeleteSelection(false, kind, false);
     InsertAtAnchor(record.NewText, false, kind);
+}
+
+void TNotePadStrings::TradeRange(String& text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record)
+{
+    record.OldBookmarks = FBookmarks.GetMarkedLines();
+    record.OldAnchor = FAnchor;
+    record.OldCaret = FCaret;
+    SetAnchorOffset(offset);
+    SetCaretOffset(ClampedEnd(offset, length));
+    SkipCaretForward(true);
+    record.Offset = std::min(FAnchor.Offset, FCaret.Offset);
+    record.NewAnchorOffset = record.NewCaretOffset = record.Offset + static_cast<int32_t>(text.size());
+    // The record held in the buffer before gets its text while the buffer still leads back to it.
+    FUndoList.CompleteUndoInBuffer();
+    TradeStream(text, kind);
+    record.OldText = std::move(text);
 }
 
 void TNotePadStrings::Replace(StringView text, int32_t offset, int32_t length)
@@ -105,14 +124,17 @@ void TNotePadStrings::ReplaceKeepMarks(String text, int32_t offset, int32_t leng
     Fire(OnChanging);
     InUpdate([&] {
         ClearWorkLists();
+        // The range's text and the new one trade places: the removed text becomes the record's without
+        // a copy, and the new text is held once, by the buffer, the record's standing for it.
         TUndoData record;
-        ReplaceRange(std::move(converted), offset, length, 2, record);
+        const auto added = static_cast<int32_t>(converted.size());
+        TradeRange(converted, offset, length, 2, record);
         if (!lineMoves.empty())
             MoveLineEntries(lineMoves);
         for (auto it = changedLines.rbegin(); it != changedLines.rend(); ++it)
             RaiseCounter(*it);
         record.Kind = kind;
-        FinishRecord(record);
+        FinishRecord(record, added);
         if (!IsInBatch())
             WrapDirty();
     });
@@ -161,6 +183,10 @@ void TNotePadStrings::MoveLineEntries(const std::vector<TPoint>& lineMoves)
 void TNotePadStrings::ReplaceNoUndo(StringView text, int32_t offset, int32_t length)
 {
     const String converted = ConvertLineBreaks(text);
+    // No record says how to get back over this change: a text held in the buffer for a record is
+    // taken now.
+    FUndoList.CompleteUndoInBuffer();
+    FUndoList.CompleteRedoInBuffer();
     Fire(OnChanging);
     InUpdate([&] {
         SetAnchorOffset(offset);
@@ -180,7 +206,7 @@ void TNotePadStrings::KeepBookmarksAround(const std::function<void()>& edit)
     // first line, and re-inserting the block does not move it back.
     const int32_t lastLogical = LastLogicalLine();
     const std::vector<int32_t> before = FBookmarks.GetMarkedLines();
-    const size_t records = FUndoList.UndoRecords().size();
+    const size_t records = FUndoList.UndoCount();
     edit();
     if (LastLogicalLine() != lastLogical)
         return;
@@ -188,7 +214,7 @@ void TNotePadStrings::KeepBookmarksAround(const std::function<void()>& edit)
     for (int32_t line : before)
         FBookmarks.Put(line, true);
     // The step's record must show the bookmarks as they now are, or redoing it would lose them again.
-    if (FUndoList.UndoRecords().size() > records)
+    if (FUndoList.UndoCount() > records)
         FUndoList.SetLastBookmarks(before);
 }
 

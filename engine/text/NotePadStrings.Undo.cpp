@@ -3,6 +3,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
+#include <utility>
 
 void TNotePadStrings::LowerCounters(const std::vector<int32_t>& lines)
 {
@@ -84,12 +85,22 @@ void TNotePadStrings::Undo()
                 // its own counter steps, or the next replay of a group with several of them would
                 // apply the other records' steps a second time.
                 ClearWorkLists();
+                // A new text held in the buffer trades places with the old one: the record takes it.
+                const bool inBuffer = FUndoList.LastUndoInBuffer();
+                const auto oldLength = static_cast<int32_t>(r.OldText.size());
+                if (!inBuffer)
+                    FUndoList.CompleteRedoInBuffer(); // this record goes on top of it
                 SetAnchorOffset(r.Offset);
-                SetCaretOffset(FAnchor.Offset + static_cast<int32_t>(r.NewText.size()));
+                SetCaretOffset(FAnchor.Offset + FUndoList.LastUndoNewLength());
                 if (kind == 1)
                     LowerCounters(r.ChangesRaised);
-                DeleteSelection(false, kind, false);
-                InsertAtAnchor(r.OldText, false, kind);
+                if (inBuffer) {
+                    TradeStream(r.OldText, kind);
+                    r.NewText = std::exchange(r.OldText, String());
+                } else {
+                    DeleteSelection(false, kind, false);
+                    InsertAtAnchor(r.OldText, false, kind);
+                }
                 if (kind == 1)
                     RaiseCounters(r.ChangesLowered);
                 SetAnchorOffset(r.OldAnchor.Offset);
@@ -101,7 +112,10 @@ void TNotePadStrings::Undo()
                     RaiseCounters(r.ChangesLowered);
                 }
                 FChangedLines.Trim();
-                FUndoList.MoveUndoToRedo();
+                if (inBuffer)
+                    FUndoList.MoveUndoToRedoInBuffer(oldLength);
+                else
+                    FUndoList.MoveUndoToRedo();
                 if (!FUndoList.CanUndo() || group == 0 || FUndoList.LastUndo().Group != group)
                     break;
             }
@@ -138,12 +152,19 @@ void TNotePadStrings::Redo()
                 if (FAborted)
                     break;
                 ClearWorkLists();
+                const bool inBuffer = FUndoList.LastRedoInBuffer();
+                const auto newLength = static_cast<int32_t>(r.NewText.size());
                 SetAnchorOffset(r.Offset);
-                SetCaretOffset(FAnchor.Offset + static_cast<int32_t>(r.OldText.size()));
+                SetCaretOffset(FAnchor.Offset + FUndoList.LastRedoOldLength());
                 if (kind == 1)
                     LowerCounters(r.ChangesLowered);
-                DeleteSelection(false, kind, false);
-                InsertAtAnchor(r.NewText, false, kind);
+                if (inBuffer) {
+                    TradeStream(r.NewText, kind);
+                    r.OldText = std::exchange(r.NewText, String());
+                } else {
+                    DeleteSelection(false, kind, false);
+                    InsertAtAnchor(r.NewText, false, kind);
+                }
                 if (kind == 1)
                     RaiseCounters(r.ChangesRaised);
                 SetAnchorOffset(r.NewAnchorOffset);
@@ -155,7 +176,10 @@ void TNotePadStrings::Redo()
                     RaiseCounters(r.ChangesRaised);
                 }
                 FChangedLines.Trim();
-                FUndoList.MoveRedoToUndo();
+                if (inBuffer)
+                    FUndoList.MoveRedoToUndoInBuffer(newLength);
+                else
+                    FUndoList.MoveRedoToUndo();
                 if (!FUndoList.CanRedo() || group == 0 || FUndoList.LastRedo().Group != group)
                     break;
             }

@@ -339,6 +339,13 @@ private:
     void AdjustSecondPaneForInsert(int32_t pos, int32_t count);
     void AdjustSecondPaneForDelete(int32_t startPos, int32_t endPos);
     void DeleteStream(uint8_t kind, bool recordMoves);
+    // DeleteStream in two halves around the buffer's change: the ordered selection and the second
+    // pane (returns the units to remove), then the lines, counters and marks.
+    int32_t BeginStreamDelete();
+    void RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t removed);
+    // DeleteStream and then InsertStream of text, with the buffer's units traded for text's in place:
+    // text gets the removed units (TStringBuffer::Exchange).
+    void TradeStream(String& text, uint8_t kind);
     void DeleteBox(uint8_t kind);
     // recordMoves: every counter that moves down with its line is listed as its new line raised and its
     // old line lowered, once per unit, so that a record replayed without renumbering still moves it.
@@ -409,10 +416,15 @@ private:
     // A record that changes no text and carries the state of the moment (selections included).
     TUndoData MakeHeader() const;
     // Notes the bookmarks, line ending, box flag and work lists in the record and pushes it.
-    void FinishRecord(TUndoData& record);
+    // With newLengthInBuffer, the record's new text is the buffer's newLengthInBuffer units at its
+    // offset (TUndoList::PushInBuffer).
+    void FinishRecord(TUndoData& record, int32_t newLengthInBuffer = -1);
     // Selects [offset, offset + length) widened over the marks that follow, notes it in record and
     // replaces it with text, with the given bookkeeping kind.
     void ReplaceRange(String text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
+    // ReplaceRange trading the range for text in the buffer: record.OldText gets the removed units
+    // and record.NewText stays empty, the buffer's (FinishRecord with its length).
+    void TradeRange(String& text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
     void KeepBookmarksAround(const std::function<void()>& edit);
     // The bookmarks become exactly those of lines (lines the text does not have are left out).
     void RestoreBookmarks(const std::vector<int32_t>& lines);

@@ -144,6 +144,33 @@ void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
     Touch();
 }
 
+void TStringBuffer::Exchange(int32_t index, int32_t count, String& text)
+{
+    const auto added = static_cast<int32_t>(std::min<size_t>(text.size(), static_cast<size_t>(INT32_MAX)));
+    if (static_cast<int64_t>(FLength) - count + static_cast<int64_t>(text.size()) > MaxBufferLength)
+        throw EOutOfMemory();
+    text.reserve(static_cast<size_t>(std::max(count, added)));
+    BeforeChange();
+    if (added > count)
+        Grow(static_cast<int64_t>(FLength) - count + added + 1, MaxBufferLength);
+    // The range stands whole in front of the gap, which then opens where the lengths part.
+    MoveGap(index + count);
+    char16_t* range = FText + index;
+    const int32_t common = std::min(count, added);
+    std::swap_ranges(range, range + common, text.data());
+    if (count > added) {
+        text.append(range + added, static_cast<size_t>(count - added)); // within the room reserved above
+    } else if (added > count) {
+        std::memcpy(range + count, text.data() + count, static_cast<size_t>(added - count) * sizeof(char16_t));
+        text.resize(static_cast<size_t>(count));
+    }
+    FLength += added - count;
+    FGapStart = index + added;
+    if (FGapStart == FLength)
+        FText[FLength] = 0;
+    Touch();
+}
+
 void TStringBuffer::Adopt(String&& text)
 {
     if (text.size() > static_cast<size_t>(MaxBufferLength))

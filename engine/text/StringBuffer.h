@@ -56,6 +56,11 @@ public:
     void Insert(int32_t index, const char16_t* s, int32_t count);
     void Insert(int32_t index, StringView s) { Insert(index, s.data(), static_cast<int32_t>(s.size())); }
     void Delete(int32_t index, int32_t count) noexcept;
+    // Replaces the units [index, index + count) with text's and hands the removed units back in text:
+    // the two trade their units in place, so a replacement of most of a large text takes no fresh
+    // memory for the removed text and copies nothing twice. Raises EOutOfMemory as Insert does, and
+    // std::bad_alloc when text has no room for the removed units, both before anything changes.
+    void Exchange(int32_t index, int32_t count, String& text);
 
     char16_t Get(int32_t index) const noexcept { return FText[index < FGapStart ? index : index + Gap()]; }
     String Copy(int32_t index, int32_t count) const;

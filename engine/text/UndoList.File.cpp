@@ -173,6 +173,8 @@ void TUndoList::SaveToStream(std::vector<uint8_t>& stream)
 {
     std::vector<uint8_t> image;
     TakeDeferredText();
+    CompleteUndoInBuffer();
+    CompleteRedoInBuffer();
     WriteInteger(image, static_cast<int32_t>(FUndoList.size()));
     for (const TUndoData& record : FUndoList)
         WriteRecord(image, record);

@@ -3,6 +3,7 @@
 
 #include "engine/text/StringBuffer.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -76,6 +77,7 @@ void TUndoList::DropDeferredText() noexcept
 void TUndoList::Clear() noexcept
 {
     DropDeferredText();
+    FInBuffer = TInBuffer::None;
     FSavedAtBottom = true;
     FUndoList.clear();
     FRedoList.clear();
@@ -98,7 +100,29 @@ void TUndoList::Push(TUndoData&& record)
     TakeDeferredText();
     Stamp(record);
     FUndoList.push_back(std::move(record));
-    FRedoList.clear();
+    ClearRedo();
+}
+
+void TUndoList::PushInBuffer(TUndoData&& record, int32_t newLength, TStringBuffer& text)
+{
+    // The caller completed the record held before (CompleteUndoInBuffer) while the buffer still was
+    // the text the records lead back to.
+    Push(std::move(record));
+    FUndoList.back().NewText = String();
+    FInBuffer = TInBuffer::UndoNew;
+    FInBufferIndex = FUndoList.size() - 1;
+    FInBufferLength = newLength;
+    FInBufferText = &text;
+}
+
+int32_t TUndoList::LastUndoNewLength() const noexcept
+{
+    return LastUndoInBuffer() ? FInBufferLength : static_cast<int32_t>(FUndoList.back().NewText.size());
+}
+
+int32_t TUndoList::LastRedoOldLength() const noexcept
+{
+    return LastRedoInBuffer() ? FInBufferLength : static_cast<int32_t>(FRedoList.back().OldText.size());
 }
 
 void TUndoList::MoveUndoToRedo()
@@ -112,6 +136,100 @@ void TUndoList::MoveRedoToUndo()
 {
     FUndoList.push_back(std::move(FRedoList.back()));
     FRedoList.pop_back();
+}
+
+void TUndoList::MoveUndoToRedoInBuffer(int32_t oldLength)
+{
+    MoveUndoToRedo();
+    FInBuffer = TInBuffer::RedoOld;
+    FInBufferLength = oldLength;
+}
+
+void TUndoList::MoveRedoToUndoInBuffer(int32_t newLength)
+{
+    MoveRedoToUndo();
+    FInBuffer = TInBuffer::UndoNew;
+    FInBufferIndex = FUndoList.size() - 1;
+    FInBufferLength = newLength;
+}
+
+String TUndoList::UndoTextInBuffer() const
+{
+    TakeDeferredText(); // the records above must all hold their texts
+    // Pieces of the wanted text: a run of units of the text as it stood after record j (Source null),
+    // or units of a record's old text. Each record above maps the runs from the text before it to the
+    // text after it: units it replaced come from its old text, units behind it moved by its change.
+    struct TPiece {
+        int32_t Start = 0;
+        int32_t Length = 0;
+        const String* Source = nullptr;
+    };
+    std::vector<TPiece> pieces{{FUndoList[FInBufferIndex].Offset, FInBufferLength, nullptr}}, next;
+    for (size_t j = FInBufferIndex + 1; j < FUndoList.size(); ++j) {
+        const TUndoData& r = FUndoList[j];
+        const int32_t from = r.Offset, to = r.Offset + static_cast<int32_t>(r.OldText.size());
+        const int32_t shift = static_cast<int32_t>(r.NewText.size()) - static_cast<int32_t>(r.OldText.size());
+        next.clear();
+        for (const TPiece& p : pieces) {
+            if (p.Source) {
+                next.push_back(p);
+                continue;
+            }
+            const int32_t end = p.Start + p.Length;
+            if (p.Start < std::min(end, from))
+                next.push_back({p.Start, std::min(end, from) - p.Start, nullptr});
+            if (std::max(p.Start, from) < std::min(end, to))
+                next.push_back({std::max(p.Start, from) - from, std::min(end, to) - std::max(p.Start, from), &r.OldText});
+            if (std::max(p.Start, to) < end)
+                next.push_back({std::max(p.Start, to) + shift, end - std::max(p.Start, to), nullptr});
+        }
+        pieces.swap(next);
+    }
+    String text = ReservedText(static_cast<size_t>(FInBufferLength));
+    for (const TPiece& p : pieces) {
+        if (p.Source)
+            text.append(*p.Source, static_cast<size_t>(p.Start), static_cast<size_t>(p.Length));
+        else
+            text.append(FInBufferText->View(p.Start, p.Length));
+    }
+    return text;
+}
+
+void TUndoList::CompleteUndoInBuffer() const
+{
+    if (FInBuffer != TInBuffer::UndoNew)
+        return;
+    String text = UndoTextInBuffer();
+    auto& self = const_cast<TUndoList&>(*this); // the record only gets what it already stood for
+    self.FUndoList[FInBufferIndex].NewText = std::move(text);
+    FInBuffer = TInBuffer::None;
+}
+
+void TUndoList::CompleteRedoInBuffer() const
+{
+    if (FInBuffer != TInBuffer::RedoOld)
+        return;
+    const TUndoData& r = FRedoList.back();
+    auto& self = const_cast<TUndoList&>(*this);
+    self.FRedoList.back().OldText = FInBufferText->Copy(r.Offset, FInBufferLength);
+    FInBuffer = TInBuffer::None;
+}
+
+TUndoData TUndoList::PeekUndo() const
+{
+    TakeDeferredText();
+    TUndoData record = FUndoList.back();
+    if (LastUndoInBuffer())
+        record.NewText = UndoTextInBuffer();
+    return record;
+}
+
+TUndoData TUndoList::PeekRedo() const
+{
+    TUndoData record = FRedoList.back();
+    if (LastRedoInBuffer())
+        record.OldText = FInBufferText->Copy(record.Offset, FInBufferLength);
+    return record;
 }
 
 int32_t TUndoList::CountGroup(const std::vector<TUndoData>& stack) noexcept

@@ -60,9 +60,16 @@ public:
     void ClearUndo() noexcept
     {
         DropDeferredText();
+        if (FInBuffer == TInBuffer::UndoNew)
+            FInBuffer = TInBuffer::None;
         FUndoList.clear();
     }
-    void ClearRedo() noexcept { FRedoList.clear(); }
+    void ClearRedo() noexcept
+    {
+        if (FInBuffer == TInBuffer::RedoOld)
+            FInBuffer = TInBuffer::None;
+        FRedoList.clear();
+    }
     // Stores a copy with Saved false and the open group's number; empties the redo stack.
     void Push(const TUndoData& record);
     void Push(TUndoData&& record);
@@ -71,15 +78,37 @@ public:
     // history file) or just before text first changes. Clear and ClearUndo drop the record without
     // any copy. A copy that finds no memory takes the undo history with it.
     void DeferNewText(TStringBuffer& text);
+    // A record whose NewText is left in text, at [Offset, Offset + newLength) of it as it stands now,
+    // instead of a copy: a replacement of most of a large text (replace all) keeps one copy of its new
+    // text, the buffer's. Later records each say how to get back to that text, so the new text is put
+    // together from the buffer and their old texts only when the record is read whole (PeekUndo,
+    // UndoRecords, the history file); undo and redo trade it with the buffer instead (the *InBuffer
+    // members below), which leaves the record's OldText in the buffer while it waits on the redo
+    // stack. One record at a time is held so; the one before is completed when another comes.
+    void PushInBuffer(TUndoData&& record, int32_t newLength, TStringBuffer& text);
+    // Whether the newest undo record's NewText, or the newest redo record's OldText, is the buffer's,
+    // and its length either way.
+    bool LastUndoInBuffer() const noexcept { return FInBuffer == TInBuffer::UndoNew && FInBufferIndex + 1 == FUndoList.size(); }
+    bool LastRedoInBuffer() const noexcept { return FInBuffer == TInBuffer::RedoOld; }
+    int32_t LastUndoNewLength() const noexcept;
+    int32_t LastRedoOldLength() const noexcept;
+    // The newest undo record, whose NewText was in the buffer, after its undo traded the record's
+    // OldText for the buffer's units: the record now holds that new text in OldText; it goes to the
+    // redo stack with its OldText in the buffer (oldLength units at Offset). And back.
+    void MoveUndoToRedoInBuffer(int32_t oldLength);
+    void MoveRedoToUndoInBuffer(int32_t newLength);
+    // Give the record held in the buffer its text: the undo record's before the buffer changes by
+    // another record to be held there; the redo record's before any other change of the buffer by an
+    // undo, which would put a record on top of it.
+    void CompleteUndoInBuffer() const;
+    void CompleteRedoInBuffer() const;
+    size_t UndoCount() const noexcept { return FUndoList.size(); }
     bool CanUndo() const noexcept { return !FUndoList.empty(); }
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
-    TUndoData PeekUndo() const
-    {
-        TakeDeferredText();
-        return FUndoList.back();
-    }
-    TUndoData PeekRedo() const { return FRedoList.back(); }
-    // The newest record in place, for replaying it without copying its texts.
+    TUndoData PeekUndo() const;
+    TUndoData PeekRedo() const;
+    // The newest record in place, for replaying it without copying its texts; a text held in the
+    // buffer stays there (LastUndoInBuffer).
     TUndoData& LastUndo()
     {
         TakeDeferredText();
@@ -114,9 +143,14 @@ public:
     const std::vector<TUndoData>& UndoRecords() const
     {
         TakeDeferredText();
+        CompleteUndoInBuffer();
         return FUndoList;
     }
-    const std::vector<TUndoData>& RedoRecords() const noexcept { return FRedoList; }
+    const std::vector<TUndoData>& RedoRecords() const
+    {
+        CompleteRedoInBuffer();
+        return FRedoList;
+    }
     bool SavedAtBottom() const noexcept { return FSavedAtBottom; }
 
     TUndoProgressEvent OnSaveProgress;
@@ -147,9 +181,19 @@ private:
     void CopyDeferredText() const noexcept;
     void DropDeferredText() noexcept;
 
+    // The text of the in-buffer undo record's NewText, from the buffer and the records above it.
+    String UndoTextInBuffer() const;
+
     std::vector<TUndoData> FRedoList; // newest last
     bool FSavedAtBottom = true;
     std::vector<TUndoData> FUndoList; // newest last
     int64_t FTotalSize = 0;           // size of the history image while it is written
     mutable TStringBuffer* FDeferredText = nullptr; // the buffer the newest record's NewText still is
+    // The record with a text in the buffer (PushInBuffer): none, the undo record at FInBufferIndex
+    // (its NewText), or the newest redo record (its OldText); FInBufferLength units of FInBufferText.
+    enum class TInBuffer : uint8_t { None, UndoNew, RedoOld };
+    mutable TInBuffer FInBuffer = TInBuffer::None;
+    size_t FInBufferIndex = 0;
+    int32_t FInBufferLength = 0;
+    TStringBuffer* FInBufferText = nullptr; // not owned: the store's buffer, which outlives the list
 };

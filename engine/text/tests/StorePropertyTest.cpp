@@ -519,13 +519,13 @@ TEST_P(EditScriptPropertyTest, UndoAllGivesBackTheStartAndRedoAllTheEnd)
             start = Take(s);
             firstOp = op;
         }
-        const size_t before = s.UndoList().UndoRecords().size();
+        const size_t before = s.UndoList().UndoCount();
         edit();
         const std::string done = where + " " + op;
         ExpectConsistentLines(s, done);
         if (testing::Test::HasFatalFailure())
             return;
-        if (s.UndoList().UndoRecords().size() > before) {
+        if (s.UndoList().UndoCount() > before) {
             end = Take(s);
             lastOp = op;
         }
@@ -542,7 +542,7 @@ TEST_P(EditScriptPropertyTest, UndoAllGivesBackTheStartAndRedoAllTheEnd)
 
     while (s.CanUndo()) {
         s.Undo();
-        ExpectConsistentLines(s, where + " undo to " + std::to_string(s.UndoList().UndoRecords().size()));
+        ExpectConsistentLines(s, where + " undo to " + std::to_string(s.UndoList().UndoCount()));
         if (testing::Test::HasFatalFailure())
             return;
     }

@@ -163,7 +163,7 @@ struct EditFixture : StoreFixture {
     }
     std::pair<int32_t, int32_t> MainSelection() const { return {Store.GetAnchorOffset(), Store.GetCaretOffset()}; }
     String Text() const { return Store.GetBufferText(); }
-    size_t UndoCount() { return Store.UndoList().UndoRecords().size(); }
+    size_t UndoCount() { return Store.UndoList().UndoCount(); }
 };
 
 // Reaches the store's private state where a test must set it up directly.

@@ -92,6 +92,45 @@ TEST(StringBufferTest, CopyGetAndGetPtr)
     EXPECT_EQ(*b.GetPtr(6), u'w');
 }
 
+TEST(StringBufferTest, ExchangeTradesTheRangeForTheGivenUnits)
+{
+    // Wherever the gap stands and whichever text is longer, the buffer reads as the range replaced and
+    // the string holds exactly the removed units; growing past the capacity keeps both.
+    const struct {
+        const char* name;
+        int32_t gap; // where an edit left the gap before the exchange
+        int32_t index, count;
+        String text;
+    } cases[] = {
+        {"same length, gap at the end", 12, 2, 5, u"ABCDE"},
+        {"shorter, gap before the range", 1, 3, 6, u"xy"},
+        {"longer, gap inside the range", 5, 2, 4, u"0123456789"},
+        {"longer than the room left", 12, 0, 1, String(40, u'L')},
+        {"nothing removed", 7, 4, 0, u"new"},
+        {"nothing given", 0, 1, 10, u""},
+        {"the whole text", 6, 0, 12, u"whole"},
+        {"at the end", 3, 12, 0, u"tail"},
+    };
+    for (const auto& c : cases) {
+        TStringBuffer b(16);
+        const String start = u"abcdefghijkl";
+        b.Insert(0, start);
+        b.Insert(c.gap, u"#");
+        b.Delete(c.gap, 1);
+        ASSERT_EQ(b.GapStart(), c.gap) << c.name;
+        String text = c.text;
+        b.Exchange(c.index, c.count, text);
+        String expected = start;
+        expected.replace(static_cast<size_t>(c.index), static_cast<size_t>(c.count), c.text);
+        EXPECT_EQ(b.GetText(), expected) << c.name;
+        EXPECT_EQ(text, start.substr(static_cast<size_t>(c.index), static_cast<size_t>(c.count))) << c.name;
+        EXPECT_EQ(b.Length(), static_cast<int32_t>(expected.size())) << c.name;
+        ExpectNulBehindText(b, c.name);
+        b.Insert(b.Length(), u"!");
+        EXPECT_EQ(b.GetText(), expected + u"!") << c.name << ": edits go on from the new state";
+    }
+}
+
 TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
 {
     // Insertions and deletions leave the gap where they happened; every reader must see the text as
