@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "KeyState.h"
 
 #include <algorithm>
 
@@ -272,7 +273,7 @@ bool TActionList::IsShortCut(const MSG& msg)
 bool TActionList::IsShortCut(TShortCut value, WORD keyCode)
 {
     // AltGr arrives as Ctrl and the right Alt together: characters, not shortcuts.
-    if (::GetKeyState(VK_RMENU) < 0 && ::GetKeyState(VK_CONTROL) < 0)
+    if (KeyIsDown(VK_RMENU) && KeyIsDown(VK_CONTROL))
         return false;
     const std::vector<TAction*> actions = FActions;
     if (!ChordsEnabled) {

@@ -4,6 +4,7 @@
 #include "ActnList.h"
 #include "ApplicationEvents.h"
 #include "Form.h"
+#include "KeyState.h"
 #include "Menus.h"
 #include "StdControl.h"
 #include "GdiHandle.h"
@@ -15,6 +16,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -242,6 +244,10 @@ bool TApplication::ProcessMessage(MSG& msg)
         return true;
     }
     try {
+        // The keys' state as of this message is asked once, however many handlers look at it.
+        std::optional<TKeyStateScope> keys;
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            keys.emplace();
         bool handled = false;
         if (OnMessage)
             OnMessage(msg, handled);

@@ -2,6 +2,7 @@
 #include "Form.h"
 
 #include "KeyboardFocus.h"
+#include "KeyState.h"
 #include "MenuDrawing.h"
 
 #include "ActnList.h"
@@ -15,11 +16,11 @@
 TShiftState KeyboardShiftState() noexcept
 {
     TShiftState shift = 0;
-    if (::GetKeyState(VK_SHIFT) < 0)
+    if (KeyIsDown(VK_SHIFT))
         shift |= Shift::ssShift;
-    if (::GetKeyState(VK_CONTROL) < 0)
+    if (KeyIsDown(VK_CONTROL))
         shift |= Shift::ssCtrl;
-    if (::GetKeyState(VK_MENU) < 0)
+    if (KeyIsDown(VK_MENU))
         shift |= Shift::ssAlt;
     return shift;
 }
@@ -460,7 +461,7 @@ bool TForm::DialogKey(WPARAM key)
         HWND focus = ::GetFocus();
         if (!focus || !::IsChild(Handle(), focus))
             return false;
-        if (HWND next = ::GetNextDlgTabItem(Handle(), focus, ::GetKeyState(VK_SHIFT) < 0)) {
+        if (HWND next = ::GetNextDlgTabItem(Handle(), focus, KeyIsDown(VK_SHIFT))) {
             ::SetFocus(next);
             // An edit field reached by Tab shows its text selected (a combo box's edit has the focus now).
             SelectTextOfKeyboardFocus(::GetFocus());

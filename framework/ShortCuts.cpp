@@ -1,5 +1,6 @@
 // Shortcut texts: fixed names for the keys a user meets in menus, the keyboard layout's for the rest.
 #include "ShortCuts.h"
+#include "KeyState.h"
 
 #include "base/TextServices.h"
 
@@ -166,11 +167,11 @@ TShortCut TextToShortCut(const String& text)
 TShortCut ShortCutFromKeyState(WORD key) noexcept
 {
     TShortCut shortCut = ShortCut(key);
-    if (::GetKeyState(VK_SHIFT) < 0)
+    if (KeyIsDown(VK_SHIFT))
         shortCut |= scShift;
-    if (::GetKeyState(VK_CONTROL) < 0)
+    if (KeyIsDown(VK_CONTROL))
         shortCut |= scCtrl;
-    if (::GetKeyState(VK_MENU) < 0)
+    if (KeyIsDown(VK_MENU))
         shortCut |= scAlt;
     return shortCut;
 }
@@ -178,9 +179,9 @@ TShortCut ShortCutFromKeyState(WORD key) noexcept
 TShortCut ShortCutFromMessage(const MSG& msg) noexcept
 {
     TShortCut shortCut = ShortCut(static_cast<WORD>(msg.wParam));
-    if (::GetKeyState(VK_SHIFT) < 0)
+    if (KeyIsDown(VK_SHIFT))
         shortCut |= scShift;
-    if (::GetKeyState(VK_CONTROL) < 0)
+    if (KeyIsDown(VK_CONTROL))
         shortCut |= scCtrl;
     // Alt is bit 29 of the key data (the context code).
     if (msg.lParam & (1 << 29))

@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 #include "Graphics.h"
+#include "KeyState.h"
 #include "Menus.h"
 #include "base/TextServices.h"
 
@@ -225,7 +226,7 @@ TShiftState MouseShift(WPARAM keys) noexcept
         shift |= Shift::ssShift;
     if (keys & MK_CONTROL)
         shift |= Shift::ssCtrl;
-    if (::GetKeyState(VK_MENU) < 0)
+    if (KeyIsDown(VK_MENU))
         shift |= Shift::ssAlt;
     return shift;
 }

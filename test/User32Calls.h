@@ -48,6 +48,8 @@ inline const std::vector<TEntry>& Entries()
         Entry<7>("GetUpdateRgn", &::GetUpdateRgn),
         Entry<8>("SetTimer", &::SetTimer),
         Entry<9>("KillTimer", &::KillTimer),
+        Entry<10>("GetKeyState", &::GetKeyState),
+        Entry<11>("GetKeyboardState", &::GetKeyboardState),
     };
     return entries;
 }

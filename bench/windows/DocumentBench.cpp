@@ -121,10 +121,11 @@ double LoadAverage()
     return load;
 }
 
-// One kind of step: its times to the paint (ms), where the slowest spent its time, and the idle work
-// the message loop runs after each step once the queue is empty (ms).
+// One kind of step: its times to the end of its last paint (ms), where the slowest spent its time, the
+// times until the queue is empty (a timer's tick due meanwhile runs after the paint), and the idle
+// work the message loop runs after each step once the queue is empty (ms).
 struct StepFigures {
-    std::vector<double> Ms, Idle;
+    std::vector<double> Ms, Drained, Idle;
     double Cpu = 0; // this process's processor time in the steps, seconds (the server's and X's apart)
     size_t Slowest = 0;
     double SlowestHandled = 0; // the slowest step's time until its first paint message
@@ -132,19 +133,25 @@ struct StepFigures {
 
 // What a user waits for in the open document, each step from its input to the end of its paint: the
 // input posted to the pane and the queue handled as the program's message loop does (posted messages
-// first, the paint once the queue is empty), then the loop's idle work, timed apart. Each kind runs
+// first, the paint once the queue is empty), then the loop's idle work, timed apart. The step ends
+// when the last paint message it brought is handled; a timer's tick that the queue still runs after it
+// (the system hands timers out after paints) is counted apart, to the queue's end. Each kind runs
 // count times; with a sampler, each step is its own sample group (kind * count + i).
 std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSampler* sampler = nullptr)
 {
     const HWND h = pane.Handle();
     TApplication& app = Application();
-    std::chrono::steady_clock::time_point paintStart;
-    bool painted = false;
+    std::chrono::steady_clock::time_point paintStart, paintEnd;
+    bool painted = false, inPaint = false;
     const auto savedOnMessage = app.OnMessage;
     app.OnMessage = [&](MSG& msg, bool& handled) {
-        if (msg.message == WM_PAINT && !painted) {
+        const auto now = std::chrono::steady_clock::now();
+        if (inPaint)
+            paintEnd = now; // the paint message before this one is handled
+        inPaint = msg.message == WM_PAINT;
+        if (inPaint && !painted) {
             painted = true;
-            paintStart = std::chrono::steady_clock::now();
+            paintStart = now;
         }
         if (savedOnMessage)
             savedOnMessage(msg, handled);
@@ -175,7 +182,7 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
                 pump();
                 app.Idle();
             }
-            painted = false;
+            painted = inPaint = false;
             if (marks)
                 ::GlobalFindAtomA(("vesk step " + std::to_string(kinds.size()) + " " + std::to_string(i)).c_str());
             if (sampler)
@@ -185,12 +192,16 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
             step(i);
             pump();
             const auto end = std::chrono::steady_clock::now();
+            if (inPaint || !painted)
+                paintEnd = end;
+            inPaint = false;
             f.Cpu += ProcessSeconds() - cpu;
             if (sampler)
                 sampler->SetStep(-1);
             if (marks)
                 ::GlobalFindAtomA("vesk step end");
-            f.Ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            f.Ms.push_back(std::chrono::duration<double, std::milli>(paintEnd - start).count());
+            f.Drained.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             if (f.Ms.back() >= f.Ms[f.Slowest]) {
                 f.Slowest = f.Ms.size() - 1;
                 f.SlowestHandled =
@@ -238,10 +249,11 @@ void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
     for (size_t k = 0; k < kinds.size(); ++k) {
         const StepFigures& f = kinds[k];
         std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
-                    "processor %.2f ms a step; idle after: median %.2f ms, slowest %.2f ms (of %d; goal under "
-                    "16 ms)\n",
-                    StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled,
-                    f.Cpu * 1000 / count, Median(f.Idle), *std::max_element(f.Idle.begin(), f.Idle.end()), count);
+                    "to the queue's end: median %.2f ms, slowest %.2f ms; processor %.2f ms a step; idle after: "
+                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms)\n",
+                    StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled, Median(f.Drained),
+                    *std::max_element(f.Drained.begin(), f.Drained.end()), f.Cpu * 1000 / count, Median(f.Idle),
+                    *std::max_element(f.Idle.begin(), f.Idle.end()), count);
     }
 }
 
@@ -287,23 +299,44 @@ void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
     }
     const int32_t gapFromCaret = s.TextBuffer().GapStart() - s.GetCaretOffset();
     const int32_t waiting = s.GetCount() - std::min(s.StatesFrom(), s.GetCount());
-    double keys[2] = {};
-    for (double& ms : keys) {
+    // Each to the end of its last paint message, and to the queue's end (a tick due meanwhile runs
+    // after the paint).
+    double keys[2] = {}, drained[2] = {};
+    TApplication& app = Application();
+    const auto savedOnMessage = app.OnMessage;
+    std::chrono::steady_clock::time_point paintEnd;
+    bool inPaint = false, painted = false;
+    app.OnMessage = [&](MSG& msg, bool& handled) {
+        if (inPaint)
+            paintEnd = std::chrono::steady_clock::now();
+        inPaint = msg.message == WM_PAINT;
+        painted = painted || inPaint;
+        if (savedOnMessage)
+            savedOnMessage(msg, handled);
+    };
+    for (int i = 0; i < 2; ++i) {
+        inPaint = painted = false;
         const auto start = std::chrono::steady_clock::now();
-        ::PostMessageW(h, WM_CHAR, &ms == keys ? 'x' : VK_BACK, 1);
-        Application().ProcessMessages();
+        ::PostMessageW(h, WM_CHAR, i == 0 ? 'x' : VK_BACK, 1);
+        app.ProcessMessages();
         ::UpdateWindow(h);
-        ms = Seconds(start) * 1000;
+        const auto end = std::chrono::steady_clock::now();
+        if (inPaint || !painted)
+            paintEnd = end;
+        keys[i] = std::chrono::duration<double, std::milli>(paintEnd - start).count();
+        drained[i] = std::chrono::duration<double, std::milli>(end - start).count();
     }
+    app.OnMessage = savedOnMessage;
     const auto start = std::chrono::steady_clock::now();
     while (s.StatesFrom() < s.GetCount() && Seconds(start) < 120) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         Application().ProcessMessages();
     }
-    std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint, "
-                "with %d of %d rows waiting for their parse and the store's gap %d units from the caret; the rest "
-                "parsed while idle in %.3f s\n",
-                pauseMs, keys[0], keys[1], waiting, s.GetCount(), gapFromCaret, Seconds(start));
+    std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint "
+                "(%.2f ms and %.2f ms to the queue's end), with %d of %d rows waiting for their parse and the store's "
+                "gap %d units from the caret; the rest parsed while idle in %.3f s\n",
+                pauseMs, keys[0], keys[1], drained[0], drained[1], waiting, s.GetCount(), gapFromCaret,
+                Seconds(start));
 }
 
 // The pane painted once, as the window first shows it.

@@ -4,6 +4,7 @@
 #include "editor/input/NotePad.h"
 
 #include "editor/input/SelectionEdits.h"
+#include "framework/KeyState.h"
 #include "framework/Menus.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void TNotePad::WMChar(TMessage& message)
         return;
     case 9: {
         ResetKeepX();
-        const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+        const bool shift = KeyIsDown(VK_SHIFT);
         const bool overwrite = FOverwrite;
         s.ForEachSelection([&] { TypeTab(s, shift, overwrite); });
         return;

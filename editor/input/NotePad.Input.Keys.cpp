@@ -1,6 +1,7 @@
 // TNotePad: the keys the control handles itself (Escape, the caret keys, Insert and Delete) and the
 // Ctrl key's pointer refresh over links.
 #include "editor/input/NotePad.h"
+#include "framework/KeyState.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ void TNotePad::WMKeyDown(TMessage& message)
     if (key == 0)
         return;
     TModifiers keys;
-    keys.Shift = ::GetKeyState(VK_SHIFT) < 0;
+    keys.Shift = KeyIsDown(VK_SHIFT);
     keys.Alt = (message.LParam & (KF_ALTDOWN << 16)) != 0; // in the high word of the key data
-    keys.Ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    keys.Ctrl = KeyIsDown(VK_CONTROL);
     const TMoveFlags move = MoveFlagsFor(keys);
     // Vertical writing turns the arrows with the text: lines run down, rows right to left.
     if (FVertical) {

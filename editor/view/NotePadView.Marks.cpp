@@ -124,22 +124,29 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
         // Slots that start at the same row as the one before (fewer rows than slots) stay empty.
         if (from != prev) {
             prev = from;
-            if (kinds & 1)
-                for (int32_t r = from; r <= to; ++r) {
-                    const int32_t logical = s.GetItem(r)->LogicalLine;
-                    if (s.IsUnsavedChange(logical)) {
+            // The slot's rows belong to the logical lines from the first row's to the last row's, each
+            // at least once and in order: the lines are read instead of the rows (a pass over every
+            // slot, after an Enter, reads each line once and none past the last marked one).
+            const int32_t lineFrom = s.GetItem(from)->LogicalLine, lineTo = s.GetItem(to)->LogicalLine;
+            if (kinds & 1) {
+                const TChangedList& changed = s.ChangedLines();
+                for (int32_t line = lineFrom, end = std::min(lineTo, changed.GetCount() - 1); line <= end; ++line) {
+                    if (changed.IsUnsaved(line)) {
                         slot |= slUnsaved;
                         break;
                     }
-                    if (s.IsSavedChange(logical))
+                    if (changed.IsSaved(line))
                         slot |= slSaved;
                 }
-            if (kinds & 2)
-                for (int32_t r = from; r <= to; ++r)
-                    if (s.IsBookmarked(s.GetItem(r)->LogicalLine)) {
+            }
+            if (kinds & 2) {
+                const TMarkList& marks = s.Bookmarks();
+                for (int32_t line = lineFrom, end = std::min(lineTo, marks.GetCount() - 1); line <= end; ++line)
+                    if (marks.Get(line)) {
                         slot |= slBookmark;
                         break;
                     }
+            }
             if (searchHits) {
                 if (!text)
                     text = s.TextBase(SearchStart(from));

@@ -7,6 +7,7 @@
 #include "framework/MenuDrawing.h"
 #include "framework/Menus.h"
 #include "framework/ShortCuts.h"
+#include "test/User32Calls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,6 +302,51 @@ TEST_F(ActionKeysTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
     EXPECT_EQ(seen, (std::vector<WORD>{'Q', 'A'}));
     EXPECT_EQ(Probe->Keys, std::vector<WORD>{'A'});
     EXPECT_TRUE(Probe->Chars.empty()) << "the character swallowed by OnKeyPress";
+}
+
+// A key down passes the shortcut lists, the key preview and the control, each asking for the
+// modifiers: the loop asks the window system once for the message (each question is a round trip to
+// the server under Wine), and the answers follow the keys held at each message. A loop nested in a
+// handler that takes another key leaves the outer handler the keys as they are after it.
+TEST_F(ActionKeysTest, TheModifiersOfAKeyAreAskedOnceAndFollowEachMessage)
+{
+    Form->KeyPreview = true;
+    std::vector<TShiftState> seen;
+    Form->OnKeyDown = [&](TForm&, WORD& key, TShiftState shift) {
+        seen.push_back(shift);
+        if (key == 'N') {
+            HoldKeys({VK_SHIFT});
+            PressKey(Probe->Handle(), 'B');
+            seen.push_back(KeyboardShiftState());
+        }
+    };
+    struct TCase {
+        const char* What;
+        std::initializer_list<int> Held;
+        WORD Key;
+        std::vector<TShiftState> Seen;
+    };
+    const TCase cases[] = {
+        {"no modifier", {}, 'A', {0}},
+        {"Shift", {VK_SHIFT}, 'A', {Shift::ssShift}},
+        {"Ctrl and Alt", {VK_CONTROL, VK_MENU}, 'A', {Shift::ssCtrl | Shift::ssAlt}},
+        {"Shift released again", {}, 'A', {0}},
+        {"a nested key with Shift held", {}, 'N', {0, Shift::ssShift, Shift::ssShift}},
+    };
+    TUser32Calls calls;
+    ASSERT_TRUE(calls.Complete());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        HoldKeys(c.Held);
+        seen.clear();
+        calls.Reset();
+        PressKey(Probe->Handle(), c.Key);
+        EXPECT_EQ(seen, c.Seen);
+        if (c.Key != 'N') {
+            EXPECT_EQ(calls.Count("GetKeyState") + calls.Count("GetKeyboardState"), 1);
+        }
+    }
+    EXPECT_EQ(Saved + Moded + Uppered, 0);
 }
 
 TEST_F(ActionKeysTest, AutoCheckAndGroupsToggleChecks)

@@ -294,6 +294,62 @@ TEST_F(NotePadMarksTest, MarkerSlotsOfTenThousandRows)
     EXPECT_EQ(SlotBits(5000), 4);
 }
 
+// A pass over every slot (as after an Enter) gives each slot what its rows hold: the changes of
+// wrapped lines, saved ones before an unsaved one (both) and after it (unsaved only), bookmarks, and
+// the last line, changed and bookmarked, where the lists of changes and bookmarks end.
+TEST_F(NotePadMarksTest, APassOverEverySlotMarksWhatItsRowsHold)
+{
+    String text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 7 == 0 ? u"a line long enough to wrap onto a second and a third row\n" : u"short\n";
+    text += u"the last line";
+    Wrapped(text, 20);
+    TNotePadStrings& s = View->Strings();
+    s.ClearChanges();
+    const auto typeAt = [&](int row) {
+        View->Select(s.GetItem(row)->Offset, 0);
+        View->InsertText(u"x");
+    };
+    for (int row = 0; row < s.GetCount(); row += 13)
+        typeAt(row);
+    View->SetModified(false); // saved changes
+    for (int row = 5; row < s.GetCount(); row += 17)
+        typeAt(row);
+    typeAt(s.GetCount() - 1);
+    for (int line = 3; line < 3000; line += 101)
+        View->AddBookmark(line);
+    View->AddBookmark(s.GetItem(s.GetCount() - 1)->LogicalLine);
+    const int count = s.GetCount();
+    ASSERT_GT(count, 3500);
+
+    View->UpdateScrollBarMarkers(0, count - 1, 7);
+    int marked = 0;
+    for (int i = 0; i < s.GetScrollBarMarkerCount(); ++i) {
+        const int from = ScrollBarSlotFirstRow(i, count), to = ScrollBarSlotLastRow(i, count);
+        if (i > 0 && from == ScrollBarSlotFirstRow(i - 1, count))
+            continue; // a slot sharing its first row with the one before stays empty
+        uint8_t expected = 0;
+        for (int row = from; row <= to; ++row) {
+            const int32_t line = s.GetItem(row)->LogicalLine;
+            if (s.IsUnsavedChange(line)) {
+                expected |= 1;
+                break;
+            }
+            if (s.IsSavedChange(line))
+                expected |= 2;
+        }
+        for (int row = from; row <= to; ++row)
+            if (s.IsBookmarked(s.GetItem(row)->LogicalLine)) {
+                expected |= 4;
+                break;
+            }
+        ASSERT_EQ(s.GetScrollBarMarker(i) & 7, expected) << "slot " << i << ", rows " << from << " to " << to;
+        marked += expected != 0;
+    }
+    EXPECT_EQ(s.GetScrollBarMarker(s.GetScrollBarMarkerCount() - 1) & 7, 1 | 4) << "the last line's slot";
+    EXPECT_GT(marked, 300);
+}
+
 TEST_F(NotePadMarksTest, ParseAllOfAnEmptyDocumentStillRefreshesTheMarkers)
 {
     Apply();
