@@ -6,6 +6,7 @@
 #include "framework/UserHandle.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -102,4 +103,34 @@ void TImageListTabImages::AddCopyOfFirst() {
     auto* pixels = static_cast<uint32_t*>(bits);
     std::fill(pixels, pixels + FList.Width() * FList.Height(), 0xFF00FFu);
     FList.AddMasked(blank.Get(), static_cast<TColor>(TabIconMaskColor));
+}
+
+std::vector<String> ShellIconWarmUpNames(const std::vector<String>& arguments) {
+    constexpr size_t MaxNames = 4;
+    std::vector<String> names, keys;
+    // The first argument is the program itself; switches carry no extension (a macro file after /mf is
+    // asked about too, which costs only its look-up).
+    for (size_t i = 1; i < arguments.size() && names.size() < MaxNames; ++i) {
+        const String& argument = arguments[i];
+        const String key = ExtensionKey(argument);
+        if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        names.push_back(argument);
+    }
+    return names;
+}
+
+TShellIconWarmUp::TShellIconWarmUp(std::vector<String> fileNames) {
+    if (fileNames.empty()) return;
+    FThread = std::thread([names = std::move(fileNames)] {
+        // The shell's file information wants COM on the thread that asks.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        for (const String& name : names)
+            for (const bool small : {true, false}) (void)ShellIcon(name, small);
+        if (SUCCEEDED(com)) CoUninitialize();
+    });
+}
+
+TShellIconWarmUp::~TShellIconWarmUp() {
+    if (FThread.joinable()) FThread.join();
 }
