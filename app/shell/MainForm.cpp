@@ -8,7 +8,6 @@
 #include "app/shell/CrashHandler.h"
 #include "app/shell/HostedItems.h"
 #include "app/shell/ShellGlobals.h"
-#include "app/common/BackgroundStep.h"
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
 #include "HistoryFile.h"
@@ -284,16 +283,11 @@ void TVeskForm::CreateParts()
         FRegExEngine = std::make_unique<TOnigmoRegEx>();
     RegExEngine = FRegExEngine.get();
 
-    // The spell dictionary, when both of its files are there. Its read takes a tenth of a second and
-    // more, so it runs beside the plug-ins' start and the rest of this form's; no editor exists to
-    // use it before the wait below, ahead of the hand-off and the command line.
+    // The spell dictionary, when both of its files are there.
     if (settings.Options.SpellEnabled) {
         const String dicts = ProgramSubFolder(u"Dicts\\") + settings.Options.SpellDictName;
         if (FileExistsSafe(dicts + u".dic") && FileExistsSafe(dicts + u".aff"))
-            FDictionaryLoad = std::make_unique<TBackgroundStep>(
-                [speller = FSpellChecker.get(), name = settings.Options.SpellDictName] {
-                    speller->LoadDictionary(name);
-                });
+            SpellChecker->LoadDictionary(settings.Options.SpellDictName);
         else
             settings.Options.SpellEnabled = false;
     }
@@ -336,10 +330,7 @@ void TVeskForm::CreateParts()
     // Commands sent to the application window.
     FApplicationHook = Application().HookMainWindow([this](TMessage& message) { return ApplicationHook(message); });
 
-    // The window takes the hand-off from here on; then the command line, whose documents check their
-    // spelling as they paint.
-    if (FDictionaryLoad)
-        FDictionaryLoad->Wait();
+    // The window takes the hand-off from here on; then the command line.
     HandleNeeded();
     FReceiver.SetMainWindow(Handle());
     FCreated = true;
@@ -438,7 +429,6 @@ void TVeskForm::ReleaseParts()
     FEditorFormsByActivation.reset();
     FEditorForms.reset();
     SetClipbrdEnabled(false);
-    FDictionaryLoad.reset(); // a start that failed half-way may not have waited for it
     SpellChecker = nullptr;
     FSpellChecker.reset();
     RegExEngine = nullptr;

@@ -27,7 +27,6 @@ class IMainInFiles;
 class TAction;
 class TActionList;
 class TApplicationEvents;
-class TBackgroundStep;
 class TClipbrdNotifier;
 class TColorDialog;
 class TCrashReporter;
@@ -378,7 +377,6 @@ private:
     // it was (a window's close) takes it instead of parsing the file again.
     std::unique_ptr<TSharedSettingsImage> FSettingsImage;
     std::unique_ptr<THunSpell> FSpellChecker;
-    std::unique_ptr<TBackgroundStep> FDictionaryLoad; // FSpellChecker's dictionary read at the start
     std::unique_ptr<TCustomOnigRegEx> FRegExEngine;
     std::unique_ptr<TFont> FDefaultEditorFont;
     std::unique_ptr<TSystemCrashEnvironment> FCrashEnvironment;

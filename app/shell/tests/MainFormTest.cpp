@@ -242,9 +242,9 @@ TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
     EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
 }
 
-// The start reads the spell dictionary beside the rest of its work: once the form is made, before any
-// message was handled, the dictionary the settings name is open and checks words; one whose files are
-// missing turns spelling off.
+// Once the form is made, before any message was handled, the dictionary the settings name is open and
+// checks words (the command line's documents check their spelling as they first paint); one whose
+// files are missing turns spelling off.
 TEST_F(MainFormTest, StartOpensTheSettingsDictionaryBeforeTheFormIsDone)
 {
     const struct {
