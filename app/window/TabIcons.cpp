@@ -6,7 +6,6 @@
 #include "framework/UserHandle.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -123,11 +122,11 @@ std::vector<String> ShellIconWarmUpNames(const std::vector<String>& arguments) {
 TShellIconWarmUp::TShellIconWarmUp(std::vector<String> fileNames) {
     if (fileNames.empty()) return;
     FThread = std::thread([names = std::move(fileNames)] {
-        // The shell's file information wants COM on the thread that asks.
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        // No COM on this thread: setting it up cost more processor time than the look-up saves, and the
+        // look-up only fills the shell's cache. A type whose icon needs a shell extension fails here
+        // at no harm; the tab's own look-up asks again on the UI thread.
         for (const String& name : names)
             for (const bool small : {true, false}) (void)ShellIcon(name, small);
-        if (SUCCEEDED(com)) CoUninitialize();
     });
 }
 
