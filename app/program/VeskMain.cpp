@@ -28,6 +28,7 @@
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/MainInFilesDialogs.h"
+#include "app/window/TabIcons.h"
 #include "app/window/ToolBarLayout.h"
 #include "app/window/WindowCommands.h"
 #include "editor/input/NotePad.h"
@@ -182,19 +183,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return outcome;
     };
     InstallCustomHooks();
+    // The shell's icons of the command line's files, looked up beside the start (see TabIcons.h).
+    std::unique_ptr<TShellIconWarmUp> iconWarmUp;
     try {
-        exitCode = RunVesk([&windows, &inFilesDialogs, &programItems] {
+        exitCode = RunVesk([&windows, &inFilesDialogs, &programItems, &iconWarmUp] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
             // start, written before the main form reads the settings.
             SaveDefaultPopupMenu();
             SaveDefaultToolBar();
             // The hidden main form, the only form the entry makes; never shown.
             const String commandLine = FromWStr(::GetCommandLineW());
+            const std::vector<String> arguments = SystemArguments(commandLine);
+            iconWarmUp = std::make_unique<TShellIconWarmUp>(ShellIconWarmUpNames(arguments));
             // The editors of the start take drops from the first idle on, after the window has painted.
             TNotePad::DeferDropTargets();
             Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
             windows.MainForm = Application().CreateForm<TVeskForm>(
-                TMainFormStart{commandLine, SystemArguments(commandLine), &inFilesDialogs, &programItems}, &windows);
+                TMainFormStart{commandLine, arguments, &inFilesDialogs, &programItems}, &windows);
             inFilesDialogs.Owner = windows.MainForm;
         });
     } catch (...) {

@@ -103,3 +103,33 @@ void TImageListTabImages::AddCopyOfFirst() {
     std::fill(pixels, pixels + FList.Width() * FList.Height(), 0xFF00FFu);
     FList.AddMasked(blank.Get(), static_cast<TColor>(TabIconMaskColor));
 }
+
+std::vector<String> ShellIconWarmUpNames(const std::vector<String>& arguments) {
+    constexpr size_t MaxNames = 4;
+    std::vector<String> names, keys;
+    // The first argument is the program itself; switches carry no extension (a macro file after /mf is
+    // asked about too, which costs only its look-up).
+    for (size_t i = 1; i < arguments.size() && names.size() < MaxNames; ++i) {
+        const String& argument = arguments[i];
+        const String key = ExtensionKey(argument);
+        if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        names.push_back(argument);
+    }
+    return names;
+}
+
+TShellIconWarmUp::TShellIconWarmUp(std::vector<String> fileNames) {
+    if (fileNames.empty()) return;
+    FThread = std::thread([names = std::move(fileNames)] {
+        // No COM on this thread: setting it up cost more processor time than the look-up saves, and the
+        // look-up only fills the shell's cache. A type whose icon needs a shell extension fails here
+        // at no harm; the tab's own look-up asks again on the UI thread.
+        for (const String& name : names)
+            for (const bool small : {true, false}) (void)ShellIcon(name, small);
+    });
+}
+
+TShellIconWarmUp::~TShellIconWarmUp() {
+    if (FThread.joinable()) FThread.join();
+}

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <thread>
+#include <vector>
 
 // What the tab icons need of one of the window's image lists.
 class TTabImageList {
@@ -58,4 +60,23 @@ public:
 
 private:
     TImageList& FList;
+};
+
+// The names whose types the shell is asked about ahead of the first tab: the program's arguments that
+// carry an extension, one per extension (as the tab icons keep them), at most four.
+std::vector<String> ShellIconWarmUpNames(const std::vector<String>& arguments);
+
+// The shell's first icon look-up of a run reads the type's registry entries and loads its icon file,
+// under Wine a tenth of a second or more, which the first tab otherwise waits for between the file's
+// read and its first paint. This asks the same questions on a thread of its own while the start goes
+// on, so the tab's own look-up finds the shell's icon cache filled. Joined at destruction.
+class TShellIconWarmUp {
+public:
+    explicit TShellIconWarmUp(std::vector<String> fileNames);
+    ~TShellIconWarmUp();
+    TShellIconWarmUp(const TShellIconWarmUp&) = delete;
+    TShellIconWarmUp& operator=(const TShellIconWarmUp&) = delete;
+
+private:
+    std::thread FThread;
 };

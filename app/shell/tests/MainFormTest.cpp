@@ -242,6 +242,34 @@ TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
     EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
 }
 
+// Once the form is made, before any message was handled, the dictionary the settings name is open and
+// checks words (the command line's documents check their spelling as they first paint); one whose
+// files are missing turns spelling off.
+TEST_F(MainFormTest, StartOpensTheSettingsDictionaryBeforeTheFormIsDone)
+{
+    const struct {
+        const char* dictionary;
+        bool opened;
+    } cases[] = {{"en_US", true}, {"xx_XX", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        Folder.Write("Vesk.ini", std::string("[Spelling]\r\nSpellEnabled=1\r\nSpellDictName=") + c.dictionary + "\r\n");
+        Create();
+        ASSERT_NE(SpellChecker, nullptr);
+        EXPECT_EQ(SpellChecker->Opened(), c.opened);
+        EXPECT_EQ(MainState->Settings.Options.SpellEnabled, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(SpellChecker->Name(), u"en_US");
+            const String text = u"hello teh world";
+            ASSERT_TRUE(SpellChecker->FindMisspelling(text.c_str(), static_cast<int>(text.size()), 0,
+                                                      static_cast<int>(text.size()), true));
+            EXPECT_EQ(SpellChecker->MisspellPos(), 7);
+            EXPECT_EQ(SpellChecker->MisspellLen(), 3);
+        }
+        Free();
+    }
+}
+
 // The spell checker takes "IgnoreUpperCase" from the settings file; it starts on.
 TEST_F(MainFormTest, SpellCheckerTakesIgnoreUpperCaseFromTheSettings)
 {

@@ -116,3 +116,35 @@ TEST(TabIconsTest, ClassLibraryListCopiesItsFirstImage) {
     ASSERT_EQ(images.Count(), 2);
     EXPECT_EQ(CentreOf(images, 1), RGB(255, 0, 0)) << "the copy shows image 0";
 }
+
+TEST(TabIconsTest, WarmUpAsksForEachTypeOfTheCommandLineOnce) {
+    struct Case {
+        const char* Name;
+        std::vector<String> Arguments;
+        std::vector<String> Expected;
+    };
+    const Case cases[] = {
+        {"the program alone", {u"Vesk.exe"}, {}},
+        {"switches and numbers carry no extension", {u"Vesk.exe", u"/l", u"10", u"/cp", u"65001", u"C:\\a.txt"}, {u"C:\\a.txt"}},
+        {"one name per extension, whatever its case",
+         {u"Vesk.exe", u"a.txt", u"B.TXT", u"c.md", u"d.Md"},
+         {u"a.txt", u"c.md"}},
+        {"no extension, nor the dot of a folder", {u"Vesk.exe", u"C:\\x.d\\README", u"Makefile"}, {}},
+        {"at most four", {u"Vesk.exe", u"1.a", u"2.b", u"3.c", u"4.d", u"5.e"}, {u"1.a", u"2.b", u"3.c", u"4.d"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShellIconWarmUpNames(c.Arguments), c.Expected) << c.Name;
+}
+
+TEST(TabIconsTest, TabIconAfterTheWarmUpIsTheShellsOwn) {
+    // The warm-up frees what it was given on its own thread: the tab's look-up of the same type
+    // afterwards still gets a whole icon drawn, in every list.
+    { const TShellIconWarmUp warmUp({u"C:\\warm\\a.md", u"C:\\warm\\b.txt"}); }
+    RecordingList small(16), medium(24), large(32), extraLarge(48);
+    TTabIcons icons(small, medium, large, extraLarge);
+    ASSERT_EQ(icons.ImageIndexOf(u"D:\\docs\\readme.md"), 0);
+    ASSERT_EQ(icons.ImageIndexOf(u"D:\\docs\\notes.txt"), 1);
+    for (RecordingList* list : {&small, &medium, &large, &extraLarge}) {
+        ASSERT_EQ(list->Drawn.size(), 2u);
+        EXPECT_TRUE(list->Drawn[0] && list->Drawn[1]);
+    }
+}
