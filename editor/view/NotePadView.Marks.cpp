@@ -126,7 +126,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
             prev = from;
             if (kinds & 1)
                 for (int32_t r = from; r <= to; ++r) {
-                    const int32_t logical = s.GetItem(r)->LogicalLine;
+                    const int32_t logical = s.RowLogicalLine(r);
                     if (s.IsUnsavedChange(logical)) {
                         slot |= slUnsaved;
                         break;
@@ -136,7 +136,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
                 }
             if (kinds & 2)
                 for (int32_t r = from; r <= to; ++r)
-                    if (s.IsBookmarked(s.GetItem(r)->LogicalLine)) {
+                    if (s.IsBookmarked(s.RowLogicalLine(r))) {
                         slot |= slBookmark;
                         break;
                     }
