@@ -12,6 +12,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define VESK_UTF8_SHUFFLE 1
+#endif
 
 namespace {
 
@@ -42,13 +46,9 @@ bool AllPlain(const uint8_t* p, size_t n) noexcept
     return true;
 }
 
-// Whether [p, p + n) is well-formed UTF-8 without a mark and without the bytes that are not plain below
-// 0x80. Stricter than detection: no encoded surrogate either, so that every text this passes is one
-// detection reads as UTF-8.
-bool PlainUtf8(const uint8_t* p, size_t n) noexcept
+// PlainUtf8 below a byte at a time: the way for processors without byte shuffles.
+bool PlainUtf8Bytes(const uint8_t* p, size_t n) noexcept
 {
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return false;
     for (size_t i = 0; i < n;) {
         // Runs of plain ASCII, most of such a text, are passed over sixteen bytes at a time.
         if (n - i >= 16 && AllPlain(p + i, 16)) {
@@ -88,6 +88,134 @@ bool PlainUtf8(const uint8_t* p, size_t n) noexcept
         i += length;
     }
     return true;
+}
+
+#ifdef VESK_UTF8_SHUFFLE
+// PlainUtf8 sixteen bytes at a time. A text of characters beyond ASCII (Japanese: three bytes each)
+// took the byte loop about as long as reading the file; this takes a small part of that. Each byte is
+// judged with the byte before it by three table look-ups (the high and low half of the byte before,
+// the high half of the byte itself), whose results share one bit per kind of error: a lead byte
+// without its continuation byte, a continuation byte without its lead, an overlong form, an encoded
+// surrogate, a code past U+10FFFF. Where a lead byte asks for a third or a fourth byte, the
+// continuation is checked against the bytes two and three before.
+class TUtf8Blocks {
+public:
+    // The next sixteen bytes.
+    __attribute__((target("ssse3"))) void Add(__m128i input) noexcept
+    {
+        constexpr char TooShort = 1 << 0;     // a lead byte, then no continuation byte
+        constexpr char TooLong = 1 << 1;      // a continuation byte after ASCII
+        constexpr char Overlong3 = 1 << 2;    // E0 80..9F
+        constexpr char TooLarge = 1 << 3;     // F4 90..BF, F5..FF and a continuation byte
+        constexpr char Surrogate = 1 << 4;    // ED A0..BF
+        constexpr char Overlong2 = 1 << 5;    // C0..C1 and a continuation byte
+        constexpr char TooLarge1000 = 1 << 6; // F5..FF 80..8F
+        constexpr char Overlong4 = 1 << 6;    // F0 80..8F
+        constexpr char TwoConts = static_cast<char>(1 << 7); // a continuation byte after one
+        constexpr char Carry = TooShort | TooLong | TwoConts; // kinds the low half of the byte before leaves open
+        constexpr char Large = Carry | TooLarge | TooLarge1000;
+        const __m128i byte1High = _mm_setr_epi8(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
+                                                TooLong,                                 // 0x00..0x7F before
+                                                TwoConts, TwoConts, TwoConts, TwoConts, // 0x80..0xBF before
+                                                TooShort | Overlong2,                   // 0xC0..0xCF before
+                                                TooShort,                               // 0xD0..0xDF before
+                                                TooShort | Overlong3 | Surrogate,       // 0xE0..0xEF before
+                                                TooShort | TooLarge | TooLarge1000 | Overlong4); // 0xF0..0xFF
+        const __m128i byte1Low = _mm_setr_epi8(Carry | Overlong3 | Overlong2 | Overlong4, // x0 before
+                                               Carry | Overlong2,                         // x1
+                                               Carry, Carry,                              // x2, x3
+                                               Carry | TooLarge,                          // x4
+                                               Large, Large, Large, Large, Large, Large, Large, Large, // x5..xC
+                                               Large | Surrogate,                         // xD
+                                               Large, Large);                             // xE, xF
+        const __m128i byte2High = _mm_setr_epi8(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+                                                TooShort, // 0x00..0x7F
+                                                TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
+                                                TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge, // 0x90..0x9F
+                                                TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, // 0xA0..0xAF
+                                                TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, // 0xB0..0xBF
+                                                TooShort, TooShort, TooShort, TooShort);               // 0xC0..0xFF
+        // Past these the last bytes of a block are a sequence's lead or middle: the next block carries it on.
+        const __m128i lastComplete =
+            _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                          static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+        const __m128i low4 = _mm_set1_epi8(0x0F);
+        // The bytes below 0x80 that are not plain.
+        const __m128i notPlain = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(input, _mm_setzero_si128()), _mm_cmpeq_epi8(input, _mm_set1_epi8(0x0E))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(input, _mm_set1_epi8(0x0F)), _mm_cmpeq_epi8(input, _mm_set1_epi8(0x1B))),
+                         _mm_cmpeq_epi8(input, _mm_set1_epi8('+'))));
+        FError = _mm_or_si128(FError, notPlain);
+        if (_mm_movemask_epi8(input) == 0) {
+            // ASCII: no sequence may be open before it.
+            FError = _mm_or_si128(FError, FIncomplete);
+        } else {
+            const __m128i prev1 = _mm_alignr_epi8(input, FPrevious, 15);
+            const __m128i special = _mm_and_si128(
+                _mm_and_si128(_mm_shuffle_epi8(byte1High, _mm_and_si128(_mm_srli_epi16(prev1, 4), low4)),
+                              _mm_shuffle_epi8(byte1Low, _mm_and_si128(prev1, low4))),
+                _mm_shuffle_epi8(byte2High, _mm_and_si128(_mm_srli_epi16(input, 4), low4)));
+            // The high bit: the byte must be the third of a sequence of three or four, or the fourth of four.
+            const __m128i prev2 = _mm_alignr_epi8(input, FPrevious, 14), prev3 = _mm_alignr_epi8(input, FPrevious, 13);
+            const __m128i must23 = _mm_and_si128(_mm_or_si128(_mm_subs_epu8(prev2, _mm_set1_epi8(0xE0 - 0x80)),
+                                                              _mm_subs_epu8(prev3, _mm_set1_epi8(0xF0 - 0x80))),
+                                                 _mm_set1_epi8(static_cast<char>(0x80)));
+            FError = _mm_or_si128(FError, _mm_xor_si128(must23, special));
+            FIncomplete = _mm_subs_epu8(input, lastComplete);
+        }
+        FPrevious = input;
+    }
+    bool Failed() const noexcept { return _mm_movemask_epi8(_mm_cmpeq_epi8(FError, _mm_setzero_si128())) != 0xFFFF; }
+    // After the last block: whether the text was plain UTF-8 throughout.
+    bool Passed() const noexcept { return !Failed() && _mm_movemask_epi8(_mm_cmpeq_epi8(FIncomplete, _mm_setzero_si128())) == 0xFFFF; }
+
+private:
+    __m128i FError = _mm_setzero_si128();
+    __m128i FPrevious = _mm_setzero_si128();
+    __m128i FIncomplete = _mm_setzero_si128();
+};
+
+__attribute__((target("ssse3"))) bool PlainUtf8Shuffled(const uint8_t* p, size_t n) noexcept
+{
+    TUtf8Blocks blocks;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        blocks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        // A file in another encoding fails early: it need not be read to its end.
+        if ((i & 255) == 0 && blocks.Failed())
+            return false;
+    }
+    if (i < n) {
+        uint8_t tail[16];
+        std::memset(tail, ' ', sizeof tail); // plain: a sequence still open before it fails, as at the end
+        std::memcpy(tail, p + i, n - i);
+        blocks.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tail)));
+    }
+    return blocks.Passed();
+}
+
+bool HasByteShuffles() noexcept
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+#endif
+
+// Whether [p, p + n) is well-formed UTF-8 without a mark and without the bytes that are not plain below
+// 0x80. Stricter than detection: no encoded surrogate either, so that every text this passes is one
+// detection reads as UTF-8.
+bool PlainUtf8(const uint8_t* p, size_t n) noexcept
+{
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+#ifdef VESK_UTF8_SHUFFLE
+    if (HasByteShuffles())
+        return PlainUtf8Shuffled(p, n);
+#endif
+    return PlainUtf8Bytes(p, n);
 }
 
 constexpr uint8_t AsciiUpper(uint8_t b) noexcept { return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 0x20) : b; }

@@ -102,12 +102,18 @@ void TGrepReadAhead::ReadAll()
         } catch (const std::bad_alloc&) {
             file = TGrepFileRead();
         }
+        // A file ruled out or empty gives the worker nothing to search: it is woken for a few of them at a
+        // time, as each wake-up is a switch of threads (under Wine a dear one) that reading the next file
+        // waits for. A text, a full queue or the end (Run) wakes it at once.
+        bool wake;
         {
             std::lock_guard guard(FLock);
             FReadyUnits += file.Text.size();
+            wake = !file.Text.empty() || FReady.size() + 1 >= AheadFiles / 2;
             FReady.push_back(std::move(file));
         }
-        FChanged.notify_all();
+        if (wake)
+            FChanged.notify_all();
     }
 }
 

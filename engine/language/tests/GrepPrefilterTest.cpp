@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(GrepPrefilter, RulesOutPlainBytesWithoutThePattern)
@@ -83,6 +85,124 @@ TEST(GrepPrefilter, RulesOutPlainBytesWithoutThePattern)
         EXPECT_EQ(TGrepPrefilter(c.pattern, c.matchCase, c.encoding).RulesOut(c.bytes), c.ruledOut);
     }
     EXPECT_FALSE(TGrepPrefilter().RulesOut(longLine)) << "an inactive prefilter";
+}
+
+// Whether bytes are plain UTF-8 as the prefilter means it, told code point by code point: no mark at
+// the start, no byte below 0x80 that another encoding reads otherwise, and every sequence the shortest
+// form of a code up to U+10FFFF that is not a surrogate.
+bool PlainUtf8Model(const std::string& s)
+{
+    if (s.rfind("\xef\xbb\xbf", 0) == 0)
+        return false;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<uint8_t>(s[i]);
+        if (b < 0x80) {
+            if (b == 0x00 || b == 0x0E || b == 0x0F || b == 0x1B || b == '+')
+                return false;
+            ++i;
+            continue;
+        }
+        const size_t length = b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > s.size())
+            return false;
+        uint32_t code = b & (0x7Fu >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<uint8_t>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (c & 0x3Fu);
+        }
+        const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The UTF-8 check runs over blocks of bytes: a sequence or a fault may stand across the border of two
+// blocks, at the end of a text, or in its short tail. Texts made of random pieces, well-formed and
+// not, are ruled out exactly when the model calls them plain.
+TEST(GrepPrefilter, RulesOutExactlyThePlainUtf8Texts)
+{
+    std::mt19937 random(20261217);
+    const auto pick = [&](uint32_t lo, uint32_t hi) { return std::uniform_int_distribution<uint32_t>(lo, hi)(random); };
+    const auto encode = [](uint32_t u) {
+        std::string out;
+        if (u < 0x800) {
+            out = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+        } else if (u < 0x10000) {
+            out = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (u & 0x3F))};
+        } else {
+            out = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+                   static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+        }
+        return out;
+    };
+    // Pieces: mostly plain ASCII and whole characters, now and then a fault.
+    const auto piece = [&]() -> std::string {
+        switch (pick(0, 19)) {
+        case 0: return std::string(1, static_cast<char>(pick(0x80, 0xFF))); // any byte from 0x80 on
+        case 1: return encode(pick(0x80, 0x7FF)).substr(0, 1);              // cut short
+        case 2: return encode(pick(0x800, 0xFFFF)).substr(0, pick(1, 2));
+        case 3: return encode(pick(0x10000, 0x10FFFF)).substr(0, pick(1, 3));
+        case 4: { // overlong forms
+            const uint32_t u = pick(0, 0x7F);
+            return pick(0, 1) ? std::string{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))}
+                              : std::string{"\xe0"} + static_cast<char>(0x80 | pick(0, 0x1F)) + "\x80";
+        }
+        case 5: return encode(pick(0xD800, 0xDFFF)); // a surrogate
+        case 6: { // past U+10FFFF
+            const uint32_t u = pick(0x110000, 0x1FFFFF);
+            return {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+        }
+        case 7: return std::string(1, "\0\x0e\x0f\x1b+"[pick(0, 4)]); // not plain below 0x80
+        case 8: return "\xef\xbb\xbf";
+        case 9:
+        case 10: return encode(pick(0x80, 0x7FF));
+        case 11:
+        case 12: return encode(pick(0, 1) ? pick(0x800, 0xD7FF) : pick(0xE000, 0xFFFF));
+        case 13: return encode(pick(0x10000, 0x10FFFF));
+        default: return std::string(pick(1, 20), static_cast<char>(pick(0, 1) ? 'a' + pick(0, 24) : ' '));
+        }
+    };
+    const TGrepPrefilter prefilter(u"zephyr", true, feNone);
+    int plain = 0, faulty = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        // Mostly whole characters, so that one fault decides a text.
+        const bool clean = pick(0, 1) != 0;
+        for (uint32_t k = pick(0, 12); k > 0; --k) {
+            std::string p = piece();
+            while (clean && !PlainUtf8Model(p))
+                p = piece();
+            text += p;
+        }
+        if (clean && pick(0, 3) == 0) { // one fault somewhere
+            const std::string fault = [&] {
+                std::string f;
+                do
+                    f = piece();
+                while (PlainUtf8Model(f));
+                return f;
+            }();
+            text.insert(pick(0, static_cast<uint32_t>(text.size())), fault);
+        }
+        const bool expected = PlainUtf8Model(text);
+        (expected ? plain : faulty)++;
+        if (prefilter.RulesOut(text) != expected) {
+            std::string hex;
+            for (const char c : text)
+                hex += "0123456789abcdef"[static_cast<uint8_t>(c) >> 4], hex += "0123456789abcdef"[c & 15], hex += ' ';
+            ADD_FAILURE() << "bytes " << hex << "plain: " << expected;
+            break;
+        }
+    }
+    // Both kinds came up often enough for the comparison to mean something.
+    EXPECT_GT(plain, 5000);
+    EXPECT_GT(faulty, 5000);
 }
 
 // A file longer than a text store takes is refused when it is decoded, and its result line says so:

@@ -179,8 +179,8 @@ TEST(GrepThread, OpenFailureAndSkippedFiles)
 }
 
 // The reader ahead of a worker hands out every file of a list longer than it reads ahead, in list
-// order with its outcome and text, also when the files come faster than they are taken; a reader left
-// with files unread ends when dropped.
+// order with its outcome and text, also when the files come faster than they are taken or have nothing
+// to search; a reader left with files unread ends when dropped.
 TEST(GrepReadAhead, FilesComeInListOrder)
 {
     TestFolder folder;
@@ -212,6 +212,15 @@ TEST(GrepReadAhead, FilesComeInListOrder)
             EXPECT_EQ(file.Outcome, outcomes[i]) << i;
             EXPECT_EQ(file.Text, i % 3 == 0 ? U("line " + std::to_string(i) + "\r\n") : String()) << i;
         }
+    }
+    // Files with nothing to search (here binary ones) wake the worker a few at a time: the last ones
+    // of a list still come when they are fewer than that.
+    for (size_t count = 1; count <= 9; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " binary files");
+        const std::vector<String> binaries(count, files[1]);
+        TGrepReadAhead ahead(binaries, feNone);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(ahead.Next().Outcome, TGrepFileRead::roNotText) << i;
     }
     const std::string big(3 << 20, 'a');
     std::vector<String> bigFiles(20, folder.Write("big.txt", big).u16string());
