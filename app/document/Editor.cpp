@@ -14,6 +14,8 @@ void TEditor::FormDestroy() {}
 
 void TEditor::Synchronize(const std::function<void()>& call) { TThread::Synchronize(nullptr, call); }
 
+void TEditor::Queue(std::function<void()> call) { TThread::Queue(nullptr, std::move(call)); }
+
 TForm* TEditor::HostWindow() const
 {
     TChildFormServices* window = GetChildForm();

@@ -27,4 +27,5 @@ public:
     // A worker's call on the UI thread (TThread::Synchronize: the UI thread runs it from its message loop
     // and while it waits for a worker).
     void Synchronize(const std::function<void()>& call) override;
+    void Queue(std::function<void()> call) override;
 };

@@ -204,8 +204,11 @@ HANDLE TEditorForm::RunInFiles(bool replace)
             worker->OnProgress = [this](TGrepThread&, const String& fileName, int32_t found, int32_t done,
                                         int32_t total) { ReplaceInFilesProgress(fileName, found, done, total); };
         } else {
-            if (index == 0)
+            if (index == 0) {
                 worker->OnResult = [this](TGrepThread& sender, const String& line) { GrepResultLine(sender, line); };
+                // No more lines than the window can show: the rest come with the joined results.
+                worker->SetPreviewLines(std::max(NotePad->VisibleRows, 0) + 1);
+            }
             worker->OnProgress = [this](TGrepThread&, const String& fileName, int32_t found, int32_t done,
                                         int32_t total) { FindInFilesProgress(fileName, found, done, total); };
         }
@@ -264,7 +267,7 @@ void TEditorForm::GrepResultLine(TGrepThread& sender, const String& line)
     if (NotePad->VisibleRows >= NotePad->Strings().GetCount())
         NotePad->SetSelText(line + u"\n");
     else
-        sender.OnResult = nullptr;
+        sender.EndPreview();
 }
 
 void TEditorForm::FindInFilesProgress(const String& fileName, int32_t foundCount, int32_t fileCount,

@@ -50,6 +50,9 @@ public:
 
     // Runs call on the UI thread and returns once it has run there.
     virtual void Synchronize(const std::function<void()>& call) = 0;
+    // Runs call on the UI thread later and returns at once; calls run in the order they were made, and
+    // before a later Synchronize of the same worker. An owner without a queue runs it synchronised.
+    virtual void Queue(std::function<void()> call) { Synchronize(call); }
 
     // A new search starts from zero.
     void ResetCounts()

@@ -3,6 +3,7 @@
 #include "GrepResults.h"
 
 #include "base/FileAccess.h"
+#include "base/HelperThreads.h"
 
 #include "engine/text/OutOfMemory.h"
 
@@ -151,6 +152,40 @@ void CopyPieces(const std::vector<CopyPiece>& pieces, char16_t* out, size_t firs
     copyShare(from, end);
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// Moves n units from out + from to out + to, where the two may overlap, on up to `threads` threads. A
+// join moves hundreds of megabytes a few megabytes down (the rooms' unused ends), which one thread
+// does at a fraction of what the memory allows: the text moves in waves as long as the distance, each
+// wave's source and target apart, and each wave shared among the threads. A short distance makes
+// waves too small to share, and one thread moves it all.
+void MoveUnits(char16_t* out, size_t to, size_t from, size_t n, int threads)
+{
+    constexpr size_t MinShare = size_t{1} << 19; // units: below this a part costs more than it saves
+    if (to == from || n == 0)
+        return;
+    const size_t distance = to < from ? from - to : to - from;
+    const size_t wave = std::min(distance, n);
+    const int parts = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), wave / MinShare));
+    if (parts < 2) {
+        std::memmove(out + to, out + from, n * sizeof(char16_t));
+        return;
+    }
+    const auto move = [&](size_t at, size_t size) {
+        const size_t share = (size + static_cast<size_t>(parts) - 1) / static_cast<size_t>(parts);
+        RunInParts(parts, [&](int k) {
+            const size_t begin = std::min(size, static_cast<size_t>(k) * share);
+            const size_t end = std::min(size, begin + share);
+            std::memcpy(out + to + at + begin, out + from + at + begin, (end - begin) * sizeof(char16_t));
+        });
+    };
+    // Down: the first wave first, so that no wave overwrites a source still to be read; up: the last first.
+    if (to < from)
+        for (size_t at = 0; at < n; at += wave)
+            move(at, std::min(wave, n - at));
+    else
+        for (size_t end = n; end > 0; end -= std::min(wave, end))
+            move(end - std::min(wave, end), std::min(wave, end));
 }
 
 } // namespace
@@ -305,10 +340,10 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
     // then overwrites a text that has yet to move.
     for (size_t k = results.size(); k-- > 0;)
         if (placed(k) && at[k] > from(k))
-            std::memmove(out + at[k], out + from(k), results[k]->PlacedSize() * sizeof(char16_t));
+            MoveUnits(out, at[k], from(k), results[k]->PlacedSize(), threads);
     for (size_t k = 0; k < results.size(); ++k)
         if (placed(k) && at[k] < from(k))
-            std::memmove(out + at[k], out + from(k), results[k]->PlacedSize() * sizeof(char16_t));
+            MoveUnits(out, at[k], from(k), results[k]->PlacedSize(), threads);
     std::vector<CopyPiece> pieces;
     for (size_t k = 0; k < results.size(); ++k) {
         size_t to = at[k];

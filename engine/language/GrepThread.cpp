@@ -157,9 +157,12 @@ void TGrepThread::Start()
                 Execute();
             } catch (...) {
             }
-            // Whatever the worker did, the form learns that it has ended.
+            // Whatever the worker did, the form learns that it has ended. A queued call refers to the
+            // worker: it runs before the worker counts as finished (and may be freed).
             if (OnTerminate)
                 FOwnerForm.Synchronize([this] { OnTerminate(*this); });
+            else if (FQueued)
+                FOwnerForm.Synchronize([] {});
             FFinished = true;
         });
 }
@@ -174,6 +177,14 @@ void TGrepThread::Sync(const std::function<void()>& call)
 {
     if (!Terminated())
         FOwnerForm.Synchronize(call);
+}
+
+void TGrepThread::QueueCall(std::function<void()> call)
+{
+    if (Terminated())
+        return;
+    FQueued = true;
+    FOwnerForm.Queue(std::move(call));
 }
 
 void TGrepThread::Execute()
@@ -220,10 +231,11 @@ void TGrepThread::ExecuteFiles(uint32_t interval, int fileTotal)
         const uint32_t now = GetTickCount32();
         if (now - FOwnerForm.LastTick() > interval) {
             FOwnerForm.SetLastTick(now);
+            // Queued with the name as it is now: the worker writes the next one meanwhile.
             if (OnProgress)
-                Sync([this] {
-                    if (OnProgress)
-                        OnProgress(*this, FReplacedFile, FOwnerForm.FoundCount(), FOwnerForm.FileCount(),
+                QueueCall([this, replacedFile = FReplacedFile] {
+                    if (OnProgress && !Terminated())
+                        OnProgress(*this, replacedFile, FOwnerForm.FoundCount(), FOwnerForm.FileCount(),
                                    FOwnerForm.TotalCount);
                 });
         }
@@ -248,17 +260,18 @@ void TGrepThread::AddResult(const String& line)
 
 void TGrepThread::ResultAppended(size_t lineStart)
 {
-    if (!OnResult) {
+    if (!OnResult || FPreviewLeft.load(std::memory_order_relaxed) <= 0) {
         FResults.Append(u'\n');
         return;
     }
-    FResults.CopyTail(lineStart, FResultLine);
+    --FPreviewLeft;
+    String line;
+    FResults.CopyTail(lineStart, line);
     FResults.Append(u'\n');
-    Sync([this] {
-        // The form may clear the event from an earlier synchronised call, or from inside this one:
-        // the call runs on a copy so that clearing it cannot free what is running.
-        if (const auto onResult = OnResult)
-            onResult(*this, FResultLine);
+    QueueCall([this, line = std::move(line)] {
+        // The call runs on a copy of the event, so that clearing it from inside cannot free what runs.
+        if (const auto onResult = OnResult; onResult && !Terminated())
+            onResult(*this, line);
     });
 }
 

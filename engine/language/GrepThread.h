@@ -10,6 +10,7 @@
 #include "base/String.h"
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -47,7 +48,9 @@ public:
     TGrepPlacement* Placement = nullptr; // not owned
     int PlacementIndex = 0;
 
-    // Each runs on the UI thread through the owner's Synchronize, only while the worker is not terminated.
+    // Each runs on the UI thread, only while the worker is not terminated: OnResult and OnProgress are
+    // queued (the worker never waits for the window), the others synchronised. OnResult gets the
+    // worker's first lines, as many as SetPreviewLines allows (all by default) until EndPreview.
     std::function<void(TGrepThread& sender, const String& line)> OnResult;
     std::function<void(TGrepThread& sender, const String& fileName, const String& newText, TFileEncoding encoding)>
         OnReplaced;
@@ -59,6 +62,11 @@ public:
         OnProgress;
     // After the last file (or the stop), on the UI thread, whether or not the worker was terminated.
     std::function<void(TGrepThread& sender)> OnTerminate;
+
+    // Before Start: how many lines at most go to OnResult.
+    void SetPreviewLines(int lines) noexcept { FPreviewLeft = lines; }
+    // From OnResult: no more lines to it.
+    void EndPreview() noexcept { FPreviewLeft = 0; }
 
     void Start();
     // The worker notices it before the next file and, within a file, at the next match.
@@ -90,6 +98,7 @@ private:
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
     void ReportUndecodable(const String& fileName);
     void Sync(const std::function<void()>& call);
+    void QueueCall(std::function<void()> call);
 
     TGrepOwner& FOwnerForm;
     String FSearchText, FMaskText, FDirText;
@@ -104,7 +113,8 @@ private:
 
     std::unique_ptr<TCustomOnigRegEx> FRegexEngine;
     std::unique_ptr<TSearch> FSearcher;
-    String FResultLine;
+    std::atomic<int> FPreviewLeft{INT_MAX};
+    bool FQueued = false; // a call was queued: the worker's end waits until it has run
     String FReplacedFile, FReplacedText;
     TFileEncoding FReplacedEncoding = feNone;
 

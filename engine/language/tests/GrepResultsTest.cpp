@@ -135,29 +135,45 @@ TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
     }
 }
 
-// A room of millions of units behind a gap of over a million moves down whole, every unit in its place.
-TEST(GrepPlacementTest, ALargeTextMovesDownWhole)
+// A room of millions of units moves whole, every unit in its place, a distance of over a million but
+// less than its length (the move goes in overlapping waves on several threads): down behind a gap the
+// first worker left, and up behind a first worker that outgrew its room.
+TEST(GrepPlacementTest, ALargeTextMovesWhole)
 {
-    TGrepPlacement placement(2, u"head\n");
-    TGrepResults first, second;
     String text(3'000'000, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(0x100 + (i * 7919) % 40000);
-    // The first worker promises far more than it writes: its room leaves a gap of over a million units.
-    std::thread firstWorker([&] {
-        first.Append(String(1000, u'a'));
-        placement.Report(0, first, 1, 1100, nullptr);
-    });
-    std::thread secondWorker([&] {
-        second.Append(text.data(), 1000);
-        placement.Report(1, second, 1, 3000, nullptr);
-        second.Append(text.data() + 1000, text.size() - 1000);
-    });
-    firstWorker.join();
-    secondWorker.join();
-    ASSERT_EQ(second.PlacedSize(), second.Size()) << "the second text must stand in its room to be moved";
-    const TTextBlock block = placement.Join({&first, &second}, 4);
-    EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == u"head\n" + String(1000, u'a') + text);
+        text[i] = static_cast<char16_t>(0x100 + (i * 7919) % 40009); // no period a move could hide in
+    const struct {
+        const char* name;
+        int firstTotal;       // the first worker's files at its report after one file
+        size_t firstAfter;    // what it writes after its report
+        int secondTotal;      // the second's files at its report after one file (its room at 1,000 a file)
+    } cases[] = {
+        {"down: the first promises far more than it writes", 1100, 0, 3000},
+        {"up: the first writes far more than its room, the second less than its", 1, 1'234'567, 4500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGrepPlacement placement(2, u"head\n");
+        TGrepResults first, second;
+        std::thread firstWorker([&] {
+            first.Append(String(1000, u'a'));
+            placement.Report(0, first, 1, c.firstTotal, nullptr);
+            first.Append(String(c.firstAfter, u'b'));
+        });
+        std::thread secondWorker([&] {
+            second.Append(text.data(), 1000);
+            placement.Report(1, second, 1, c.secondTotal, nullptr);
+            second.Append(text.data() + 1000, text.size() - 1000);
+        });
+        firstWorker.join();
+        secondWorker.join();
+        ASSERT_EQ(second.PlacedSize(), second.Size()) << "the second text must stand in its room to be moved";
+        const TTextBlock block = placement.Join({&first, &second}, 4);
+        EXPECT_EQ(block.Text + 5, first.PlacedAt()) << "the block was not kept: nothing moved";
+        const String expected = u"head\n" + String(1000, u'a') + String(c.firstAfter, u'b') + text;
+        EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == expected);
+    }
 }
 
 // The worker that feeds the preview is not waited for: the others place at their reports, its room is

@@ -48,6 +48,20 @@ public:
         FWake.notify_all();
         ran.wait();
     }
+    // With Queued set, queued calls wait in line with the synchronised ones without holding the worker.
+    void Queue(std::function<void()> call) override
+    {
+        if (!Queued) {
+            Synchronize(call);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FQueue.push_back({std::move(call), nullptr});
+        }
+        FWake.notify_all();
+    }
+    bool Queued = false;
 
     // Runs queued calls on this (the UI) thread until every worker has ended.
     void Pump(const std::vector<TGrepThread*>& workers)
@@ -61,7 +75,8 @@ public:
                 lock.unlock();
                 EXPECT_EQ(std::this_thread::get_id(), FUiThread);
                 item.first();
-                item.second->set_value();
+                if (item.second)
+                    item.second->set_value();
                 continue;
             }
             bool all = true;
@@ -351,6 +366,42 @@ TEST(GrepThread, AWorkerErrorEndsTheResultsWithItsCause)
     const String errorLine = String(GrepWorkerFailedText) + u"disk gone ***";
     EXPECT_EQ(Lines(results), (std::vector<String>{errorLine}));
     EXPECT_EQ(shown, (std::vector<String>{errorLine})) << "the error line reaches the form like any result";
+}
+
+// The preview and the progress are queued: a worker whose window does not answer (busy showing the
+// progress window, painting) searches all its files meanwhile; the calls run later, in order, the
+// preview only for the lines allowed, and each before the worker counts as finished.
+TEST(GrepThread, PreviewAndProgressNeverHoldTheWorker)
+{
+    TestFolder folder;
+    std::vector<String> files;
+    for (int i = 0; i < 30; ++i)
+        files.push_back(folder.Write("f" + std::to_string(i) + ".txt", "hit 1\nhit 2\n").u16string());
+    TestOwner owner;
+    owner.Queued = true;
+    owner.TotalCount = static_cast<int32_t>(files.size());
+    TGrepResults results;
+    auto worker = MakeWorker(owner, results, u"hit", {});
+    worker->FileList = files;
+    worker->SetPreviewLines(3);
+    std::vector<String> shown;
+    int progress = 0;
+    worker->OnResult = [&](TGrepThread&, const String& line) { shown.push_back(line); };
+    worker->OnProgress = [&](TGrepThread&, const String&, int32_t, int32_t, int32_t) { ++progress; };
+    owner.SetLastTick(GetTickCount32() - 100000); // the first file reports progress
+    worker->Start();
+    // Nothing is served on this thread until the worker has been through every file.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (owner.FoundCount() < 60 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(owner.FoundCount(), 60) << "the worker waited for the window";
+    EXPECT_TRUE(shown.empty());
+    owner.Pump({worker.get()});
+    EXPECT_TRUE(worker->Finished());
+    const std::vector<String> lines = Lines(results);
+    ASSERT_EQ(lines.size(), 60u);
+    EXPECT_EQ(shown, (std::vector<String>{lines[0], lines[1], lines[2]}));
+    EXPECT_GE(progress, 1);
 }
 
 struct ReplaceCase {
