@@ -4,6 +4,7 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
@@ -60,7 +61,7 @@ protected:
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
         if (MadeLoader)
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
     }
     bool Logged(const std::string& prefix) const
     {
@@ -397,7 +398,7 @@ TEST(VistelBrowserData, KeptBetweenStartsUntilItOutgrowsItsLimit)
     EXPECT_FALSE(std::filesystem::exists(data)) << "4,001 bytes are over the limit";
     std::error_code ignored;
     std::filesystem::remove_all(ProgramFolder() / "other", ignored);
-    std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+    (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
     std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
 }
 
@@ -454,7 +455,7 @@ TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindow
         }
         vistel::SetCreateEnvironmentForTest(nullptr);
         std::error_code ignored;
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
         if (madeLoader)
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
