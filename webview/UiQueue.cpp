@@ -9,6 +9,12 @@ namespace {
 
 constexpr UINT kRunPosted = WM_APP + 1;
 constexpr UINT_PTR kTickTimer = 1;
+// A modal loop that ends (a dialog closed by a message another thread sent) takes the next message from
+// the queue and drops it, which may be the one that was to run the posted work; as a message is posted
+// only when the queue was empty, the work would wait for ever. This timer runs such work. Timer
+// messages come again, so one dropped the same way is not lost.
+constexpr UINT_PTR kCatchUpTimer = 2;
+constexpr UINT kCatchUpInterval = 250; // milliseconds
 constexpr wchar_t kClassName[] = L"VeskWebViewQueue";
 
 HINSTANCE ThisModule()
@@ -32,6 +38,7 @@ UiQueue::UiQueue()
     if (!FWindow)
         throw std::runtime_error("CreateWindowExW failed");
     FShared->Window = FWindow;
+    ::SetTimer(FWindow, kCatchUpTimer, kCatchUpInterval, nullptr);
 }
 
 UiQueue::~UiQueue()
@@ -93,6 +100,12 @@ LRESULT CALLBACK UiQueue::WindowProc(HWND window, UINT message, WPARAM wParam, L
     auto* self = reinterpret_cast<UiQueue*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     try {
         if (self && message == kRunPosted) {
+            self->RunPosted();
+            return 0;
+        }
+        if (self && message == WM_TIMER && wParam == kCatchUpTimer) {
+            // Posted messages come before timer messages: work still queued now lost its message (or
+            // arrived this instant, when running it early keeps the order all the same).
             self->RunPosted();
             return 0;
         }

@@ -9,6 +9,7 @@
 #include "base/SystemHandles_win.h"
 #include "framework/SystemMemory.h"
 #include "framework/UserHandle.h"
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/PreviewSettings.h"
@@ -243,7 +244,7 @@ void LimitBrowserDataFolder(const String& folder, uintmax_t limit)
     if (folder.empty() || !GetPluginIniFileName(ini) || !DirectoryExists(folder))
         return;
     if (FolderSize(std::filesystem::path(folder)) > limit)
-        RemoveBrowserDataFolder(folder, ini);
+        (void)RemoveBrowserDataFolder(folder, ini);
 }
 
 void SettleBrowserDataFolder()
@@ -261,19 +262,21 @@ void SettleBrowserDataFolder()
 void RemoveSettledBrowserDataFolder()
 {
     TSettledBrowserData& settled = SettledBrowserData();
-    RemoveBrowserDataFolder(settled.Folder, settled.PluginIniFile);
+    (void)RemoveBrowserDataFolder(settled.Folder, settled.PluginIniFile);
 }
 
-void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile)
+bool RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile)
 {
     if (folder.empty() || pluginIniFile.empty())
-        return;
+        return false;
     // Only the browser's own folder beside the settings file, never a folder the path was made to name.
     const String expected = ExtractFilePath(pluginIniFile) + u"WebView2";
     if (ExpandFileName(folder) != ExpandFileName(expected) || !DirectoryExists(folder))
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+        return false;
+    // Not std::filesystem::remove_all: the C++ runtime's version tries an entry it cannot remove (under
+    // Wine, the socket a browser leaves in the folder) again and again without end, which held the
+    // host's close, and its exit from DllMain, on one busy core.
+    return RemoveFolderTree(folder);
 }
 
 class TMainForm::TWinTimer final : public IPreviewTimer {

@@ -31,8 +31,9 @@ void SetShellOpenForTest(std::function<void(const String& address)> open);
 // The folder of the plug-in's settings file + "WebView2"; empty when that file's path cannot be had.
 String BrowserDataFolder();
 // Deletes the browser-data folder with its contents when it is exactly the "WebView2" folder beside the
-// plug-in's settings file (nothing else is ever removed); errors are ignored.
-void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
+// plug-in's settings file (nothing else is ever removed). True when it went; an entry that cannot be
+// removed leaves it, and the callers go on regardless.
+[[nodiscard]] bool RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
 // The browser's data does not outlive the loaded plug-in: SettleBrowserDataFolder notes the folder when
 // the plug-in starts (and before its first browser), and RemoveSettledBrowserDataFolder deletes it with
 // its contents, ignoring errors: at the host's shutdown event, once the browser has ended, and again as

@@ -56,10 +56,20 @@ int WaitExit(pid_t pid, int seconds = 30)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A file's text, as far as it can be read. A /proc file of a process that ends meanwhile fails to read
+// (ESRCH), which a file stream throws as an exception: the process's end is what the test waits for.
 std::string ReadText(const fs::path& path)
 {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
 }
 
 int OpenFlags(pid_t pid, int fd)

@@ -81,13 +81,12 @@ std::string Call(int id, const char* name, const char* args)
 }
 const std::string Root = "{\"op\":\"root\",\"name\":\"window\"}";
 
-// Runs its action once on the UI thread, from its message loop, after a delay.
-std::function<void()> TimerAction;
+// Runs its action on the UI thread, from its message loop, every 50 ms until the action says it acted.
+std::function<bool()> TimerAction;
 void CALLBACK TimerActionProc(HWND, UINT, UINT_PTR id, DWORD)
 {
-    ::KillTimer(nullptr, id);
-    if (TimerAction)
-        TimerAction();
+    if (!TimerAction || TimerAction())
+        ::KillTimer(nullptr, id);
 }
 
 TEST_F(BrowserObjectsTest, ThePagesCallsEditTheDocumentAndReachTheWindowsMembers)
@@ -131,6 +130,10 @@ TEST_F(BrowserObjectsTest, KeepRunningHoldsTheRunUntilThePageTheStopCommandOrEsc
         SCOPED_TRACE(byPage ? "cleared by the page" : by == By::StopCommand ? "stopped" : "Esc pressed");
         bool fired = false;
         TimerAction = [&] {
+            // Only once the page's setting of KeepRunning has been answered. A fixed delay let a loaded
+            // machine end the run before the page held it; the page's setting then held it for good.
+            if (Answers().size() < 3)
+                return false;
             fired = true;
             if (byPage)
                 Fake.InjectHostObjectRequest(release, Fake.PageCount() - 1);
@@ -138,8 +141,9 @@ TEST_F(BrowserObjectsTest, KeepRunningHoldsTheRunUntilThePageTheStopCommandOrEsc
                 StopWindowMacro(*Window);
             else
                 ::PostMessageW(Pad->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            return true;
         };
-        ::SetTimer(nullptr, 0, 200, TimerActionProc);
+        ::SetTimer(nullptr, 0, 50, TimerActionProc);
         const TMacroRunResult result = RunPage({Root, Get(1, "Shell"), Put(2, "KeepRunning", "{\"v\":true}")});
         TimerAction = nullptr;
         EXPECT_TRUE(fired) << "the run waited while KeepRunning was set";

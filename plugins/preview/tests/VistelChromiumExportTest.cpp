@@ -4,6 +4,7 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
@@ -56,7 +57,7 @@ protected:
         vistel::VistelOnEvents(nullptr, HE_CLOSE, 0);
         std::error_code ignored;
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
     }
     std::wstring Evaluate(const std::wstring& script)
     {

@@ -5,6 +5,7 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
@@ -75,7 +76,7 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
         std::filesystem::remove_all(ProgramFolder() / "docs", ignored);
     }
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/ExportFormats.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/MainForm.h"
@@ -137,7 +138,7 @@ protected:
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
         if (MadeLoader)
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
         std::filesystem::remove_all(Folder, ignored);
     }
     std::string LastScript(const std::string& prefix) const

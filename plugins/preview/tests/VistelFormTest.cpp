@@ -4,6 +4,7 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "plugins/preview/FolderRemoval.h"
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
@@ -14,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
 
 using namespace PluginApi;
 using vistel::test::HostWindow;
@@ -56,7 +61,7 @@ protected:
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
         if (MadeLoader)
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
     }
     bool Logged(const std::string& prefix) const
     {
@@ -298,12 +303,77 @@ TEST(VistelBrowserData, OnlyTheFolderBesideTheSettingsIsRemoved)
     std::filesystem::create_directories(root / "WebView2");
     const String ini = (root / "Plugins" / "Vistel" / "Vistel.ini").u16string();
     // A path that names another WebView2 folder (a relative one, as an unsettled path gives) stays.
-    vistel::RemoveBrowserDataFolder((root / "WebView2").u16string(), ini);
-    vistel::RemoveBrowserDataFolder(u"WebView2", u"");
+    EXPECT_FALSE(vistel::RemoveBrowserDataFolder((root / "WebView2").u16string(), ini));
+    EXPECT_FALSE(vistel::RemoveBrowserDataFolder(u"WebView2", u""));
     EXPECT_TRUE(std::filesystem::exists(root / "WebView2"));
-    vistel::RemoveBrowserDataFolder((root / "Plugins" / "Vistel" / "WebView2").u16string(), ini);
+    EXPECT_TRUE(vistel::RemoveBrowserDataFolder((root / "Plugins" / "Vistel" / "WebView2").u16string(), ini));
     EXPECT_FALSE(std::filesystem::exists(root / "Plugins" / "Vistel" / "WebView2"));
     std::filesystem::remove_all(root);
+}
+
+// Runs a Linux command line from this Wine program (Wine gives no handle for it) and waits until
+// done() holds; false where Linux programs cannot be started or done() never holds.
+bool RunLinuxCommand(const std::wstring& command, const std::function<bool()>& done)
+{
+    std::wstring line = command;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hProcess)
+        ::CloseHandle(process.hProcess);
+    if (process.hThread)
+        ::CloseHandle(process.hThread);
+    for (int i = 0; i < 1000 && !done(); ++i)
+        ::Sleep(10);
+    return done();
+}
+
+std::wstring UnixPath(const std::filesystem::path& path)
+{
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto convert = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix = convert ? convert(path.c_str()) : nullptr;
+    if (!unix)
+        return {};
+    const std::string text(unix);
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return std::wstring(text.begin(), text.end()); // the test's folders have ASCII names
+}
+
+// A browser under Wine leaves a socket in its data folder, which no Windows call removes (a FIFO here,
+// which behaves the same). The removal leaves the folder and says so, at once: the C++ runtime's
+// remove_all went round that entry without end, at the host's close and in the plug-in's DllMain.
+TEST(VistelBrowserData, AnEntryTheSystemKeepsLeavesTheFolderAtOnce)
+{
+    const std::filesystem::path root = ProgramFolder() / "data-kept-test";
+    const std::filesystem::path data = root / "Plugins" / "Vistel" / "WebView2";
+    std::filesystem::create_directories(data / "Default");
+    std::ofstream(data / "Default" / "Preferences") << "{}";
+    const std::filesystem::path socket = data / "SingletonSocket";
+    const std::wstring unixSocket = UnixPath(socket);
+    if (unixSocket.empty())
+        GTEST_SKIP() << "not under Wine";
+    // Listed, though it answers no query of its attributes.
+    const auto listed = [&] {
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW(socket.c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE)
+            ::FindClose(find);
+        return find != INVALID_HANDLE_VALUE;
+    };
+    ASSERT_TRUE(RunLinuxCommand(L"/usr/bin/mkfifo " + unixSocket, listed));
+    const String ini = (root / "Plugins" / "Vistel" / "Vistel.ini").u16string();
+    auto removal = std::make_shared<std::atomic<int>>(-1); // outlives a call that never returns
+    std::thread([removal, folder = data.u16string(), ini] { *removal = vistel::RemoveBrowserDataFolder(folder, ini); }).detach();
+    for (int i = 0; i < 2000 && *removal < 0; ++i)
+        ::Sleep(10);
+    EXPECT_EQ(*removal, 0) << "-1: the removal had not returned after 20 s";
+    EXPECT_FALSE(std::filesystem::exists(data / "Default")) << "what could go went";
+    EXPECT_TRUE(std::filesystem::exists(data) && listed()) << "the folder stays with the entry that could not go";
+    ASSERT_TRUE(RunLinuxCommand(L"/bin/rm -rf " + UnixPath(root), [&] { return !std::filesystem::exists(root); }));
 }
 
 TEST(VistelBrowserData, KeptBetweenStartsUntilItOutgrowsItsLimit)
@@ -328,7 +398,7 @@ TEST(VistelBrowserData, KeptBetweenStartsUntilItOutgrowsItsLimit)
     EXPECT_FALSE(std::filesystem::exists(data)) << "4,001 bytes are over the limit";
     std::error_code ignored;
     std::filesystem::remove_all(ProgramFolder() / "other", ignored);
-    std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+    (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
     std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
 }
 
@@ -385,7 +455,7 @@ TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindow
         }
         vistel::SetCreateEnvironmentForTest(nullptr);
         std::error_code ignored;
-        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        (void)vistel::RemoveFolderTree((ProgramFolder() / "Plugins").u16string());
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
         if (madeLoader)
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
