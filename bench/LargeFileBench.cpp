@@ -4,6 +4,7 @@
 // all (vim :%s, sed), exact search (grep -F -o) and regular expressions (each library's own search in
 // a loop, and grep -P -o). Every figure is the median of the rounds, as wall and processor time.
 //   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3] [parts]
+#include "bench/Median.h"
 #include "bench/TableMeasurer.h"
 #include "engine/language/OnigLibrary.h"
 #include "engine/language/RegExEngine.h"
@@ -125,15 +126,6 @@ double Run(const std::string& command, long* peakKb = nullptr)
 struct Timing {
     double Wall = 1e9, Cpu = 1e9;
 };
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Wall and processor times of several rounds; with the machine shared, their medians are reported.
 struct Samples {

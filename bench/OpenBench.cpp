@@ -2,6 +2,7 @@
 // text over; medians of wall and processor time. Built natively and for Windows, so that
 // bench/windows/document-bench.sh runs both on the file DocumentBench wrote, under Wine and natively.
 //   usage: OpenBench file [rounds=5] [encoding=0: detected; else a TFileEncoding value]
+#include "bench/Median.h"
 #include "bench/TableMeasurer.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
@@ -27,15 +28,6 @@ double CpuNow()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

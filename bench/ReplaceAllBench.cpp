@@ -11,6 +11,7 @@
 #include "app/document/tests/SearchTestHost.h"
 #include "app/document/tests/StoreFindPane.h"
 #include "base/String.h"
+#include "bench/Median.h"
 #include "bench/TableMeasurer.h"
 #include "engine/text/LoadTextFile.h"
 
@@ -56,15 +57,6 @@ double CpuSeconds(int who = RUSAGE_SELF)
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 #endif
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Wall and processor times of the rounds; their medians are reported, the machine being shared.
 struct Timing {

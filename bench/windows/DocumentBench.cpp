@@ -15,6 +15,7 @@
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "bench/Median.h"
 #include "bench/TableMeasurer.h"
 #include "bench/windows/StepSampler.h"
 #include "editor/input/NotePadEx.h"
@@ -65,15 +66,6 @@ double ProcessSeconds()
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
     const auto value = [](const FILETIME& t) { return (uint64_t{t.dwHighDateTime} << 32 | t.dwLowDateTime) / 1e7; };
     return value(kernel) + value(user);
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct TEngineOpen {
