@@ -1,0 +1,124 @@
+// What listing and reading a folder tree costs by itself, with the calls find in files makes and nothing
+// else: the tree listed as the search lists it, then every file opened, sized, read whole into fresh
+// memory and closed, on one thread and on as many threads as the search starts workers, each over its
+// contiguous slice of the list. The part of a search's time above this is the search's own.
+//   usage: FindInFilesFloor <folder> [suffix=.txt] [threads=the search's default: processors, at most 4]
+//   (bench/windows/find-in-files-bench.sh runs it beside the search and grep -rn.)
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+bool EndsWith(const std::wstring& name, const std::wstring& suffix)
+{
+    return name.size() >= suffix.size() &&
+           ::CompareStringOrdinal(name.c_str() + name.size() - suffix.size(), static_cast<int>(suffix.size()),
+                                  suffix.c_str(), static_cast<int>(suffix.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Depth first, the folder's files before its sub-folders, as the search lists them; each sub-folder is
+// opened once for its identity, as the search does to notice a folder reached twice.
+void List(const std::wstring& folder, const std::wstring& suffix, std::vector<std::wstring>& files)
+{
+    const std::wstring path = folder.back() == L'\\' ? folder : folder + L'\\';
+    WIN32_FIND_DATAW data{};
+    HANDLE find = ::FindFirstFileExW((path + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::wstring> subFolders;
+    do {
+        const std::wstring name = data.cFileName;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name != L"." && name != L".." && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                subFolders.push_back(path + name);
+        } else if (!(data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) && EndsWith(name, suffix)) {
+            files.push_back(path + name);
+        }
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    for (const std::wstring& sub : subFolders) {
+        HANDLE h = ::CreateFileW(sub.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        List(sub, suffix, files);
+    }
+}
+
+// Opens, sizes, reads whole and closes files [first, last); returns the bytes read.
+uint64_t ReadFiles(const std::vector<std::wstring>& files, size_t first, size_t last)
+{
+    uint64_t total = 0;
+    for (size_t i = first; i < last; ++i) {
+        HANDLE h = ::CreateFileW(files[i].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        LARGE_INTEGER size{};
+        if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+            const auto n = static_cast<DWORD>(size.QuadPart);
+            const auto block = std::make_unique_for_overwrite<char[]>(n);
+            DWORD got = 0;
+            if (::ReadFile(h, block.get(), n, &got, nullptr))
+                total += got;
+        }
+        ::CloseHandle(h);
+    }
+    return total;
+}
+
+double ReadAll(const std::vector<std::wstring>& files, int threads, uint64_t& bytes)
+{
+    const auto start = Clock::now();
+    std::atomic<uint64_t> total{0};
+    const size_t chunk = (files.size() + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads; ++k) {
+        const size_t first = std::min(files.size(), chunk * static_cast<size_t>(k));
+        const size_t last = std::min(files.size(), first + chunk);
+        workers.emplace_back([&, first, last] { total += ReadFiles(files, first, last); });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    bytes = total;
+    return Since(start);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::printf("usage: FindInFilesFloor <folder> [suffix=.txt] [threads]\n");
+        return 2;
+    }
+    const std::wstring suffix = argc > 2 ? argv[2] : L".txt";
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    const int threads = argc > 3 ? std::max(_wtoi(argv[3]), 1)
+                                 : static_cast<int>(std::clamp<DWORD>(info.dwNumberOfProcessors, 1, 4));
+    std::vector<std::wstring> files;
+    const auto start = Clock::now();
+    List(argv[1], suffix, files);
+    const double listed = Since(start);
+    uint64_t bytes = 0;
+    const double parallel = ReadAll(files, threads, bytes);
+    const double single = ReadAll(files, 1, bytes);
+    std::printf("floor: %zu files, %.0f MB: listing %.3f s, reading on %d threads %.3f s, on 1 thread %.3f s\n",
+                files.size(), static_cast<double>(bytes) / 1e6, listed, threads, parallel, single);
+    std::printf("floor listing + reading on %d threads: %.2f s\n", threads, listed + parallel);
+    return 0;
+}
