@@ -18,6 +18,23 @@
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+// The processor time of the whole program so far, user and system, in seconds: on a machine others
+// share, the wall-clock time says as much about them as about the search.
+double ProcessSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+} // namespace
+
 #undef FindText
 
 int wmain(int argc, wchar_t** argv)
@@ -52,6 +69,7 @@ int wmain(int argc, wchar_t** argv)
     TEditorForm* doc = main.OpenFile(&window, String(), feNone, -1, -1, false, {}, 0, {}, {}, true);
     if (!doc)
         return 1;
+    const double startProcessor = ProcessSeconds();
     const auto start = std::chrono::steady_clock::now();
     const TKernelHandle finished(doc->FindInFiles());
     if (!finished)
@@ -67,9 +85,11 @@ int wmain(int argc, wchar_t** argv)
         ::MsgWaitForMultipleObjects(1, &done, FALSE, 5, QS_ALLINPUT);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double processor = ProcessSeconds() - startProcessor;
     std::printf("Vesk find in files (document form, %d files, %d result lines in the document): %.2f s\n",
                 doc->TotalCount, doc->NotePad->Strings().GetCount() - 1, seconds);
     std::printf("status: %s\n", StringToUtf8(doc->StatusMessage()).c_str());
+    std::printf("processor time of the program meanwhile: %.2f s\n", processor);
     doc->BeforeDestruction();
     root.FreeComponent(doc);
     MainState = nullptr;

@@ -36,23 +36,24 @@ grep -rn --include='*.txt' the "$tree" > /dev/null # the page cache warm for bot
 TIMEFORMAT=%R
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 for word in the zephyr; do
-  vesk=() grep=() floor=()
+  vesk=() grep=() floor=() processor=()
   echo "word \"$word\":"
   for run in $(seq "$runs"); do
     load=$(cut -d' ' -f1 /proc/loadavg)
     out=$(bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesBench.exe "$ztree" "$word" '*.txt' | tr -d '\r')
     v=$(sed -n 's/^Vesk find in files.*: \([0-9.]*\) s$/\1/p' <<< "$out")
     [ -n "$v" ] || { echo "$out"; exit 1; }
+    c=$(sed -n 's/^processor time of the program meanwhile: \([0-9.]*\) s$/\1/p' <<< "$out")
     g=$( { time grep -rn --include='*.txt' "$word" "$tree" > "$work/grep.out"; } 2>&1 )
     floorOut=$(bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesFloor.exe "$ztree" .txt | tr -d '\r')
     f=$(sed -n 's/^floor listing + reading on .*: \([0-9.]*\) s$/\1/p' <<< "$floorOut")
     [ -n "$f" ] || { echo "$floorOut"; exit 1; }
-    vesk+=("$v") grep+=("$g") floor+=("$f")
-    echo "  run $run (load $load): Vesk $v s, grep -rn $g s, floor $f s"
+    vesk+=("$v") grep+=("$g") floor+=("$f") processor+=("$c")
+    echo "  run $run (load $load): Vesk $v s (processor $c s), grep -rn $g s, floor $f s"
   done
   echo "  $(sed -n 's/^Vesk find in files (\(.*\)): .*/\1/p' <<< "$out"); grep -rn: $(wc -l < "$work/grep.out") lines"
   echo "  $(sed -n 's/^floor: //p' <<< "$floorOut")"
   echo "  medians of $runs runs: Vesk $(median "${vesk[@]}") s, grep -rn $(median "${grep[@]}") s," \
        "ratio $(awk -v v="$(median "${vesk[@]}")" -v g="$(median "${grep[@]}")" 'BEGIN { printf "%.2f", v / g }')," \
-       "floor $(median "${floor[@]}") s (load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
+       "floor $(median "${floor[@]}") s, Vesk's processor time $(median "${processor[@]}") s (load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
 done
