@@ -1,6 +1,8 @@
-# Checks that the shipped modules load the system libraries named in VESK_DELAYED at their first use,
-# not at start: none of them stands in a module's import table. Run as:
-# cmake -DVESK_OBJDUMP=<objdump> -DVESK_MODULES=<a.exe,b.dll> -DVESK_DELAYED=<x.dll,y.drv> -P VeskDelayLoadCheck.cmake
+# Checks how the shipped modules load: none names a library of VESK_DELAYED in its import table (they
+# load at their first use, cmake/VeskDelayLoad.cmake), and each has its sections on page boundaries in
+# its file (Wine then maps them from the file as they are first touched instead of reading the module
+# whole into fresh memory as it loads). Run as:
+# cmake -DVESK_OBJDUMP=<objdump> -DVESK_MODULES=<a.exe,b.dll> -DVESK_DELAYED=<x.dll,y.drv> -P VeskModuleCheck.cmake
 string(REPLACE "," ";" modules "${VESK_MODULES}")
 string(REPLACE "," ";" delayed "${VESK_DELAYED}")
 set(found)
@@ -16,6 +18,9 @@ foreach(module IN LISTS modules)
       list(APPEND found "${module} imports ${library} at start")
     endif()
   endforeach()
+  if(NOT headers MATCHES "filealignment[ \t]+0*1000\n")
+    list(APPEND found "${module} has sections off the page boundaries of its file")
+  endif()
 endforeach()
 if(found)
   list(JOIN found "; " text)
