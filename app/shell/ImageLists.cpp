@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,71 @@ int AddIconOrDefault(TImageList& list, HICON icon, int defaultIndex)
     const int index = icon ? list.AddIcon(icon) : -1;
     return index >= 0 ? index : list.AddCopy(defaultIndex);
 }
+
+// A change of the item pictures (an icon added, freed or moved) made in a list that holds its
+// pictures now; a list not used yet makes it when it is first used, after its built-in pictures and
+// the changes before, in their order. The sizes no bar or menu shows then never extract or draw their
+// item icons: extracting a program's icon at one size costs several milliseconds under Wine, and the
+// first picture added to a list made its whole strip.
+void ChangeWhenUsed(TImageList& list, std::function<void(TImageList&)> change)
+{
+    if (!list.OnFill) {
+        change(list);
+        return;
+    }
+    list.OnFill = [before = std::move(list.OnFill), change = std::move(change)](TImageList& filled) {
+        before(filled);
+        change(filled);
+    };
+}
+
+// A file's icon at one size, extracted when the first list of that size needs it.
+struct FileIcon {
+    String FileName;
+    int IconIndex = 0;
+    int Side = 0;
+    bool Extracted = false;
+    HICON Icon = nullptr;   // extracted, or the system's shared icon of an ".ico" file
+    TIconHandle Own;        // an icon of a program's own; shared icons (LR_SHARED) belong to the system
+
+    HICON Get()
+    {
+        if (Extracted)
+            return Icon;
+        Extracted = true;
+        if (LowerCase(ExtractFileExt(FileName)) == u".ico")
+            Icon = static_cast<HICON>(
+                ::LoadImageW(nullptr, WStr(FileName), IMAGE_ICON, Side, Side, LR_LOADFROMFILE | LR_SHARED));
+        else if (::PrivateExtractIconsW(WStr(FileName), IconIndex, Side, Side, Own.Put(), nullptr, 1, 0) == 1)
+            Icon = Own.Get();
+        return Icon;
+    }
+};
+
+// A plug-in's icon at one size drawn on white, drawn when the first list of that size needs it. The
+// icon itself is loaded at once: the plug-in's module may be gone by then.
+struct PluginPicture {
+    TIconHandle Icon;
+    int Side = 0;
+    bool Drawn = false;
+    TBitmapHandle Picture;
+
+    HBITMAP Get()
+    {
+        if (Drawn)
+            return Picture.Get();
+        Drawn = true;
+        uint32_t* pixels = nullptr;
+        if (!Icon || !(Picture = NewPicture(Side, Side, pixels)))
+            return nullptr;
+        std::fill(pixels, pixels + Side * Side, 0xFFFFFFu);
+        const ScopedMemoryDC dc;
+        const ScopedSelectObject select(dc.Get(), Picture.Get());
+        ::DrawIconEx(dc.Get(), 0, 0, Icon.Get(), Side, Side, 0, nullptr, DI_NORMAL);
+        ::GdiFlush();
+        return Picture.Get();
+    }
+};
 
 } // namespace
 
@@ -160,21 +226,19 @@ bool TSharedImageLists::ReplaceBuiltIn(HMODULE library, bool dark)
 
 int TSharedImageLists::LoadIconFile(const String& fileName, int iconIndex, int defaultIndex)
 {
-    const bool iconFile = LowerCase(ExtractFileExt(fileName)) == u".ico";
     int result = -1;
     for (int s = 0; s < ImageSizeCount; ++s) {
-        const int side = ImageSizes[static_cast<size_t>(s)];
-        HICON icon = nullptr;
-        TIconHandle extracted; // an icon of a file's own; shared icons (LR_SHARED) belong to the system
-        if (iconFile)
-            icon = static_cast<HICON>(::LoadImageW(nullptr, WStr(fileName), IMAGE_ICON, side, side,
-                                                   LR_LOADFROMFILE | LR_SHARED));
-        else if (::PrivateExtractIconsW(WStr(fileName), iconIndex, side, side, extracted.Put(), nullptr, 1, 0) == 1)
-            icon = extracted.Get();
-        const int index = AddIconOrDefault(Normal(s), icon, defaultIndex);
-        AddIconOrDefault(Grey(s), icon, defaultIndex);
+        auto icon = std::make_shared<FileIcon>();
+        icon->FileName = fileName;
+        icon->IconIndex = iconIndex;
+        icon->Side = ImageSizes[static_cast<size_t>(s)];
+        const auto add = [icon, defaultIndex](TImageList& list) { return AddIconOrDefault(list, icon->Get(), defaultIndex); };
+        // The small list answers the index, which every list shares.
         if (s == 0)
-            result = index;
+            result = add(Normal(s));
+        else
+            ChangeWhenUsed(Normal(s), add);
+        ChangeWhenUsed(Grey(s), add);
     }
     return result;
 }
@@ -183,32 +247,27 @@ int TSharedImageLists::LoadPluginIcon(HMODULE module, int id, int defaultIndex)
 {
     int result = -1;
     for (int s = 0; s < ImageSizeCount; ++s) {
-        const int side = ImageSizes[static_cast<size_t>(s)];
-        const TIconHandle icon(static_cast<HICON>(
-            ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_DEFAULTCOLOR)));
-        int index = -1;
-        if (icon) {
-            uint32_t* pixels = nullptr;
-            const TBitmapHandle picture = NewPicture(side, side, pixels);
-            if (picture) {
-                std::fill(pixels, pixels + side * side, 0xFFFFFFu);
-                {
-                    const ScopedMemoryDC dc;
-                    const ScopedSelectObject select(dc.Get(), picture.Get());
-                    ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), side, side, 0, nullptr, DI_NORMAL);
-                    ::GdiFlush();
-                }
-                index = Normal(s).AddMasked(picture.Get(), Magenta);
-                const TBitmapHandle grey = GreyCopy(picture.Get());
-                Grey(s).AddMasked(grey ? grey.Get() : picture.Get(), Magenta);
-            }
-        }
-        if (index < 0) {
-            index = Normal(s).AddCopy(defaultIndex);
-            Grey(s).AddCopy(defaultIndex);
-        }
+        auto picture = std::make_shared<PluginPicture>();
+        picture->Side = ImageSizes[static_cast<size_t>(s)];
+        picture->Icon.Reset(static_cast<HICON>(
+            ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, picture->Side, picture->Side, LR_DEFAULTCOLOR)));
+        const auto addNormal = [picture, defaultIndex](TImageList& list) {
+            const HBITMAP drawn = picture->Get();
+            const int index = drawn ? list.AddMasked(drawn, Magenta) : -1;
+            return index >= 0 ? index : list.AddCopy(defaultIndex);
+        };
+        const auto addGrey = [picture, defaultIndex](TImageList& list) {
+            const HBITMAP drawn = picture->Get();
+            const TBitmapHandle grey = drawn ? GreyCopy(drawn) : TBitmapHandle();
+            const int index = drawn ? list.AddMasked(grey ? grey.Get() : drawn, Magenta) : -1;
+            if (index < 0)
+                list.AddCopy(defaultIndex);
+        };
         if (s == 0)
-            result = index;
+            result = addNormal(Normal(s));
+        else
+            ChangeWhenUsed(Normal(s), addNormal);
+        ChangeWhenUsed(Grey(s), addGrey);
     }
     return result;
 }
@@ -216,16 +275,16 @@ int TSharedImageLists::LoadPluginIcon(HMODULE module, int id, int defaultIndex)
 void TSharedImageLists::DeleteImageIndex(int index)
 {
     for (int s = 0; s < ImageSizeCount; ++s) {
-        Normal(s).Delete(index);
-        Grey(s).Delete(index);
+        ChangeWhenUsed(Normal(s), [index](TImageList& list) { list.Delete(index); });
+        ChangeWhenUsed(Grey(s), [index](TImageList& list) { list.Delete(index); });
     }
 }
 
 void TSharedImageLists::MoveImageIndex(int curIndex, int newIndex)
 {
     for (int s = 0; s < ImageSizeCount; ++s) {
-        Normal(s).Move(curIndex, newIndex);
-        Grey(s).Move(curIndex, newIndex);
+        ChangeWhenUsed(Normal(s), [curIndex, newIndex](TImageList& list) { list.Move(curIndex, newIndex); });
+        ChangeWhenUsed(Grey(s), [curIndex, newIndex](TImageList& list) { list.Move(curIndex, newIndex); });
     }
 }
 

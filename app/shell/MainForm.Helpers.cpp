@@ -1,6 +1,8 @@
 // TVeskForm: the owner of message boxes, the clipboard switch, the spell checker, private fonts and
 // plug-in discovery, and the main form's side of the command-line rules.
 #include "MainForm.h"
+#include "DictionaryRead.h"
+#include "ShellMessages.h"
 
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
@@ -66,6 +68,30 @@ void TVeskForm::CreateSpellChecker()
     SpellChecker->IgnoreUpperCase = FState->Settings.IgnoreUpperCase;
     if (!SettingsFilePath().empty())
         SpellChecker->UserWordFile = ChangeFileExt(SettingsFilePath(), u".dic");
+}
+
+void TVeskForm::StartDictionaryRead()
+{
+    if (FDictionaryDue.empty() || FDictionaryRead || !FSpellChecker || !HandleAllocated())
+        return;
+    FDictionaryRead = std::make_unique<TDictionaryRead>(std::exchange(FDictionaryDue, String()), *FSpellChecker,
+                                                        Handle(), VM_DICTIONARYREAD);
+}
+
+void TVeskForm::DictionaryRead()
+{
+    if (!FDictionaryRead)
+        return;
+    std::unique_ptr<THunSpell> read = FDictionaryRead->Take();
+    FDictionaryRead.reset();
+    // A dictionary opened meanwhile (spelling switched on, another one chosen) is the user's and stays.
+    if (!read || !read->Opened() || !FSpellChecker || FSpellChecker->Opened() || SpellChecker != FSpellChecker.get())
+        return;
+    read->IgnoreUpperCase = FSpellChecker->IgnoreUpperCase;
+    read->UserWordFile = FSpellChecker->UserWordFile;
+    SpellChecker = read.get();
+    FSpellChecker = std::move(read);
+    RepaintEditors();
 }
 
 void TVeskForm::LoadPrivateFonts(const String& folder)

@@ -17,6 +17,7 @@
 #include "app/shell/PluginDiscovery.h"
 #include "SettingsReplace.h"
 #include "ShellGlobals.h"
+#include "DictionaryRead.h"
 #include "ShellMessages.h"
 #include "app/common/TextHelpers.h"
 #include "app/settings/ModeItems.h"
@@ -187,6 +188,7 @@ void TVeskForm::CreateParts()
     ApplicationEvents->OnDeactivate = [this] { ApplicationDeactivate(); };
     AddToShellRecentDocuments = [](const String& fileName) { ::SHAddToRecentDocs(SHARD_PATHW, WStr(fileName)); };
     ApplicationEvents->OnIdle = [this](bool& done) {
+        StartDictionaryRead();
         if (RegisterNextRecentDocument())
             done = false;
     };
@@ -283,11 +285,12 @@ void TVeskForm::CreateParts()
         FRegExEngine = std::make_unique<TOnigmoRegEx>();
     RegExEngine = FRegExEngine.get();
 
-    // The spell dictionary, when both of its files are there.
+    // The spell dictionary, when both of its files are there: read once the start's windows have
+    // painted (StartDictionaryRead).
     if (settings.Options.SpellEnabled) {
         const String dicts = ProgramSubFolder(u"Dicts\\") + settings.Options.SpellDictName;
         if (FileExistsSafe(dicts + u".dic") && FileExistsSafe(dicts + u".aff"))
-            SpellChecker->LoadDictionary(settings.Options.SpellDictName);
+            FDictionaryDue = settings.Options.SpellDictName;
         else
             settings.Options.SpellEnabled = false;
     }
@@ -412,6 +415,10 @@ void TVeskForm::FormDestroy()
 
 void TVeskForm::ReleaseParts()
 {
+    // A dictionary read that is still running ends before the checker goes.
+    FDictionaryDue.clear();
+    FDictionaryRead.reset();
+
     // The private fonts.
     FPrivateFonts.reset();
     if (FState)
@@ -565,6 +572,11 @@ void TVeskForm::WndProc(TMessage& message)
     case VM_RECENTMENUCOMMAND:
         if (FCreated)
             RecentMenuCommand(static_cast<int>(message.WParam));
+        message.Result = 0;
+        return;
+    case VM_DICTIONARYREAD:
+        if (FCreated)
+            DictionaryRead();
         message.Result = 0;
         return;
     case WM_THEMECHANGED:

@@ -35,6 +35,7 @@ class TFileOpenDialogEx;
 class TFont;
 class TGraphic;
 class TOpenDialogEx;
+class TDictionaryRead;
 class THunSpell;
 class TMemIniFile;
 class TMenuItem;
@@ -199,6 +200,10 @@ public:
     bool GetClipbrdEnabled() const;
     void SetClipbrdEnabled(bool enabled);
     void CreateSpellChecker();
+    // The settings' dictionary is read on a thread of its own from the first idle on, after the start's
+    // windows have painted, and then replaces the checker that has none open.
+    void StartDictionaryRead();
+    void DictionaryRead();
     // Registers the font files of folder for this process (the folder "Fonts" beside the program).
     void LoadPrivateFonts(const String& folder);
     // Adds every "*.dll" of folder (the folder "Plugins" beside the program) not listed yet.
@@ -377,6 +382,8 @@ private:
     // it was (a window's close) takes it instead of parsing the file again.
     std::unique_ptr<TSharedSettingsImage> FSettingsImage;
     std::unique_ptr<THunSpell> FSpellChecker;
+    String FDictionaryDue; // the settings' dictionary until its read starts
+    std::unique_ptr<TDictionaryRead> FDictionaryRead;
     std::unique_ptr<TCustomOnigRegEx> FRegExEngine;
     std::unique_ptr<TFont> FDefaultEditorFont;
     std::unique_ptr<TSystemCrashEnvironment> FCrashEnvironment;

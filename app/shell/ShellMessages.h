@@ -10,6 +10,7 @@ constexpr unsigned VM_SETOPENTARGET = 0x244B;      // wParam 1: a new window; 0:
 constexpr unsigned VM_OPENQUEUEDFILES = 0x244C;    // drains the queue of handed-over tokens
 constexpr unsigned VM_POPUPFILEMENU = 0x244D;
 constexpr unsigned VM_RECENTMENUCOMMAND = 0x244E;
+constexpr unsigned VM_DICTIONARYREAD = 0x244F;     // posted when the start's dictionary has been read
 
 // The window class of the hidden main form, the rendezvous of a second start.
 inline constexpr char16_t MainFormClassName[] = u"TVeskForm";

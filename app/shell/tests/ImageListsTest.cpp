@@ -124,6 +124,46 @@ TEST_F(ImageListsTest, IconsFromFilesAndTheirDefaults)
     EXPECT_EQ(Lists.SmallImageList1->Count(), 60);
 }
 
+// Item icons added before a size is shown (the start adds every plug-in's and tool's icon at once)
+// are made with the size's first use, in their places: the lists then hold what lists that were in
+// use from the start hold, also after an item freed meanwhile.
+TEST_F(ImageListsTest, ItemIconsOfASizeNotYetShownComeWithItsFirstUse)
+{
+    TSharedImageLists used{&Owner};
+    Lists.FillBuiltIn(Library, false);
+    used.FillBuiltIn(Library, false);
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        used.Normal(s).Count();
+        used.Grey(s).Count();
+    }
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const String user32Path = FromWStr(system) + u"\\user32.dll";
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    constexpr int HandIconId = 32513; // Wine's user32 holds the system icons under their OIC_ ids
+    for (TSharedImageLists* lists : {&Lists, &used}) {
+        EXPECT_EQ(lists->LoadToolIcon(user32Path, 0), 58);
+        EXPECT_EQ(lists->LoadIconFile(u"C:\\none.ico", 0, 3), 59);
+        EXPECT_EQ(lists->LoadPluginIcon(user32, HandIconId, DefaultPluginImage), 60);
+        std::vector<int> none;
+        lists->FreeItemIcon(59, DefaultMacroImage, none);
+    }
+    for (int s = 1; s < ImageSizeCount; ++s) {
+        EXPECT_TRUE(static_cast<bool>(Lists.Normal(s).OnFill)) << "size " << s << " made before it was shown";
+        EXPECT_TRUE(static_cast<bool>(Lists.Grey(s).OnFill)) << "size " << s << " made before it was shown";
+    }
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        ASSERT_EQ(Lists.Normal(s).Count(), 60) << s;
+        ASSERT_EQ(Lists.Grey(s).Count(), 60) << s;
+        for (const int index : {0, DefaultPluginImage, DefaultToolImage, 58, 59}) {
+            EXPECT_EQ(Picture(Lists.Normal(s), index), Picture(used.Normal(s), index)) << s << " " << index;
+            EXPECT_EQ(Picture(Lists.Grey(s), index), Picture(used.Grey(s), index)) << s << " " << index;
+        }
+        EXPECT_NE(Picture(Lists.Normal(s), 58), Picture(Lists.Normal(s), DefaultToolImage)) << "the tool's own icon";
+        EXPECT_NE(Picture(Lists.Normal(s), 59), Picture(Lists.Normal(s), DefaultPluginImage)) << "the plug-in's own icon";
+    }
+}
+
 TEST_F(ImageListsTest, FreeingAMacroIconRenumbersTheToolsAbove)
 {
     Lists.FillBuiltIn(Library, false);

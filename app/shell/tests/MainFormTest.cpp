@@ -18,6 +18,7 @@
 #include "framework/Menus.h"
 #include "base/IniFile.h"
 #include "ui/controls/FileDialogsEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/tests/TestFolder.h"
 #include "editor/view/NotePadOptions.h"
@@ -28,6 +29,7 @@
 #include "framework/ImageList.h"
 
 #include "framework/Application.h"
+#include "framework/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +244,10 @@ TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
     EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
 }
 
-// Once the form is made, before any message was handled, the dictionary the settings name is open and
-// checks words (the command line's documents check their spelling as they first paint); one whose
-// files are missing turns spelling off.
-TEST_F(MainFormTest, StartOpensTheSettingsDictionaryBeforeTheFormIsDone)
+// The dictionary the settings name is read beside the running program from its first idle on (the
+// command line's documents have painted by then, and show their spelling marks when it is open); one
+// whose files are missing turns spelling off at once. Editors that painted meanwhile paint again.
+TEST_F(MainFormTest, StartOpensTheSettingsDictionaryFromItsFirstIdle)
 {
     const struct {
         const char* dictionary;
@@ -256,6 +258,27 @@ TEST_F(MainFormTest, StartOpensTheSettingsDictionaryBeforeTheFormIsDone)
         Folder.Write("Vesk.ini", std::string("[Spelling]\r\nSpellEnabled=1\r\nSpellDictName=") + c.dictionary + "\r\n");
         Create();
         ASSERT_NE(SpellChecker, nullptr);
+        EXPECT_FALSE(SpellChecker->Opened()) << "read before the first paint";
+        EXPECT_EQ(MainState->Settings.Options.SpellEnabled, c.opened);
+        // An editor that has painted, as the command line's document has at the first idle.
+        TForm window(nullptr);
+        window.SetBounds(0, 0, 300, 200);
+        window.Show();
+        auto* editor = window.Make<TNotePadEx>();
+        editor->SetParent(&window);
+        editor->SetBounds(0, 0, 200, 100);
+        Application().ProcessMessages();
+        ::ValidateRect(editor->Handle(), nullptr);
+        THunSpell* before = SpellChecker;
+        Application().Idle();
+        // Posted messages only: a paint handled here would hide whether the editor was told to paint.
+        for (int i = 0; i < 1000 && SpellChecker == before && c.opened; ++i) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
+                ::DispatchMessageW(&msg);
+            ::Sleep(10);
+        }
+        ASSERT_NE(SpellChecker, nullptr);
         EXPECT_EQ(SpellChecker->Opened(), c.opened);
         EXPECT_EQ(MainState->Settings.Options.SpellEnabled, c.opened);
         if (c.opened) {
@@ -265,9 +288,26 @@ TEST_F(MainFormTest, StartOpensTheSettingsDictionaryBeforeTheFormIsDone)
                                                       static_cast<int>(text.size()), true));
             EXPECT_EQ(SpellChecker->MisspellPos(), 7);
             EXPECT_EQ(SpellChecker->MisspellLen(), 3);
+            EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
+            EXPECT_TRUE(::GetUpdateRect(editor->Handle(), nullptr, FALSE)) << "the editor paints its marks";
         }
         Free();
     }
+}
+
+// A form that goes while its dictionary is being read waits for the read, and the read's message
+// that comes after finds nothing to hand over.
+TEST_F(MainFormTest, FormThatGoesDuringTheDictionaryReadEndsIt)
+{
+    Folder.Write("Vesk.ini", "[Spelling]\r\nSpellEnabled=1\r\nSpellDictName=en_US\r\n");
+    Create();
+    Application().Idle();
+    Free();
+    EXPECT_EQ(SpellChecker, nullptr);
+    Application().ProcessMessages();
+    Create();
+    EXPECT_FALSE(SpellChecker->Opened());
+    Free();
 }
 
 // The spell checker takes "IgnoreUpperCase" from the settings file; it starts on.
