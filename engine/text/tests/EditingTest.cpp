@@ -308,14 +308,13 @@ TEST_F(EditingTest, ReplaceKeepMarksTakesAGivenAwayTextWithItsBreaksConverted)
 
 TEST_F(EditingTest, ReplaceKeepMarksLaysOutWrappedRowsWithoutMovingTheGap)
 {
-    // A replace-all through a long wrapped line: its rows are laid out again where they lie in front of
-    // the buffer's gap, which stays by the range's end, where the caret is, so the first key typed there
-    // moves a row's worth of text. Moving the gap down to the first row laid out moved the whole range. Where nothing
-    // ends a row's measuring before the gap, the row is still read whole; the rows are those of the same
-    // text opened afresh either way.
-    const struct { const char* name; String longLine; bool gapStays; } cases[] = {
-        {"words", [] { String l; for (int i = 0; i < 80; ++i) l += i % 3 ? u"word " : u"cat "; return l; }(), true},
-        {"wide characters without a space", String(300, u'\u732B') + u"cat", false},
+    // A replace-all through a long wrapped line: its rows are laid out again where they lie in front
+    // of the buffer's gap, which stays by the range's end, where the caret is, so the first key typed
+    // there moves a row's worth of text. Moving the gap down to the first row laid out moved the whole
+    // range. The rows are those of the same text opened afresh, with or without spaces in the line.
+    const struct { const char* name; String longLine; } cases[] = {
+        {"words", [] { String l; for (int i = 0; i < 80; ++i) l += i % 3 ? u"word " : u"cat "; return l; }()},
+        {"wide characters without a space", String(300, u'\u732B') + u"cat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,11 +333,9 @@ TEST_F(EditingTest, ReplaceKeepMarksLaysOutWrappedRowsWithoutMovingTheGap)
         ASSERT_GT(Store.GetCount(), 20) << "the long line wraps";
         Store.ReplaceKeepMarks(replaced, first, end - first, {0, 2, 3}, {}, 2);
         EXPECT_EQ(Text(), result);
-        if (c.gapStays) {
-            // Down to the start of the row holding the range's end, which is read whole across the gap.
-            const auto lastRow = static_cast<int32_t>(result.rfind(u'\n', first + replaced.size()) + 1);
-            EXPECT_EQ(Store.TextBuffer().GapStart(), lastRow);
-        }
+        // Down to the start of the row holding the range's end, which is read whole across the gap.
+        const auto lastRow = static_cast<int32_t>(result.rfind(u'\n', first + replaced.size()) + 1);
+        EXPECT_EQ(Store.TextBuffer().GapStart(), lastRow);
         ExpectConsistentLines(Store, c.name);
         FixedWidthMeasurer measurer;
         TNotePadStrings fresh(&measurer);
