@@ -9,6 +9,8 @@ build=$(cd "${1:-build/windows}" && pwd)
 megabytes=${2:-100}
 rounds=${3:-5}
 parts=${4:-lock}
+# sed and vim run on the file the program generates: it must keep it (k), or they would time an error.
+case $parts in *k*) ;; *) parts="${parts}k" ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/vesk-replace-bench.txt"
@@ -27,6 +29,7 @@ median() { # <command...>: the median wall time of the rounds
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+[ -s "$file" ] || { echo "ReplaceAllBench.exe left no $file: nothing to run sed and vim on" >&2; exit 1; }
 echo "load average $(load) before sed"
 sed=$(median sed 's/buffer/memory/g' "$file")
 echo "sed s///g on the same file, its output to /dev/null: $sed s (wall, median of $rounds)"

@@ -145,9 +145,28 @@ TNotePadStrings::TPlainRow TNotePadStrings::LayOutPlainRow(const char16_t* text,
     return TPlainRow::Fits;
 }
 
+const char16_t* TNotePadStrings::RowText(const TLine& rest) const noexcept
+{
+    // Measuring a row reads past its end: the unit after it, and a cluster or an emoji sequence that
+    // runs on. A space or a line feed ends all of those, so when one stands between the row's end and
+    // the gap, the row is read where it lies. Moving the gap down to the row instead would move all the
+    // text between them: after a replace-all, the whole range, and again for the first key at its end.
+    constexpr int32_t Lookahead = 256;
+    const int32_t gap = FText->GapStart();
+    const int32_t end = rest.Offset + rest.Length;
+    if (gap < FText->Length() && rest.Offset >= 0 && end < gap) {
+        const char16_t* text = FText->View(rest.Offset, gap - rest.Offset).data();
+        const int32_t stop = std::min(gap - rest.Offset, rest.Length + Lookahead);
+        for (int32_t k = rest.Length; k < stop; ++k)
+            if (text[k] == u' ' || text[k] == u'\n')
+                return text;
+    }
+    return FText->GetPtr(rest.Offset);
+}
+
 int32_t TNotePadStrings::LayoutRow(const TLine& rest)
 {
-    const char16_t* text = FText->GetPtr(rest.Offset);
+    const char16_t* text = RowText(rest);
     const int32_t spaceWidth = GetSpaceWidth();
     const int32_t limit = GetColumnWidth() * FWrapColumn;
     const int32_t length = rest.Length;

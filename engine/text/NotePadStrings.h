@@ -457,6 +457,8 @@ private:
     // Lays out one display line from record rest (the rest of its logical line); returns the length
     // that stays on the row, or rest.Length when the whole rest fits.
     int32_t LayoutRow(const TLine& rest);
+    // The units of rest for LayoutRow, from the buffer without moving its gap where that can be done.
+    const char16_t* RowText(const TLine& rest) const noexcept;
     // LayoutRow's walk from the view's plain-width table while its units have widths there: Fits with
     // x the row's end, or Overflows with x, j and advance as the walk leaves them at the first unit that
     // does not fit; Unknown (nothing changed) when a unit's width must come from the view.

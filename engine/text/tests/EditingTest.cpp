@@ -306,6 +306,45 @@ TEST_F(EditingTest, ReplaceKeepMarksTakesAGivenAwayTextWithItsBreaksConverted)
     ExpectConsistentLines(Store, "after redo");
 }
 
+TEST_F(EditingTest, ReplaceKeepMarksLaysOutWrappedRowsWithoutMovingTheGap)
+{
+    // A replace-all through a long wrapped line: its rows are laid out again where they lie in front
+    // of the buffer's gap, which stays by the range's end, where the caret is, so the first key typed
+    // there moves a row's worth of text. Moving the gap down to the first row laid out moved the whole
+    // range. The rows are those of the same text opened afresh, with or without spaces in the line.
+    const struct { const char* name; String longLine; } cases[] = {
+        {"words", [] { String l; for (int i = 0; i < 80; ++i) l += i % 3 ? u"word " : u"cat "; return l; }()},
+        {"wide characters without a space", String(300, u'\u732B') + u"cat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String text = u"one cat\ntwo\n" + c.longLine + u"\nlast cat here\nafter\n";
+        const String from = u"cat", to = u"dog";
+        const auto first = static_cast<int32_t>(text.find(from));
+        const auto end = static_cast<int32_t>(text.rfind(from) + from.size());
+        String replaced;
+        for (size_t p = static_cast<size_t>(first), q; p < static_cast<size_t>(end); p = q + from.size()) {
+            q = text.find(from, p);
+            replaced += text.substr(p, q - p) + to;
+        }
+        const String result = text.substr(0, static_cast<size_t>(first)) + replaced + text.substr(static_cast<size_t>(end));
+        Store.SetWrapColumn(20);
+        Load(text);
+        ASSERT_GT(Store.GetCount(), 20) << "the long line wraps";
+        Store.ReplaceKeepMarks(replaced, first, end - first, {0, 2, 3}, {}, 2);
+        EXPECT_EQ(Text(), result);
+        // Down to the start of the row holding the range's end, which is read whole across the gap.
+        const auto lastRow = static_cast<int32_t>(result.rfind(u'\n', first + replaced.size()) + 1);
+        EXPECT_EQ(Store.TextBuffer().GapStart(), lastRow);
+        ExpectConsistentLines(Store, c.name);
+        FixedWidthMeasurer measurer;
+        TNotePadStrings fresh(&measurer);
+        fresh.SetWrapColumn(20);
+        fresh.SetText(result);
+        EXPECT_EQ(Shapes(Store), Shapes(fresh));
+    }
+}
+
 TEST_F(EditingTest, ReplaceKeepMarksMovesCountersAndBookmarksBySegment)
 {
     String text;
