@@ -92,7 +92,8 @@ int TEditorForm::AskWhileSaving(const String& text, unsigned flags)
 bool TEditorForm::AgreeToWrite(const String& fileName, TFileEncoding encoding)
 {
     // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
-    if (EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
+    const TStringBuffer& text = NotePad->Strings().TextBuffer();
+    if (EncodingCanLoseCharacters(encoding) && LosesCharacters(text.View(0, text.Length()), encoding) &&
         AskWhileSaving(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     // Bytes the document could not decode when it read the file are written as the characters shown in

@@ -375,6 +375,52 @@ TEST_F(DocumentFileTest, AutoSaveArmsFromTheFirstChangeAndWritesACopy)
     EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
 }
 
+// The auto-save copy is the user's text after a crash: where the document's encoding cannot hold a
+// character the copy is written in UTF-8 (UTF-16 for a lone surrogate) with its mark, and opening it
+// gives back the text exactly. A text the encoding holds keeps the encoding.
+TEST_F(DocumentFileTest, AnAutoSaveCopyKeepsEveryCharacterTheEncodingCannotHold)
+{
+    const struct {
+        const char* name;
+        bool inPlace; // the copy is the one a save in place that would ask leaves
+        TFileEncoding encoding;
+        String added;
+        std::string mark; // the copy's first bytes
+    } cases[] = {
+        {"e acute in Shift_JIS", false, feShiftJIS, u"caf\u00e9 ", "\xEF\xBB\xBF"},
+        {"an emoji in Western European, in place", true, feWesternEuropean, u"\U0001F600 ", "\xEF\xBB\xBF"},
+        {"a lone surrogate in UTF-8", false, feUTF8NoBOM, u"\xD800 ", "\xFF\xFE"},
+        {"Japanese in Shift_JIS stays Shift_JIS", false, feShiftJIS, u"\u65e5\u672c ", "\x93\xfa\x96\x7b"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().AutoSaveEnabled = true;
+        Options().AutoSaveToFolder = !c.inPlace;
+        Options().AutoSaveFolder = (Folder.Path() / "copies").u16string();
+        const std::string original = "line\r\n";
+        const String name = File("kept" + std::to_string(n++) + ".txt", original);
+        TEditorForm* doc = Open(name, c.encoding);
+        doc->NotePad->SetSelStart(0);
+        doc->NotePad->InsertText(c.added);
+        const String text = doc->NotePad->GetText();
+        Questions.clear();
+        doc->VMAutoSave();
+        EXPECT_TRUE(Questions.empty());
+        EXPECT_EQ(FileBytes(name), original);
+        const String copy = c.inPlace ? doc->AutoSaveFileName() : PathText(Folder.Path() / "copies") + u"\\" + ExtractFileName(name);
+        ASSERT_TRUE(FileExistsSafe(copy)) << "a copy was written";
+        EXPECT_EQ(FileBytes(copy).substr(0, c.mark.size()), c.mark);
+        TEditorForm* reopened = Open(copy);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->NotePad->GetText(), text) << "every character came back";
+        reopened->BeforeDestruction();
+        Root.FreeComponent(reopened);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
 TEST_F(DocumentFileTest, AnAutoSaveCopyNeverOverwritesTheDocumentsOwnFile)
 {
     Options().AutoSaveEnabled = true;
