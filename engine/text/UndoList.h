@@ -107,6 +107,10 @@ public:
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
     TUndoData PeekUndo() const;
     TUndoData PeekRedo() const;
+    // Where the newest undo or redo record changed the text, read without its texts (which PeekUndo
+    // copies, and puts together when the buffer holds them).
+    int32_t LastUndoOffset() const noexcept { return FUndoList.back().Offset; }
+    int32_t LastRedoOffset() const noexcept { return FRedoList.back().Offset; }
     // The newest record in place, for replaying it without copying its texts; a text held in the
     // buffer stays there (LastUndoInBuffer).
     TUndoData& LastUndo()
