@@ -13,11 +13,14 @@
 #include "base/Format.h"
 #include "base/Path.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/CharProperties.h"
+#include "engine/text/StringBuffer.h"
 #include "engine/text/TextFileReader.h"
 #include "framework/Timer.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -121,12 +124,20 @@ void TEditorForm::VMAutoSave()
         ~Running() { Flag = false; }
     } running(FAutoSaving);
     FAutoSaveError.clear();
+    // Read at most once per auto-save: on a large text the test reads it all.
+    std::optional<bool> loses;
+    const auto losesCharacters = [&] {
+        if (!loses) {
+            const TStringBuffer& text = NotePad->Strings().TextBuffer();
+            loses = EncodingCanLoseCharacters(FEncoding) && LosesCharacters(text.View(0, text.Length()), FEncoding);
+        }
+        return *loses;
+    };
     bool toDefaultFolder = o.AutoSaveToFolder && o.AutoSaveFolder.empty();
     if (!o.AutoSaveToFolder) {
         if (FFileName.empty() || !FileExistsSafe(FFileName))
             return;
-        if (!HasReadOnlyAttribute(FFileName) && !FileChangedOutside() && !FUndecodable &&
-            !(EncodingCanLoseCharacters(FEncoding) && LosesCharacters(NotePad->GetText(), FEncoding))) {
+        if (!HasReadOnlyAttribute(FFileName) && !FileChangedOutside() && !FUndecodable && !losesCharacters()) {
             if (Save(false)) {
                 AutoSaveDone(true);
                 return;
@@ -173,7 +184,16 @@ void TEditorForm::VMAutoSave()
             target = MakeBackupName(target);
         target = DistinctAutoSaveName(target, FFileName, taken);
     }
-    AutoSaveDone(SaveToFile(target, FEncoding, FLineEnding, true));
+    // The copy is what keeps the user's text after a crash: where the document's encoding cannot hold
+    // a character it is written in UTF-8 with its mark, or, for a surrogate without its other half
+    // (which UTF-8 cannot hold either), in UTF-16 with its mark, as the workspace keeps unsaved text.
+    // Opening the copy reads either by its mark.
+    TFileEncoding encoding = FEncoding;
+    if (losesCharacters()) {
+        const TStringBuffer& text = NotePad->Strings().TextBuffer();
+        encoding = HasLoneSurrogate(text.View(0, text.Length())) ? feUTF16LEBOM : feUTF8BOM;
+    }
+    AutoSaveDone(SaveToFile(target, encoding, FLineEnding, true));
 }
 
 void TEditorForm::VMFileChanged()

@@ -22,6 +22,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,21 @@ int TEditorForm::AskWhileSaving(const String& text, unsigned flags)
     if (FAutoSaveError.empty())
         FAutoSaveError = text;
     return unanswered;
+}
+
+bool TEditorForm::AgreeToWrite(const String& fileName, TFileEncoding encoding)
+{
+    // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
+    const TStringBuffer& text = NotePad->Strings().TextBuffer();
+    if (EncodingCanLoseCharacters(encoding) && LosesCharacters(text.View(0, text.Length()), encoding) &&
+        AskWhileSaving(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    // Bytes the document could not decode when it read the file are written as the characters shown in
+    // their place: asked again, as the opening told.
+    if (FUndecodable && encoding == FEncoding &&
+        AskWhileSaving(Format(DocumentTexts::UndecodableSave, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    return true;
 }
 
 bool TEditorForm::MakeBackups()
@@ -156,8 +172,7 @@ bool TEditorForm::Save(bool bringToFront)
                 if (write)
                     turn = TFileSaveTurn(FFileName, SaveTurnWait);
             }
-            if (write && MakeBackups()) {
-                BeforeSave(FFileName);
+            if (write && MakeBackups() && BeforeSave(FFileName, FEncoding)) {
                 if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
                     MarkSaved();
                     result = true;
@@ -195,14 +210,11 @@ bool TEditorForm::SaveUnasked(const String& fileName)
         const int attr = FileGetAttr(FFileName);
         const bool readOnly = attr != -1 && (attr & faReadOnly);
         const TFileSaveTurn turn(FFileName, SaveTurnWait);
-        if (!readOnly && !turn.Busy() && !FileChangedOutside() && MakeBackups()) {
-            BeforeSave(FFileName);
+        if (!readOnly && !turn.Busy() && !FileChangedOutside() && MakeBackups() && BeforeSave(FFileName, FEncoding))
             result = SaveToFile(FFileName, FEncoding, FLineEnding, false);
-        }
     } else {
         // Another name, chosen by the plug-in: the document is written there and takes that name.
-        BeforeSave(target);
-        result = SaveToFile(target, FEncoding, FLineEnding, false);
+        result = BeforeSave(target, FEncoding) && SaveToFile(target, FEncoding, FLineEnding, false);
     }
     if (result) {
         MarkSaved();
@@ -256,8 +268,7 @@ bool TEditorForm::SaveAs()
                                    ? static_cast<uint8_t>(choice.LineEndingIndex)
                                    : static_cast<uint8_t>(FLineEnding);
     bool result = false;
-    BeforeSave(choice.FileName);
-    if (SaveToFile(choice.FileName, encoding, lineEnding, false)) {
+    if (BeforeSave(choice.FileName, encoding) && SaveToFile(choice.FileName, encoding, lineEnding, false)) {
         SetModeFromFileName(choice.FileName);
         MarkSaved();
         NotePad->SetReadOnly(false);
@@ -267,8 +278,9 @@ bool TEditorForm::SaveAs()
     return result;
 }
 
-void TEditorForm::BeforeSave(const String& targetName)
+bool TEditorForm::BeforeSave(const String& targetName, TFileEncoding encoding)
 {
+    FWriteAgreed = false;
     {
         const String saved = FFileName;
         FFileName = targetName;
@@ -282,10 +294,16 @@ void TEditorForm::BeforeSave(const String& targetName)
         }
         FFileName = saved;
     }
+    // Asked after the saving event (a plug-in or a macro may have changed the text) and before the
+    // clean-ups, so that No leaves the document as it was: its text, modified flag and undo.
+    if (!AgreeToWrite(targetName, encoding))
+        return false;
     // The clean-ups belong to the user's own saves: auto-save writes the text as it stands, so that a
     // space or a line break just typed is not taken away under the caret.
-    if (FAutoSaving || NotePad->ReadOnly() || (!TrimTrailingWhiteSpace && InsertFinalNewLine == 2))
-        return;
+    if (FAutoSaving || NotePad->ReadOnly() || (!TrimTrailingWhiteSpace && InsertFinalNewLine == 2)) {
+        FWriteAgreed = true;
+        return true;
+    }
     NotePad->CaretFollow = false;
     if (FSubNotePad)
         FSubNotePad->CaretFollow = false;
@@ -304,6 +322,8 @@ void TEditorForm::BeforeSave(const String& targetName)
     if (InsertFinalNewLine != 2 && NotePad->InsertFinalNewLine(InsertFinalNewLine == 1))
         restore();
     store.EndUpdate();
+    FWriteAgreed = true;
+    return true;
 }
 
 bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy,
@@ -311,14 +331,10 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
 {
     const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
-    // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
-    if (!asCopy && EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
-        AskWhileSaving(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
-        return false;
-    // Bytes the document could not decode when it read the file are written as the characters shown in
-    // their place: asked again, as the opening told.
-    if (!asCopy && FUndecodable && encoding == FEncoding &&
-        AskWhileSaving(Format(DocumentTexts::UndecodableSave, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+    // Asked already when BeforeSave ran just before: the clean-ups since neither add nor remove a
+    // character an encoding could lose.
+    const bool agreed = std::exchange(FWriteAgreed, false);
+    if (!asCopy && !agreed && !AgreeToWrite(fileName, encoding))
         return false;
     // The lock keeps writers out of the document's own file, this save too; a copy written elsewhere
     // leaves it, and a write that fails takes it again.

@@ -242,7 +242,9 @@ public:
     // or bytes the encoding loses), nothing is written and the result is false.
     bool SaveUnasked(const String& fileName);
     bool SaveAs();
-    void BeforeSave(const String& targetName);
+    // The plug-ins' and macros' saving event, the questions about what the encoding would lose, then
+    // the clean-ups. False when the user declined: nothing changed, and nothing may be written.
+    [[nodiscard]] bool BeforeSave(const String& targetName, TFileEncoding encoding);
     // readers: who may read the file written (the workspace's copies: the user only).
     bool SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy,
                     TFileReaders readers = TFileReaders::AsBefore);
@@ -312,6 +314,9 @@ private:
     // A question of a save; while auto-save runs nobody is asked: the text is noted for the status bar
     // and the answer is No (Cancel for a box without No).
     int AskWhileSaving(const String& text, unsigned flags);
+    // The questions before a write to fileName in encoding: characters it cannot hold, bytes that did
+    // not decode when the file was read. False when one was answered No.
+    bool AgreeToWrite(const String& fileName, TFileEncoding encoding);
     // Whether the document's file changed on disk since the document last read or wrote it: its time or
     // its size differs from what the document remembers. False while changes are not tracked (date 0).
     bool FileChangedOutside() const;
@@ -354,6 +359,7 @@ private:
     bool FAutoSavePending = false;
     bool FAutoSaving = false;          // an auto-save runs: no question may be asked
     bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
+    bool FWriteAgreed = false;         // BeforeSave asked about losses: the next SaveToFile asks no more
     String FAutoSaveError;             // why the running auto-save did not write
     bool FAutoSaveFailureShown = false; // reported once until an auto-save succeeds again
     uint32_t FLastStatusTick = 0;

@@ -315,8 +315,8 @@ void TDocumentObject::Save(TMemberCall& call)
         return;
     }
     const String full = ExpandFileName(name);
-    form.BeforeSave(full);
-    const bool saved = form.SaveToFile(full, form.Encoding(), static_cast<uint8_t>(form.LineEnding()), false);
+    const bool saved = form.BeforeSave(full, form.Encoding()) &&
+                       form.SaveToFile(full, form.Encoding(), static_cast<uint8_t>(form.LineEnding()), false);
     if (saved)
         form.NotePad->SetModified(false);
     form.UpdateChildActions();

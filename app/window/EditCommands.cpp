@@ -255,7 +255,10 @@ void TEditCommands::EditGoToChangedActionExecute()
     // Where the newest step of the history changed the text (the undo side first).
     const bool found = s.CanUndo() || s.CanRedo();
     if (found) {
-        const int32_t offset = std::min(s.CanUndo() ? s.PeekUndo().Offset : s.PeekRedo().Offset, s.GetTextLength());
+        // Only the offset: a whole record of a replace-all copies (or puts together) the whole text.
+        const TUndoList& history = s.UndoList();
+        const int32_t offset =
+            std::min(s.CanUndo() ? history.LastUndoOffset() : history.LastRedoOffset(), s.GetTextLength());
         s.InUpdate([&] {
             s.SetAnchorOffset(std::max(offset, 0));
             s.CollapseToAnchor(false);

@@ -2,6 +2,7 @@
 // name of a file of several sees the new text, the file keeps who may read it, the program's own files
 // are its user's only, and two saves of one file take turns.
 #include "base/FileAccess.h"
+#include "SymbolicLink.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,6 @@ std::string Contents(const fs::path& path)
 size_t Entries(const fs::path& folder) { return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator())); }
 
 #ifdef _WIN32
-bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
-
 // The path the system reaches through name (links followed), in its usual form.
 std::wstring FinalPathOf(const fs::path& name)
 {
@@ -112,55 +111,6 @@ bool OpenToOthers(const std::wstring& accessList)
     return false;
 }
 #endif
-
-// A symbolic link, as a user makes one: under Wine a Unix link (Windows' own links are not made there),
-// made by the system's ln; on Windows a Windows one. False when this system cannot make one.
-bool MakeSymbolicLink(const fs::path& link, const std::string& target)
-{
-#ifdef _WIN32
-    if (!UnderWine())
-        return ::CreateSymbolicLinkW(link.c_str(), fs::path(target).c_str(), 0x2 /* unprivileged */) != FALSE;
-    using UnixName = char* (CDECL*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName)
-        return false;
-    const auto unixPath = [&](const fs::path& path) {
-        std::wstring out;
-        if (char* name = unixName(path.c_str())) {
-            for (const char* p = name; *p; ++p)
-                out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-            ::HeapFree(::GetProcessHeap(), 0, name);
-        }
-        return out;
-    };
-    const std::wstring unixLink = unixPath(link);
-    const std::wstring unixTarget = fs::path(target).is_absolute() ? unixPath(fs::path(target)) : fs::path(target).wstring();
-    if (unixLink.empty() || unixTarget.empty())
-        return false;
-    std::wstring command = L"/bin/ln -s " + unixTarget + L" " + unixLink;
-    STARTUPINFOW start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(L"/bin/ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
-        return false;
-    if (process.hProcess)
-        ::CloseHandle(process.hProcess);
-    if (process.hThread)
-        ::CloseHandle(process.hThread);
-    // A Linux program started from Wine gives no handle to wait on: the link is waited for.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code ec;
-        if (fs::exists(link, ec))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-#else
-    return ::symlink(target.c_str(), link.c_str()) == 0;
-#endif
-}
 
 // Saving through a link writes the file it names and leaves the link a link, also when the link lies in
 // another folder than the file; nothing is left beside either.

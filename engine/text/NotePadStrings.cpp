@@ -201,9 +201,13 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
         FChangedLines.Put(line, 0);
     }
     FChangedLines.Trim();
+    // The record held in the buffer before gets its text while the buffer still leads back to it: the
+    // new record takes the buffer's place.
+    FUndoList.CompleteUndoInBuffer();
     ResetText();
-    // The text moves into the buffer and the record's NewText stands for the buffer's text until
-    // either changes, so a loaded text is held once.
+    // The text moves into the buffer and the record's NewText stays there (as a replace-all's does):
+    // later records say how to get back to it, so neither this step nor the first edit after it
+    // copies the whole text.
     if (text.Size() != 0) {
         AdjustSecondPaneForInsert(FAnchor.Offset, text.Size());
         FText->Adopt(std::move(text));
@@ -217,8 +221,7 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
     record.ChangesRaised.shrink_to_fit();
     FChangeIncrements.clear();
     FChangeDecrements.clear();
-    FUndoList.Push(std::move(record));
-    FUndoList.DeferNewText(*FText);
+    FUndoList.PushInBuffer(std::move(record), FText->Length(), *FText);
 
     FBoxMode = false;
     ClearSelections();

@@ -83,7 +83,7 @@ public:
     // end would move, and what tests read to see that a command read only near its row.
     int32_t GapStart() const noexcept { return FGapStart; }
     // Called once before the next change of the text (Insert, Delete, Clear, Append, Adopt), then
-    // forgotten: the undo list takes its copy of a text it deferred copying.
+    // forgotten.
     std::function<void()> OnBeforeChange;
     int32_t Length() const noexcept { return FLength; }
     // A value that changes with every change of the text and that no other buffer ever has: what a

@@ -172,7 +172,6 @@ bool TUndoList::DoSaveProgress(int64_t position)
 void TUndoList::SaveToStream(std::vector<uint8_t>& stream)
 {
     std::vector<uint8_t> image;
-    TakeDeferredText();
     CompleteUndoInBuffer();
     CompleteRedoInBuffer();
     WriteInteger(image, static_cast<int32_t>(FUndoList.size()));

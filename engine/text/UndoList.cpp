@@ -46,37 +46,8 @@ void EndUndoGroup()
     }
 }
 
-TUndoList::~TUndoList() { DropDeferredText(); }
-
-void TUndoList::DeferNewText(TStringBuffer& text)
-{
-    DropDeferredText();
-    FDeferredText = &text;
-    text.OnBeforeChange = [this] { TakeDeferredText(); };
-}
-
-void TUndoList::CopyDeferredText() const noexcept
-{
-    TStringBuffer* text = std::exchange(FDeferredText, nullptr);
-    text->OnBeforeChange = nullptr;
-    auto& self = const_cast<TUndoList&>(*this); // the record only gets what it already stood for
-    try {
-        self.FUndoList.back().NewText = text->GetText();
-    } catch (const std::bad_alloc&) {
-        self.FUndoList.clear();
-        self.FRedoList.clear();
-    }
-}
-
-void TUndoList::DropDeferredText() noexcept
-{
-    if (FDeferredText)
-        std::exchange(FDeferredText, nullptr)->OnBeforeChange = nullptr;
-}
-
 void TUndoList::Clear() noexcept
 {
-    DropDeferredText();
     FInBuffer = TInBuffer::None;
     FSavedAtBottom = true;
     FUndoList.clear();
@@ -97,7 +68,6 @@ void TUndoList::Push(const TUndoData& record)
 
 void TUndoList::Push(TUndoData&& record)
 {
-    TakeDeferredText();
     Stamp(record);
     FUndoList.push_back(std::move(record));
     ClearRedo();
@@ -127,7 +97,6 @@ int32_t TUndoList::LastRedoOldLength() const noexcept
 
 void TUndoList::MoveUndoToRedo()
 {
-    TakeDeferredText();
     FRedoList.push_back(std::move(FUndoList.back()));
     FUndoList.pop_back();
 }
@@ -155,7 +124,6 @@ void TUndoList::MoveRedoToUndoInBuffer(int32_t newLength)
 
 String TUndoList::UndoTextInBuffer() const
 {
-    TakeDeferredText(); // the records above must all hold their texts
     // Pieces of the wanted text: a run of units of the text as it stood after record j (Source null),
     // or units of a record's old text. Each record above maps the runs from the text before it to the
     // text after it: units it replaced come from its old text, units behind it moved by its change.
@@ -217,7 +185,6 @@ void TUndoList::CompleteRedoInBuffer() const
 
 TUndoData TUndoList::PeekUndo() const
 {
-    TakeDeferredText();
     TUndoData record = FUndoList.back();
     if (LastUndoInBuffer())
         record.NewText = UndoTextInBuffer();

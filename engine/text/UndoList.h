@@ -51,15 +51,14 @@ public:
     using TUndoProgressEvent = std::function<void(TUndoList& sender, int64_t position, int64_t size, bool& abort)>;
 
     TUndoList() { Clear(); }
-    ~TUndoList();
-    // The deferred text below hooks into a buffer with this list's address.
+    ~TUndoList() = default;
+    // A record held in the buffer (PushInBuffer) is read through the buffer's address.
     TUndoList(const TUndoList&) = delete;
     TUndoList& operator=(const TUndoList&) = delete;
 
     void Clear() noexcept;
     void ClearUndo() noexcept
     {
-        DropDeferredText();
         if (FInBuffer == TInBuffer::UndoNew)
             FInBuffer = TInBuffer::None;
         FUndoList.clear();
@@ -73,11 +72,6 @@ public:
     // Stores a copy with Saved false and the open group's number; empties the redo stack.
     void Push(const TUndoData& record);
     void Push(TUndoData&& record);
-    // The newest record's NewText is the whole of text as it stands now: rather than holding a second
-    // copy of a text just loaded, the record takes its copy only when it is read (or written to the
-    // history file) or just before text first changes. Clear and ClearUndo drop the record without
-    // any copy. A copy that finds no memory takes the undo history with it.
-    void DeferNewText(TStringBuffer& text);
     // A record whose NewText is left in text, at [Offset, Offset + newLength) of it as it stands now,
     // instead of a copy: a replacement of most of a large text (replace all) keeps one copy of its new
     // text, the buffer's. Later records each say how to get back to that text, so the new text is put
@@ -107,13 +101,13 @@ public:
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
     TUndoData PeekUndo() const;
     TUndoData PeekRedo() const;
+    // Where the newest undo or redo record changed the text, read without its texts (which PeekUndo
+    // copies, and puts together when the buffer holds them).
+    int32_t LastUndoOffset() const noexcept { return FUndoList.back().Offset; }
+    int32_t LastRedoOffset() const noexcept { return FRedoList.back().Offset; }
     // The newest record in place, for replaying it without copying its texts; a text held in the
     // buffer stays there (LastUndoInBuffer).
-    TUndoData& LastUndo()
-    {
-        TakeDeferredText();
-        return FUndoList.back();
-    }
+    TUndoData& LastUndo() noexcept { return FUndoList.back(); }
     TUndoData& LastRedo() noexcept { return FRedoList.back(); }
     void MoveUndoToRedo();
     void MoveRedoToUndo();
@@ -142,7 +136,6 @@ public:
     // Read access for the history file and for tests; index 0 is the oldest record.
     const std::vector<TUndoData>& UndoRecords() const
     {
-        TakeDeferredText();
         CompleteUndoInBuffer();
         return FUndoList;
     }
@@ -173,13 +166,6 @@ private:
     void RenumberLoadedGroups();
 
     void Stamp(TUndoData& record) const noexcept;
-    void TakeDeferredText() const noexcept
-    {
-        if (FDeferredText)
-            CopyDeferredText();
-    }
-    void CopyDeferredText() const noexcept;
-    void DropDeferredText() noexcept;
 
     // The text of the in-buffer undo record's NewText, from the buffer and the records above it.
     String UndoTextInBuffer() const;
@@ -188,7 +174,6 @@ private:
     bool FSavedAtBottom = true;
     std::vector<TUndoData> FUndoList; // newest last
     int64_t FTotalSize = 0;           // size of the history image while it is written
-    mutable TStringBuffer* FDeferredText = nullptr; // the buffer the newest record's NewText still is
     // The record with a text in the buffer (PushInBuffer): none, the undo record at FInBufferIndex
     // (its NewText), or the newest redo record (its OldText); FInBufferLength units of FInBufferText.
     enum class TInBuffer : uint8_t { None, UndoNew, RedoOld };

@@ -1,4 +1,5 @@
-// Removing a folder with everything in it, in a bounded number of steps whatever the folder holds.
+// A folder tree measured or removed in a bounded number of steps whatever it holds: links are never
+// followed, and the walk stops 64 levels down.
 #include "plugins/preview/FolderRemoval.h"
 
 #include "base/FileSystem.h"
@@ -44,7 +45,30 @@ bool RemoveTree(const String& folder, int depth)
     return RemoveDir(folder);
 }
 
+uintmax_t TreeSize(const String& folder, int depth)
+{
+    if (depth > MaxDepth)
+        return 0;
+    const String prefix = IncludeTrailingPathDelimiter(folder);
+    uintmax_t size = 0;
+    TSearchRec rec;
+    for (int found = FindFirst(prefix + u"*", faAnyFile, rec); found == FindResult::Found; found = FindNext(rec)) {
+        if (rec.Name == u"." || rec.Name == u".." || (rec.Attr & faSymLink))
+            continue; // a link may lead back up the tree (Wine lists a link to a folder as a folder too)
+        if (rec.Attr & faDirectory)
+            size += TreeSize(prefix + rec.Name, depth + 1);
+        else if (rec.Size > 0)
+            size += static_cast<uintmax_t>(rec.Size);
+    }
+    return size;
+}
+
 } // namespace
+
+uintmax_t FolderTreeSize(const String& folder)
+{
+    return folder.empty() ? 0 : TreeSize(ExcludeTrailingPathDelimiter(folder), 0);
+}
 
 bool RemoveFolderTree(const String& folder) { return !folder.empty() && RemoveTree(ExcludeTrailingPathDelimiter(folder), 0); }
 

@@ -1,7 +1,9 @@
-// Removing a folder with everything in it, in a bounded number of steps whatever the folder holds.
+// A folder tree measured or removed in a bounded number of steps whatever it holds.
 #pragma once
 
 #include "base/String.h"
+
+#include <cstdint>
 
 namespace vistel {
 
@@ -10,5 +12,9 @@ namespace vistel {
 // in place, and the call still returns. Links are removed, never followed; folders deeper than 64 levels
 // are left.
 [[nodiscard]] bool RemoveFolderTree(const String& folder);
+
+// The bytes of the files in the folder and its folders, 64 levels down; what a link leads to is not
+// counted. 0 for a folder that is missing.
+[[nodiscard]] uintmax_t FolderTreeSize(const String& folder);
 
 } // namespace vistel

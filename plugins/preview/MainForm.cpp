@@ -23,8 +23,6 @@
 #include <shlwapi.h>
 #include <urlmon.h>
 
-#include <filesystem>
-
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace vistel {
@@ -148,20 +146,6 @@ struct TBrowserAhead {
 };
 TBrowserAhead Ahead;
 
-uintmax_t FolderSize(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    uintmax_t size = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             folder, std::filesystem::directory_options::skip_permission_denied, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_regular_file(ignored))
-            size += it->file_size(ignored);
-    }
-    return size;
-}
-
 // The browser-data folder and the settings file it lies beside, as settled at the plug-in's start.
 struct TSettledBrowserData {
     String Folder;
@@ -243,7 +227,7 @@ void LimitBrowserDataFolder(const String& folder, uintmax_t limit)
     String ini;
     if (folder.empty() || !GetPluginIniFileName(ini) || !DirectoryExists(folder))
         return;
-    if (FolderSize(std::filesystem::path(folder)) > limit)
+    if (FolderTreeSize(folder) > limit)
         (void)RemoveBrowserDataFolder(folder, ini);
 }
 

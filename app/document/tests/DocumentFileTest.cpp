@@ -219,6 +219,67 @@ TEST_F(DocumentFileTest, ACharacterTheCodePageCannotHoldIsAskedAboutAndNoWritesN
     }
 }
 
+// The clean-ups of a save (trailing white space, the final line break) come after the lost-character
+// question: "No" leaves the document exactly as it was, its text, modified flag and undo, whichever
+// save asked. "Yes" then saves with the clean-ups done.
+TEST_F(DocumentFileTest, NoToTheLostCharacterQuestionLeavesTheCleanUpsUndone)
+{
+    const struct {
+        const char* name;
+        bool asks; // false: nobody answers, the question fails the save
+        std::function<bool(TEditorForm& doc, const String& file)> save;
+    } cases[] = {
+        {"Save", true, [](TEditorForm& doc, const String&) { return doc.Save(false); }},
+        {"Save As in the file's encoding", true,
+         [this](TEditorForm& doc, const String& file) {
+             SaveAsAnswers.push_back([file](TEditorForm&, TSaveAsChoice& choice) {
+                 choice.FileName = file;
+                 choice.EncodingIndex = SaveDialogEncodingIndex(feShiftJIS);
+                 return true;
+             });
+             return doc.SaveAs();
+         }},
+        {"a plug-in's save under another name", false,
+         [](TEditorForm& doc, const String& file) { return doc.SaveUnasked(file + u".other"); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = "one  \r\ntwo\t";
+        const String name = File("clean" + std::to_string(n++) + ".txt", original);
+        TEditorForm* doc = Open(name, feShiftJIS);
+        doc->TrimTrailingWhiteSpace = true;
+        doc->InsertFinalNewLine = 1;
+        doc->NotePad->SetSelStart(0);
+        doc->NotePad->InsertText(u"caf\u00e9 "); // not in Shift_JIS
+        const String text = doc->NotePad->GetText();
+        ASSERT_TRUE(doc->NotePad->Modified());
+
+        Questions.clear();
+        Answers = {IDNO};
+        EXPECT_FALSE(c.save(*doc, name));
+        EXPECT_EQ(Questions.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(FileBytes(name), original) << "nothing written";
+        EXPECT_EQ(doc->NotePad->GetText(), text) << "no clean-up ran";
+        EXPECT_TRUE(doc->NotePad->Modified());
+        doc->NotePad->Undo();
+        EXPECT_EQ(doc->NotePad->GetTextCRLF(), u"one  \r\ntwo\t") << "the newest undo step is still the typing";
+        EXPECT_FALSE(doc->NotePad->GetCanUndo());
+        doc->NotePad->Redo();
+
+        if (c.asks) {
+            Answers = {IDYES};
+            EXPECT_TRUE(c.save(*doc, name));
+            EXPECT_EQ(doc->NotePad->GetTextLF(), u"caf\u00e9 one\ntwo\n") << "the clean-ups ran";
+            const std::string bytes = FileBytes(name);
+            EXPECT_EQ(bytes.substr(0, 3), "caf");
+            EXPECT_TRUE(bytes.ends_with(" one\r\ntwo\r\n")) << bytes;
+        }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
 // A lone surrogate read from UTF-16 is kept by a UTF-16 save without a question; saving it as UTF-8
 // under another name asks, and "No" makes no file.
 TEST_F(DocumentFileTest, ALoneSurrogateFromUtf16IsKeptInUtf16AndAskedAboutForUtf8)
@@ -312,6 +373,52 @@ TEST_F(DocumentFileTest, AutoSaveArmsFromTheFirstChangeAndWritesACopy)
     doc->NotePad->InsertText(u"3");
     EXPECT_EQ(doc->AutoSaveTimer->Interval(), 1000u);
     EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
+}
+
+// The auto-save copy is the user's text after a crash: where the document's encoding cannot hold a
+// character the copy is written in UTF-8 (UTF-16 for a lone surrogate) with its mark, and opening it
+// gives back the text exactly. A text the encoding holds keeps the encoding.
+TEST_F(DocumentFileTest, AnAutoSaveCopyKeepsEveryCharacterTheEncodingCannotHold)
+{
+    const struct {
+        const char* name;
+        bool inPlace; // the copy is the one a save in place that would ask leaves
+        TFileEncoding encoding;
+        String added;
+        std::string mark; // the copy's first bytes
+    } cases[] = {
+        {"e acute in Shift_JIS", false, feShiftJIS, u"caf\u00e9 ", "\xEF\xBB\xBF"},
+        {"an emoji in Western European, in place", true, feWesternEuropean, u"\U0001F600 ", "\xEF\xBB\xBF"},
+        {"a lone surrogate in UTF-8", false, feUTF8NoBOM, u"\xD800 ", "\xFF\xFE"},
+        {"Japanese in Shift_JIS stays Shift_JIS", false, feShiftJIS, u"\u65e5\u672c ", "\x93\xfa\x96\x7b"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().AutoSaveEnabled = true;
+        Options().AutoSaveToFolder = !c.inPlace;
+        Options().AutoSaveFolder = (Folder.Path() / "copies").u16string();
+        const std::string original = "line\r\n";
+        const String name = File("kept" + std::to_string(n++) + ".txt", original);
+        TEditorForm* doc = Open(name, c.encoding);
+        doc->NotePad->SetSelStart(0);
+        doc->NotePad->InsertText(c.added);
+        const String text = doc->NotePad->GetText();
+        Questions.clear();
+        doc->VMAutoSave();
+        EXPECT_TRUE(Questions.empty());
+        EXPECT_EQ(FileBytes(name), original);
+        const String copy = c.inPlace ? doc->AutoSaveFileName() : PathText(Folder.Path() / "copies") + u"\\" + ExtractFileName(name);
+        ASSERT_TRUE(FileExistsSafe(copy)) << "a copy was written";
+        EXPECT_EQ(FileBytes(copy).substr(0, c.mark.size()), c.mark);
+        TEditorForm* reopened = Open(copy);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->NotePad->GetText(), text) << "every character came back";
+        reopened->BeforeDestruction();
+        Root.FreeComponent(reopened);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
 }
 
 TEST_F(DocumentFileTest, AnAutoSaveCopyNeverOverwritesTheDocumentsOwnFile)

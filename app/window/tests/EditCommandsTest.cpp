@@ -28,9 +28,11 @@
 #include "framework/StatusBar.h"
 
 #include "WindowTestSupport.h"
+#include "base/tests/HeapCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -374,6 +376,42 @@ TEST_F(EditCommandsTest, ChangedLineCommandsFindUnsavedLinesWithoutWrapping)
     Editor(document).SetCaretRow(6);
     ASSERT_TRUE(Execute(document, u"EditGoToChangedAction"));
     EXPECT_EQ(CaretRow(document), 5);
+}
+
+// Going to the last change reads where the newest step changed the text, and only that: the record of
+// a change of most of a large text (a replace-all) holds two texts of megabytes, which a copy at every
+// key press would take again.
+TEST_F(EditCommandsTest, GoToChangedFindsTheLastChangeWithoutCopyingItsTexts)
+{
+    TEditorForm* document = Open("large.txt", "first\nsecond\n");
+    ASSERT_NE(document, nullptr);
+    String line(99, u'a');
+    line += u'\n';
+    String text;
+    for (int i = 0; i < 20000; ++i)
+        text += line; // two million units, four megabytes
+    TNotePadStrings& store = Editor(document).Strings();
+    store.Replace(text, 6, 0);
+    String replaced = text;
+    std::replace(replaced.begin(), replaced.end(), u'a', u'b');
+    store.Replace(replaced, 10, store.GetTextLength() - 10);
+    store.SetAnchorOffset(0);
+    store.CollapseToAnchor(false);
+    {
+        const THeapCounter heap;
+        ASSERT_TRUE(Execute(document, u"EditGoToChangedAction"));
+        EXPECT_LT(heap.LargestBlock(), size_t(1) << 20) << "no copy of the record's texts";
+    }
+    EXPECT_EQ(Caret(document), 10);
+    Editor(document).Undo();
+    store.SetAnchorOffset(0);
+    store.CollapseToAnchor(false);
+    {
+        const THeapCounter heap;
+        ASSERT_TRUE(Execute(document, u"EditGoToChangedAction"));
+        EXPECT_LT(heap.LargestBlock(), size_t(1) << 20) << "nor the inserted text of the step before";
+    }
+    EXPECT_EQ(Caret(document), 6) << "the newest undo step: the first insertion";
 }
 
 TEST_F(EditCommandsTest, GoToLineCountsRowsOrLogicalLinesAndRecordsOnlyAfterOK)

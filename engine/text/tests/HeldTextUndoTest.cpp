@@ -2,7 +2,10 @@
 // the new text held by the buffer alone, and both given back whole whenever they are read, undone,
 // redone or written to the history file, whatever edits came after.
 #include "engine/text/tests/StoreTestSupport.h"
+#include "base/tests/HeapCounter.h"
 
+#include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -96,6 +99,46 @@ TEST_F(HeldTextUndoTest, AChangeWithoutARecordFirstGivesTheHeldRecordItsText)
     Store.ReplaceNoUndo(u"", 0, 9);
     Store.Undo();
     EXPECT_EQ(Text(), u"abc\ndef");
+}
+
+// A new text set as an edit (a reload that keeps the history, a script's text) is held by the buffer
+// alone: the first edit after it copies no whole text, and undo and redo still give every state back.
+TEST_F(HeldTextUndoTest, ANewTextIsHeldOnceAndTheFirstEditAfterItCopiesNothing)
+{
+    String line(63, u'a');
+    line += u'\n';
+    String before, after;
+    for (int i = 0; i < 40000; ++i) {
+        before += line;
+        after += u"b\n";
+    }
+    after += before; // over two and a half million units
+    Load(before);
+    // A block with room to spare, as the loader makes it, so that the edit need not grow the buffer.
+    TTextBlock block;
+    block.Capacity = static_cast<int32_t>(after.size()) + 4096;
+    block.Block = std::make_unique<char16_t[]>(static_cast<size_t>(block.Capacity));
+    block.Text = block.Block.get();
+    block.Length = static_cast<int32_t>(after.size());
+    std::copy(after.begin(), after.end(), block.Text);
+    Store.SetText(std::move(block));
+    {
+        const THeapCounter heap;
+        Store.Replace(u"typed", 2, 1);
+        EXPECT_LT(heap.LargestBlock(), size_t(1) << 20) << "no copy of the new text";
+    }
+    const String edited = after.substr(0, 2) + u"typed" + after.substr(3);
+    EXPECT_EQ(Text(), edited);
+    Store.Undo();
+    EXPECT_EQ(Text(), after);
+    Store.Undo();
+    EXPECT_EQ(Text(), before);
+    ExpectConsistentLines(Store, "after undoing the new text");
+    Store.Redo();
+    EXPECT_EQ(Text(), after);
+    Store.Redo();
+    EXPECT_EQ(Text(), edited);
+    EXPECT_EQ(Store.UndoList().UndoRecords()[0].NewText, after) << "the record gives its text when read";
 }
 
 // Replacements of large ranges among small edits, undos and redos, against the texts they must give:
