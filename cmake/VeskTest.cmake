@@ -22,6 +22,7 @@ macro(vesk_setup_gtest)
   endif()
   # Our own main: Windows programs here link with -municode and so start at wmain.
   add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp)
+  target_include_directories(vesk_test_main PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
 endmacro()
 

@@ -9,6 +9,7 @@
 // Usage: WineDesktopRun <desktop> <program> [arguments...]   exits with the program's exit code.
 #include "base/SystemHandles_win.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -51,8 +52,10 @@ int wmain()
     const wchar_t* line = ::GetCommandLineW();
     std::wstring desktop = L"WinSta0\\" + FirstArgument(SkipArguments(line, 1));
     std::wstring command = SkipArguments(line, 2);
-    if (desktop.size() <= 8 || command.empty())
+    if (desktop.size() <= 8 || command.empty()) {
+        std::fputs("WineDesktopRun: usage: WineDesktopRun <desktop> <program> [arguments...]\n", stderr);
         return 2;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.lpDesktop = desktop.data();
@@ -62,8 +65,12 @@ int wmain()
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                          &process))
+                          &process)) {
+        // Said, so that a run that ends here is not taken for a silent test program.
+        std::fprintf(stderr, "WineDesktopRun: the program could not start on %ls: error %lu\n", desktop.c_str(),
+                     ::GetLastError());
         return 3;
+    }
     const TKernelHandle child(process.hProcess), thread(process.hThread);
     ::WaitForSingleObject(child.Get(), INFINITE);
     DWORD code = 1;

@@ -5,6 +5,7 @@
 // size the system chooses.
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
+#include "app/shell/ControlHelpers.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
@@ -12,10 +13,12 @@
 #include "app/window/EditorWindows.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
+#include "editor/input/ClipbrdNotifier.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Screen.h"
+#include "framework/Timer.h"
 #include "framework/StatusBar.h"
 #include "framework/TrayIcon.h"
 
@@ -25,6 +28,7 @@
 
 #include <array>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #undef FindText
@@ -164,8 +168,21 @@ TEST_F(ProgramWindowsTest, TheClipboardHistorySwitchedOnTakesTheNextCopyAtOnce)
     EXPECT_EQ(Form->TrayIcon->Visible(), options.TrayIcon) << "the tray icon follows as well";
 
     document->NotePad->SelectAll();
+    const DWORD beforeCopy = ::GetClipboardSequenceNumber();
     window->Action(u"EditCopyAction")->Execute();
-    EXPECT_TRUE(PumpUntil([] { return MainState->ClipbrdList.Count() > 0; })) << "no history until a restart";
+    const DWORD afterCopy = ::GetClipboardSequenceNumber();
+    // Where the copy stopped on its way to the history, should it not arrive.
+    const auto route = [&] {
+        std::ostringstream out;
+        out << "; clipboard changes " << beforeCopy << " -> " << afterCopy << " -> " << ::GetClipboardSequenceNumber()
+            << ", notifier in the chain " << Form->ClipbrdNotifier->InChain() << ", first viewer its window "
+            << (::GetClipboardViewer() == Form->ClipbrdNotifier->Window()) << ", timer enabled "
+            << Form->ClipbrdTimer->Enabled() << ", held open by " << ::GetOpenClipboardWindow()
+            << ", the text there now \"" << StringToUtf8(ReadClipboardText(nullptr)) << "\"";
+        return out.str();
+    };
+    EXPECT_TRUE(PumpUntil([] { return MainState->ClipbrdList.Count() > 0; })) << "no history until a restart"
+                                                                               << route();
     if (MainState->ClipbrdList.Count() > 0) {
         EXPECT_EQ(MainState->ClipbrdList[0], u"copy me\n");
     }

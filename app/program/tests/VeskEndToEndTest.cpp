@@ -383,7 +383,9 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     HWND statusBar = FindChild(window, L"msctls_statusbar32");
     ASSERT_NE(statusBar, nullptr);
     EXPECT_EQ(::SendMessageW(statusBar, SB_GETPARTS, 0, 0), 9);
-    EXPECT_EQ(ActiveTab(strip), 1); // the Shift_JIS file, opened last
+    // The Shift_JIS file, opened last, comes forward. The command line's files open as one batch, and
+    // the page it ends on comes forward only once the last file is in: its tab shows before that.
+    EXPECT_TRUE(WaitFor([&] { return ActiveTab(strip) == 1; })) << "in front: tab " << ActiveTab(strip);
 
     // Typing goes into the active document; Ctrl+S writes it in Shift_JIS.
     ::SetForegroundWindow(window);
