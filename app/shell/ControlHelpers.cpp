@@ -45,10 +45,12 @@ String HandleText(HANDLE data, bool unicode)
 
 } // namespace
 
-String ReadClipboardText(HWND owner)
+String ReadClipboardText(HWND owner) { return TryReadClipboardText(owner).value_or(String()); }
+
+std::optional<String> TryReadClipboardText(HWND owner)
 {
     if (!::OpenClipboard(owner))
-        return {};
+        return std::nullopt;
     String text;
     for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format)) {
         if (format == CF_TEXT) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class TBitmap;
@@ -20,6 +21,9 @@ enum class TCheckBoxState : uint8_t;
 // The clipboard's text for owner: Unicode text when there is some, else ANSI text (system code page);
 // empty when the clipboard cannot be opened or holds no text.
 String ReadClipboardText(HWND owner);
+// The same, but nothing at all when another window holds the clipboard open, so that a caller which
+// must not miss a copy can look again.
+std::optional<String> TryReadClipboardText(HWND owner);
 
 // The invisible resize borders of a window: (window minus extended frame bounds) on each side; all zero
 // when the compositor cannot tell.

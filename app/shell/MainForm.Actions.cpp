@@ -442,7 +442,20 @@ void TVeskForm::TrayIconDblClick()
 void TVeskForm::ClipbrdTimerTimer()
 {
     ClipbrdTimer->SetEnabled(false);
-    const String text = ReadClipboardText(Handle());
+    const std::optional<String> read = TryReadClipboardText(Handle());
+    if (!read) {
+        // Another window has the clipboard open for a moment (under Wine, its bridge to the X
+        // selection does so after each change): the copy would be lost to the history, so look again.
+        constexpr int MaxRetries = 20;
+        constexpr unsigned RetryInterval = 50;
+        if (++FClipbrdRetries <= MaxRetries) {
+            ClipbrdTimer->SetInterval(RetryInterval);
+            ClipbrdTimer->SetEnabled(true);
+        }
+        return;
+    }
+    FClipbrdRetries = 0;
+    const String& text = *read;
     const TClipboardKind kind = ClipboardHasLine() ? ckLine : ClipboardHasBox() ? ckBox : ckPlain;
     AddToClipboardHistory(FState->ClipbrdList, text, kind, FState->Settings.Options.ClipbrdMaxLength);
 }

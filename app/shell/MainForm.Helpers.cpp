@@ -48,7 +48,9 @@ HWND TVeskForm::GetActiveFormHandle(HWND proposed)
 
 void TVeskForm::ClipboardChanged()
 {
-    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(FState->Settings.Options.ClipbrdDelay, 0)));
+    FClipbrdRetries = 0;
+    // A delay of 0 is "at once": a timer of no interval would never tick and the copy never be taken.
+    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(FState->Settings.Options.ClipbrdDelay, 1)));
     ClipbrdTimer->SetEnabled(true);
 }
 

@@ -297,7 +297,7 @@ void TVeskForm::CreateParts()
 
     // The clipboard history.
     SetClipbrdEnabled(options.ClipbrdEnabled);
-    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(options.ClipbrdDelay, 0)));
+    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(options.ClipbrdDelay, 1)));
 
     // The editor background picture.
     LoadBackgroundGraphic(options.GraphicPath);

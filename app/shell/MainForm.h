@@ -300,7 +300,11 @@ public:
     void TrayIconMouseDown(TMouseButton button);
     void TrayIconMouseUp(TMouseButton button, int x, int y);
     void TrayIconDblClick();
+    // The clipboard notifier's change event: starts ClipbrdTimer, whose tick takes the copy.
+    void ClipboardChanged();
     void ClipbrdTimerTimer();
+    // Looks the clipboard took while another window held it open; a copy is given up on after a few.
+    int FClipbrdRetries = 0;
     void ApplicationActivate();
     void ApplicationDeactivate();
     // The hook on the application window: HM_NEWFILE and HM_EXECCOMMAND, from this thread only.
@@ -326,7 +330,6 @@ private:
     void ApplyDarkMode();
     void LoadImageLists();
     void PruneHistory();
-    void ClipboardChanged();
     void CreateRecentPopupMenu();
     void CreateActions();
     void CreateTrayMenus();

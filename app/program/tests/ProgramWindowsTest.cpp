@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -195,6 +197,61 @@ TEST_F(ProgramWindowsTest, TheClipboardHistorySwitchedOnTakesTheNextCopyAtOnce)
     window->Action(u"EditCopyAction")->Execute();
     PumpFor(300);
     EXPECT_EQ(MainState->ClipbrdList.Count(), 0);
+}
+
+// Another window may hold the clipboard open for a moment after a change (under Wine, the bridge to
+// the X selection does): the history looks again rather than losing the copy. A delay of 0 means at
+// once, not never.
+TEST_F(ProgramWindowsTest, TheClipboardHistoryTakesACopyWhileTheClipboardIsHeldOpenAMoment)
+{
+    TOptions& options = MainState->Settings.Options;
+    const int savedDelay = options.ClipbrdDelay;
+    for (const int delay : {200, 0}) {
+        SCOPED_TRACE(delay);
+        options.ClipbrdDelay = delay;
+        MainState->ClipbrdList.Clear();
+        const std::u16string copied = u"held copy " + std::u16string(1, static_cast<char16_t>(u'0' + delay % 10));
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, (copied.size() + 1) * sizeof(char16_t));
+        ASSERT_NE(data, nullptr);
+        auto* chars = static_cast<char16_t*>(::GlobalLock(data));
+        std::copy(copied.begin(), copied.end(), chars);
+        chars[copied.size()] = 0;
+        ::GlobalUnlock(data);
+        ::SetClipboardData(CF_UNICODETEXT, data);
+        ::CloseClipboard();
+
+        std::atomic<int> holding{0}; // 1 held, -1 could not open
+        std::atomic<bool> release{false};
+        std::thread holder([&] {
+            HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            if (!::OpenClipboard(owner)) {
+                holding = -1;
+            } else {
+                holding = 1;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::CloseClipboard();
+            }
+            ::DestroyWindow(owner);
+        });
+        while (holding == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(holding, 1) << "the other thread could not take the clipboard";
+        Form->ClipboardChanged();
+        PumpFor(std::max(delay, 1) + 250); // the timer has ticked and found the clipboard held
+        const int whileHeld = MainState->ClipbrdList.Count();
+        release = true;
+        holder.join();
+        EXPECT_EQ(whileHeld, 0);
+        EXPECT_TRUE(PumpUntil([] { return MainState->ClipbrdList.Count() > 0; })) << "the copy was lost";
+        if (MainState->ClipbrdList.Count() > 0) {
+            EXPECT_EQ(MainState->ClipbrdList[0], String(copied));
+        }
+    }
+    options.ClipbrdDelay = savedDelay;
+    MainState->ClipbrdList.Clear();
 }
 
 TEST_F(ProgramWindowsTest, TheFirstWindowOfAFreshStartTakesThePlaceAndSizeTheSystemChooses)
