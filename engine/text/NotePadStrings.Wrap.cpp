@@ -386,6 +386,7 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
         std::vector<int32_t> Again;  // lines of Widths (-2) to measure again, with their first units
         std::vector<int32_t> AgainStarts;
         std::vector<int32_t> LineStarts; // with lineStarts
+        int32_t FitFirst = 0, MaxFit = 0; // with lineStarts: the lines before Widths' first (TMeasuredParts)
         std::unique_ptr<bool[]> Missing;
     };
     std::vector<Part> measured(static_cast<size_t>(n));
@@ -394,15 +395,21 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
         part.Missing = std::make_unique<bool[]>(65536);
         const int32_t end = starts[k + 1];
         const auto expected = static_cast<size_t>(static_cast<int64_t>(logicalLines) * (end - starts[k]) / length + 16);
-        part.Widths.reserve(expected);
         if (lineStarts)
             part.LineStarts.reserve(expected);
+        else
+            part.Widths.reserve(expected);
         // The last part also takes the line after a final line feed, or the last line without one.
         for (int32_t i = starts[k]; i < end || (i == end && end == length && k == n - 1); ++i) {
             const int32_t lineStart = i;
             if (lineStarts)
                 part.LineStarts.push_back(lineStart);
             const int32_t w = measureLine(i, part.Missing.get());
+            if (lineStarts && w >= 0 && part.Widths.empty()) {
+                ++part.FitFirst;
+                part.MaxFit = std::max(part.MaxFit, w);
+                continue;
+            }
             if (w == -2) {
                 part.Again.push_back(static_cast<int32_t>(part.Widths.size()));
                 part.AgainStarts.push_back(lineStart);
@@ -433,10 +440,14 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
     measuredParts.Starts = std::move(starts);
     measuredParts.Widths.clear();
     measuredParts.LineStarts.clear();
+    measuredParts.FitFirst.clear();
+    measuredParts.MaxFit.clear();
     measuredParts.AllFit = true;
     for (Part& part : measured) {
         measuredParts.AllFit = measuredParts.AllFit && std::ranges::none_of(part.Widths, [](int32_t w) { return w < 0; });
         measuredParts.Widths.push_back(std::move(part.Widths));
+        measuredParts.FitFirst.push_back(part.FitFirst);
+        measuredParts.MaxFit.push_back(part.MaxFit);
         if (lineStarts)
             measuredParts.LineStarts.push_back(std::move(part.LineStarts));
     }
@@ -484,9 +495,13 @@ bool TNotePadStrings::RowsFromStarts(int32_t length, int32_t logicalLines, TMeas
     if (starts.FirstLine.back() != logicalLines || measured.LineStarts.size() != measured.Widths.size())
         return false;
     int32_t widest = 0;
-    for (const std::vector<int32_t>& widths : measured.Widths)
-        for (const int32_t width : widths)
+    for (size_t k = 0; k < measured.Widths.size(); ++k) {
+        if (measured.LineStarts[k].size() != measured.Lines(k))
+            return false;
+        widest = std::max(widest, measured.MaxFit[k]);
+        for (const int32_t width : measured.Widths[k])
             widest = std::max(widest, width);
+    }
     starts.Starts = std::move(measured.LineStarts);
     starts.TextLength = length;
     FLines->AdoptStarts(std::move(starts));
@@ -499,14 +514,19 @@ void TNotePadStrings::RowsOneByOne(const char16_t* text, int32_t length, int32_t
 {
     TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
     FLines->ReserveRecords(logicalLines);
-    // The measured widths, part after part, in line order: -1 past their end.
+    // The measured widths, part after part, in line order: -1 past their end. A part's first lines
+    // that fit stand for the widest of them, which is all the widest row needs of each.
     size_t part = 0, inPart = 0;
     const auto nextMeasured = [&]() -> int32_t {
-        while (measured && part < measured->Widths.size() && inPart >= measured->Widths[part].size()) {
+        while (measured && part < measured->Widths.size() && inPart >= measured->Lines(part)) {
             ++part;
             inPart = 0;
         }
-        return measured && part < measured->Widths.size() ? measured->Widths[part][inPart++] : -1;
+        if (!measured || part >= measured->Widths.size())
+            return -1;
+        const size_t at = inPart++;
+        const auto fitFirst = static_cast<size_t>(measured->FitFirst[part]);
+        return at < fitFirst ? measured->MaxFit[part] : measured->Widths[part][at - fitFirst];
     };
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {

@@ -369,9 +369,15 @@ private:
     // The logical lines of a large text measured on several threads, part by part of the text.
     struct TMeasuredParts {
         std::vector<int32_t> Starts;              // each part's first unit, then the text's length
-        std::vector<std::vector<int32_t>> Widths; // each part's lines in order
+        std::vector<std::vector<int32_t>> Widths; // each part's lines in order (but see FitFirst)
         std::vector<std::vector<int32_t>> LineStarts; // each part's lines' first units, when asked for
+        // With line starts, a part's lines before its first one of width -1 or -2 keep no width of
+        // their own (an open of a text whose every line fits writes no width): FitFirst[k] lines, the
+        // widest MaxFit[k] wide; Widths[k] then holds the lines after them. Without, FitFirst is 0.
+        std::vector<int32_t> FitFirst, MaxFit;
         bool AllFit = false;                      // no width is -1
+        // The lines measured in part k.
+        size_t Lines(size_t k) const noexcept { return static_cast<size_t>(FitFirst[k]) + Widths[k].size(); }
     };
     // For a large text without wrap indents, on several threads: the width of every logical line that
     // is one row of units with shared widths, -1 for the others (laid out one by one), and with
