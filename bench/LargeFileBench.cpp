@@ -217,8 +217,9 @@ double TypeKeys(TNotePadStrings& store, ITextMeasurer& measurer, int keys)
 }
 
 // The program idling for `ms` milliseconds as the view's idle timer does: every 10 ms a tick of at most
-// 6 ms that moves the store's gap towards the caret a slice at a time while it stands far from it.
-void IdleFor(const TNotePadStrings& store, double ms)
+// 6 ms that moves the store's gap towards the caret a slice at a time while it stands far from it, and
+// then makes rows' records that wait (an opened text's).
+void IdleFor(TNotePadStrings& store, double ms)
 {
     const auto start = Clock::now();
     while (Seconds(start) * 1000 < ms) {
@@ -228,6 +229,8 @@ void IdleFor(const TNotePadStrings& store, double ms)
         if (std::abs(buffer.GapStart() - caret) > (1 << 20))
             while (Seconds(tick) * 1000 < 6 && !buffer.MoveGapTowards(caret, 1 << 20)) {
             }
+        while (Seconds(tick) * 1000 < 6 && store.MakeWaitingRows(16384)) {
+        }
         while (Seconds(tick) * 1000 < 10)
             usleep(500);
     }

@@ -291,6 +291,7 @@ void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
     }
     const int32_t gapFromCaret = s.TextBuffer().GapStart() - s.GetCaretOffset();
     const int32_t waiting = s.GetCount() - std::min(s.StatesFrom(), s.GetCount());
+    const bool recordsWaiting = s.RowsWaiting();
     // Each to the end of its last paint message, and to the queue's end (a tick due meanwhile runs
     // after the paint).
     double keys[2] = {}, drained[2] = {};
@@ -325,9 +326,10 @@ void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
         Application().ProcessMessages();
     }
     std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint "
-                "(%.2f ms and %.2f ms to the queue's end), with %d of %d rows waiting for their parse and the store's "
-                "gap %d units from the caret; the rest parsed while idle in %.3f s\n",
-                pauseMs, keys[0], keys[1], drained[0], drained[1], waiting, s.GetCount(), gapFromCaret,
+                "(%.2f ms and %.2f ms to the queue's end), with %d of %d rows waiting for their parse, %s and the "
+                "store's gap %d units from the caret; the rest parsed while idle in %.3f s\n",
+                pauseMs, keys[0], keys[1], drained[0], drained[1], waiting, s.GetCount(),
+                recordsWaiting ? "rows waiting for their records" : "every row's record made", gapFromCaret,
                 Seconds(start));
 }
 

@@ -127,7 +127,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
             // The slot's rows belong to the logical lines from the first row's to the last row's, each
             // at least once and in order: the lines are read instead of the rows (a pass over every
             // slot, after an Enter, reads each line once and none past the last marked one).
-            const int32_t lineFrom = s.GetItem(from)->LogicalLine, lineTo = s.GetItem(to)->LogicalLine;
+            const int32_t lineFrom = s.RowLogicalLine(from), lineTo = s.RowLogicalLine(to);
             if (kinds & 1) {
                 const TChangedList& changed = s.ChangedLines();
                 for (int32_t line = lineFrom, end = std::min(lineTo, changed.GetCount() - 1); line <= end; ++line) {

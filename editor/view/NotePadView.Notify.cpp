@@ -102,7 +102,7 @@ void TNotePadView::StringsWrapped()
     if (s.WrappedWhole() && &s == FOwnStrings.get())
         FLaidOutWithMetrics = true;
     s.ClearMatchCache();
-    if (s.LayoutPending())
+    if (s.LayoutPending() || s.RowsWaiting())
         StartParseAhead();
     const int32_t count = s.GetCount();
     int32_t first = std::max(0, s.DirtyFirst());
@@ -191,6 +191,9 @@ void TNotePadView::ParseAheadTick()
     bool gapMoved = !GapFarFromCaret();
     while (!gapMoved && spent() < TickMs)
         gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
+    // The records of an opened text's rows, all of which the first edit needs.
+    while (spent() < TickMs && s.MakeWaitingRows(RowsAtATime * 16)) {
+    }
     // The rows of a long line that the last edit left for later (no change the user made: the view
     // keeps its text on the screen, see StringsEndUpdate).
     if (s.LayoutPending() && spent() < TickMs &&
@@ -207,7 +210,7 @@ void TNotePadView::ParseAheadTick()
             parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
         while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
     }
-    if (gapMoved && s.StatesFrom() >= s.GetCount() && !s.LayoutPending())
+    if (gapMoved && s.StatesFrom() >= s.GetCount() && !s.LayoutPending() && !s.RowsWaiting())
         FParseAheadTimer->SetEnabled(false);
 }
 

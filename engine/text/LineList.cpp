@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 const char16_t* const LineEndingNames[3] = {u"CR+LF (Windows)", u"CR (Macintosh)", u"LF (UNIX)"};
 
@@ -17,7 +18,8 @@ TLineList::TLineList(int32_t count) : FLines(count), FPool(count)
 void TLineList::AddBlock(int32_t size, bool touch)
 {
     const size_t bytes = static_cast<size_t>(size) * sizeof(TLine);
-    FBlocks.reserve(FBlocks.size() + 1); // so that the push below cannot fail with the block unowned
+    // So that the push below cannot fail with the block unowned, nor the one of adopted rows later.
+    FBlocks.reserve(FBlocks.size() + (FLazy ? 2 : 1));
     TRecordBlock block(static_cast<TLine*>(::operator new(bytes)));
     // The records of a large text run to tens of megabytes of fresh memory.
     AdviseLargePages(block.get(), bytes);
@@ -43,13 +45,6 @@ void TLineList::ReserveRecords(int32_t count)
         AddBlock(count - FPool.Count());
 }
 
-TLine* TLineList::TakeRecords(int32_t count)
-{
-    AddBlock(std::max(count, 1));
-    FBlockUsed = FBlockSize; // the next record comes from a block of its own
-    return FBlocks.back().get();
-}
-
 PLine TLineList::TakeRecord()
 {
     if (FPool.Count() == 0)
@@ -57,6 +52,86 @@ PLine TLineList::TakeRecord()
     PLine record = FPool.Last();
     FPool.DeleteLast();
     return record;
+}
+
+void TLineList::AdoptStarts(TLineStarts starts)
+{
+    const int32_t count = starts.FirstLine.empty() ? 0 : starts.FirstLine.back();
+    if (count <= 0)
+        return;
+    MakeRest();
+    // Neither block is written here: the system hands both out zeroed or untouched, and only the pages
+    // of the rows read become fresh pages.
+    TRecordBlock records(static_cast<TLine*>(::operator new(static_cast<size_t>(count) * sizeof(TLine))));
+    FLines.ResizeCleared(count, count / 16 + 64);
+    FBlocks.reserve(FBlocks.size() + 1); // for MakeRest, which cannot fail
+    FLazyRecords = std::move(records);
+    FStarts = std::move(starts);
+    FStepLine = FStepDelta = 0;
+    FMadeBefore = 0;
+    FLazy = true;
+}
+
+PLine TLineList::Make(int32_t index) const noexcept
+{
+    // One thread makes a record; one that reads it meanwhile waits for it (the parser's threads read the
+    // line before their part, which another part's thread may be making).
+    TLine*& slot = FLines.Slot(index);
+    TLine* expected = nullptr;
+    if (!std::atomic_ref<TLine*>(slot).compare_exchange_strong(expected, reinterpret_cast<TLine*>(BeingMade),
+                                                                 std::memory_order_acquire)) {
+        while (reinterpret_cast<uintptr_t>(expected) == BeingMade) {
+            std::this_thread::yield();
+            expected = std::atomic_ref<TLine*>(slot).load(std::memory_order_acquire);
+        }
+        return expected;
+    }
+    const auto part = static_cast<size_t>(
+        std::upper_bound(FStarts.FirstLine.begin(), FStarts.FirstLine.end(), index) - FStarts.FirstLine.begin() - 1);
+    const auto startOf = [&](size_t k, int32_t line) {
+        return FStarts.Starts[k][static_cast<size_t>(line - FStarts.FirstLine[k])];
+    };
+    const int32_t count = FLines.Count();
+    // One row, as the layout makes it for a line that fits: up to its line feed, none after the last.
+    TLine* const line = new (FLazyRecords.get() + index) TLine();
+    line->LogicalLine = index;
+    line->Offset = startOf(part, index);
+    if (index + 1 < count) {
+        const size_t next = index + 1 < FStarts.FirstLine[part + 1] ? part : part + 1;
+        line->Length = startOf(next, index + 1) - 1 - line->Offset;
+        line->LineEnd = leHardBreak;
+    } else {
+        line->Length = FStarts.TextLength - line->Offset;
+        line->LineEnd = leNoBreak;
+    }
+    std::atomic_ref<TLine*>(slot).store(line, std::memory_order_release);
+    return line;
+}
+
+void TLineList::MakeRest() noexcept
+{
+    if (!FLazy)
+        return;
+    for (int32_t i = FMadeBefore; i < FLines.Count(); ++i)
+        (void)Made(i);
+    FLazy = false;
+    // The block's records are live records now, kept with the others until the list goes; in front,
+    // since new records are carved from the last block.
+    FBlocks.insert(FBlocks.begin(), std::move(FLazyRecords));
+    FStarts = TLineStarts();
+}
+
+bool TLineList::MakeWaiting(int32_t count) noexcept
+{
+    if (!FLazy)
+        return false;
+    const int32_t end = static_cast<int32_t>(std::min<int64_t>(FLines.Count(), int64_t{FMadeBefore} + std::max(count, 1)));
+    for (; FMadeBefore < end; ++FMadeBefore)
+        (void)Made(FMadeBefore);
+    if (FMadeBefore < FLines.Count())
+        return true;
+    MakeRest(); // nothing left to make: the block joins the others
+    return false;
 }
 
 void TLineList::ApplyStep(int32_t upTo) const noexcept
@@ -74,6 +149,7 @@ void TLineList::ApplyStep(int32_t upTo) const noexcept
 
 void TLineList::ShiftOffsets(int32_t from, int32_t delta) noexcept
 {
+    MakeRest();
     const int32_t count = FLines.Count();
     if (delta == 0 || from >= count)
         return;
@@ -111,24 +187,28 @@ void TLineList::MakeRoomForStep(int32_t index, int32_t n) noexcept
 
 void TLineList::Add(PLine record)
 {
+    MakeRest();
     MakeRoomForStep(FLines.Count(), 1);
     FLines.Add(record);
 }
 
 void TLineList::Insert(int32_t index, PLine record)
 {
+    MakeRest();
     MakeRoomForStep(index, 1);
     FLines.Insert(index, record);
 }
 
 void TLineList::InsertGap(int32_t index, int32_t n)
 {
+    MakeRest();
     MakeRoomForStep(index, n);
     FLines.InsertGap(index, n);
 }
 
 void TLineList::ReleaseLines(int32_t index, int32_t count)
 {
+    MakeRest();
     for (int32_t i = 0; i < count; ++i)
         FPool.Add(FLines[index + i]);
     FLines.Delete(index, count);
@@ -140,6 +220,16 @@ void TLineList::ReleaseLines(int32_t index, int32_t count)
 
 void TLineList::ReleaseAll()
 {
+    if (FLazy) {
+        // Every live record is in the block of the adopted rows (any other change made them all first),
+        // and none of them is in the pool (ReleaseRecord too): they go with it.
+        FLines.Clear();
+        FLazyRecords.reset();
+        FStarts = TLineStarts();
+        FLazy = false;
+        FStepLine = FStepDelta = 0;
+        return;
+    }
     FPool.Reserve(static_cast<int64_t>(FPool.Count()) + FLines.Count() + 1);
     for (int32_t i = 0; i < FLines.Count(); ++i)
         FPool.Add(FLines[i]);
@@ -149,6 +239,7 @@ void TLineList::ReleaseAll()
 
 void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
 {
+    MakeRest();
     ApplyShift();
     FLines.Swap(lines);
     FStepLine = FStepDelta = 0;

@@ -4,8 +4,18 @@
 #include "engine/text/Line.h"
 #include "engine/text/PointerList.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+// Where the lines of a text laid out one row each begin, as the parts of a pass over it found them:
+// part k's lines are FirstLine[k] on, their first units in Starts[k]. FirstLine ends with the count.
+struct TLineStarts {
+    std::vector<int32_t> FirstLine;
+    std::vector<std::vector<int32_t>> Starts;
+    int32_t TextLength = 0; // units, line feeds included
+};
 
 // Offsets are absolute, but an edit does not move those of every line after it at once: the list keeps
 // one pending shift (a delta owed by every line from a step line on) and pays it out as lines are read.
@@ -22,6 +32,8 @@ public:
     // The record at index with its offset brought up to date.
     PLine Get(int32_t index) const noexcept
     {
+        if (FLazy)
+            return Made(index);
         if (index >= FStepLine && FStepDelta != 0)
             ApplyStep(index + 1);
         return FLines[index];
@@ -29,8 +41,24 @@ public:
     PLine Last() const noexcept { return Get(FLines.Count() - 1); }
     // The record at index as it stands: every field but Offset is current, and Offset may still owe the
     // pending shift. For walks over many lines that read only line numbers, lengths and ends.
-    const TLine& Record(int32_t index) const noexcept { return *FLines[index]; }
-    TLine& Record(int32_t index) noexcept { return *FLines[index]; }
+    const TLine& Record(int32_t index) const noexcept { return FLazy ? *Made(index) : *FLines[index]; }
+    TLine& Record(int32_t index) noexcept { return FLazy ? *Made(index) : *FLines[index]; }
+
+    // Makes the rows of a text of which every logical line is one row without an indent the live list,
+    // from where its lines begin; as with SwapLines, the caller has released the old live records. A
+    // row's record is made when it is first read (Get, Record, from any thread), so that an open writes
+    // the records of the rows it shows, not of every line; any other change to the list makes the rest
+    // first.
+    void AdoptStarts(TLineStarts starts);
+    // Makes the records of up to count more rows that wait, in order, and once none is left the list
+    // is as any other: what the program does while it idles after an open, so that the first edit,
+    // which needs every record, finds them made instead of making a large text's all at once. False
+    // when no record waits any more.
+    bool MakeWaiting(int32_t count) noexcept;
+    // The LogicalLine of the record at index, which is the index itself while records wait to be made.
+    int32_t LogicalLine(int32_t index) const noexcept { return FLazy ? index : FLines[index]->LogicalLine; }
+    // Whether records wait to be made (AdoptStarts).
+    bool Lazy() const noexcept { return FLazy; }
     int32_t PoolCount() const noexcept { return FPool.Count(); }
 
     // Moves the offsets of every line from `from` on by delta, lazily.
@@ -43,18 +71,22 @@ public:
     // Makes room for count more records in one block, so that the lines of a whole text laid out at
     // once come from one block whose fresh pages are taken together.
     void ReserveRecords(int32_t count);
-    // count records side by side in one block of their own, whose fresh pages are taken together, for a
-    // whole text laid out on several threads: each thread makes (with placement new) the records of its
-    // own lines. The caller gives them back to the list (Add, Set, SwapLines) like any record.
-    TLine* TakeRecords(int32_t count);
-    void ReleaseRecord(PLine record) { FPool.Add(record); }
+    void ReleaseRecord(PLine record)
+    {
+        MakeRest(); // a live record leaves: a change of the list follows
+        FPool.Add(record);
+    }
     // Adds a record after the last line; its offset is taken as written.
     void Add(PLine record);
     // Puts a record before line index; its offset is taken as written.
     void Insert(int32_t index, PLine record);
     // Opens n cleared slots before line index, for Set to fill with records whose offsets are current.
     void InsertGap(int32_t index, int32_t n);
-    void Set(int32_t index, PLine record) noexcept { FLines.Set(index, record); }
+    void Set(int32_t index, PLine record) noexcept
+    {
+        MakeRest();
+        FLines.Set(index, record);
+    }
     // Releases the live records index..index+count-1 and removes them from the live list.
     void ReleaseLines(int32_t index, int32_t count);
     // Releases every live record.
@@ -71,6 +103,17 @@ private:
     };
     using TRecordBlock = std::unique_ptr<TLine, FreeBlock>;
     void AddBlock(int32_t size, bool touch = true);
+    // The record of a row the list adopted, made on its first read.
+    PLine Made(int32_t index) const noexcept
+    {
+        const PLine line = std::atomic_ref<TLine*>(FLines.Slot(index)).load(std::memory_order_acquire);
+        return reinterpret_cast<uintptr_t>(line) > BeingMade ? line : Make(index);
+    }
+    PLine Make(int32_t index) const noexcept;
+    // Before any change but a read: the records not read yet are made, and the list is as any other.
+    void MakeRest() noexcept;
+    // Slot value while one thread makes its record and others wait for it.
+    static constexpr uintptr_t BeingMade = 1;
     // Pays the pending shift to the lines before upTo.
     void ApplyStep(int32_t upTo) const noexcept;
     // Before n records come in at index: the lines before it are paid and the new ones stay out of the
@@ -85,4 +128,9 @@ private:
     // Lines from FStepLine on owe FStepDelta to their Offset; nothing is owed while FStepDelta is 0.
     mutable int32_t FStepLine = 0;
     mutable int32_t FStepDelta = 0;
+    // While records wait to be made: their block (record i at i) and where their lines begin.
+    bool FLazy = false;
+    TRecordBlock FLazyRecords;
+    int32_t FMadeBefore = 0; // every record before this row is made (MakeWaiting)
+    TLineStarts FStarts;
 };

@@ -330,7 +330,7 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
 }
 
 bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                             TMeasuredParts& measuredParts)
+                                             TMeasuredParts& measuredParts, bool lineStarts)
 {
     constexpr int MaxThreads = 8;
     const int perThread = std::max(LayoutLinesPerThread, 1);
@@ -404,6 +404,8 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
         std::vector<int32_t> Widths; // one for each line that starts in the part
         std::vector<int32_t> Again;  // lines of Widths (-2) to measure again, with their first units
         std::vector<int32_t> AgainStarts;
+        std::vector<int32_t> LineStarts; // with lineStarts
+        int32_t FitFirst = 0, MaxFit = 0; // with lineStarts: the lines before Widths' first (TMeasuredParts)
         std::unique_ptr<bool[]> Missing;
     };
     std::vector<Part> measured(static_cast<size_t>(n));
@@ -411,11 +413,22 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
         Part& part = measured[static_cast<size_t>(k)];
         part.Missing = std::make_unique<bool[]>(65536);
         const int32_t end = starts[k + 1];
-        part.Widths.reserve(static_cast<size_t>(static_cast<int64_t>(logicalLines) * (end - starts[k]) / length + 16));
+        const auto expected = static_cast<size_t>(static_cast<int64_t>(logicalLines) * (end - starts[k]) / length + 16);
+        if (lineStarts)
+            part.LineStarts.reserve(expected);
+        else
+            part.Widths.reserve(expected);
         // The last part also takes the line after a final line feed, or the last line without one.
         for (int32_t i = starts[k]; i < end || (i == end && end == length && k == n - 1); ++i) {
             const int32_t lineStart = i;
+            if (lineStarts)
+                part.LineStarts.push_back(lineStart);
             const int32_t w = measureLine(i, part.Missing.get());
+            if (lineStarts && w >= 0 && part.Widths.empty()) {
+                ++part.FitFirst;
+                part.MaxFit = std::max(part.MaxFit, w);
+                continue;
+            }
             if (w == -2) {
                 part.Again.push_back(static_cast<int32_t>(part.Widths.size()));
                 part.AgainStarts.push_back(lineStart);
@@ -445,10 +458,17 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
     }
     measuredParts.Starts = std::move(starts);
     measuredParts.Widths.clear();
+    measuredParts.LineStarts.clear();
+    measuredParts.FitFirst.clear();
+    measuredParts.MaxFit.clear();
     measuredParts.AllFit = true;
     for (Part& part : measured) {
         measuredParts.AllFit = measuredParts.AllFit && std::ranges::none_of(part.Widths, [](int32_t w) { return w < 0; });
         measuredParts.Widths.push_back(std::move(part.Widths));
+        measuredParts.FitFirst.push_back(part.FitFirst);
+        measuredParts.MaxFit.push_back(part.MaxFit);
+        if (lineStarts)
+            measuredParts.LineStarts.push_back(std::move(part.LineStarts));
     }
     return true;
 }
@@ -474,8 +494,8 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
     }
     const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
     TMeasuredParts measured;
-    const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured);
-    if (!parallel || !measured.AllFit || typed || !RowsInParallel(text, length, logicalLines, measured))
+    const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured, !typed);
+    if (!parallel || !measured.AllFit || typed || !RowsFromStarts(length, logicalLines, measured))
         RowsOneByOne(text, length, logicalLines, typed, parallel ? &measured : nullptr);
     FLineStartsStale = true;
     FAnchor = FCaret = TTextPosition();
@@ -485,42 +505,26 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
     FWrapEventsPending = true;
 }
 
-bool TNotePadStrings::RowsInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                     const TMeasuredParts& measured)
+bool TNotePadStrings::RowsFromStarts(int32_t length, int32_t logicalLines, TMeasuredParts& measured)
 {
-    const int n = static_cast<int>(measured.Widths.size());
-    std::vector<int32_t> firstLine{0};
-    for (const std::vector<int32_t>& widths : measured.Widths)
-        firstLine.push_back(firstLine.back() + static_cast<int32_t>(widths.size()));
-    if (firstLine.back() != logicalLines)
+    TLineStarts starts;
+    starts.FirstLine.push_back(0);
+    for (const std::vector<int32_t>& lines : measured.LineStarts)
+        starts.FirstLine.push_back(starts.FirstLine.back() + static_cast<int32_t>(lines.size()));
+    if (starts.FirstLine.back() != logicalLines || measured.LineStarts.size() != measured.Widths.size())
         return false;
-    // Every line is one row: each part's thread makes the records of its own lines, in a block whose
-    // fresh pages were taken at once (faults taken side by side wait for one another).
-    TLine* const records = FLines->TakeRecords(logicalLines);
-    TPointerList<TLine> rows;
-    rows.ResizeUnfilled(logicalLines, logicalLines / 16 + 64);
-    std::vector<int32_t> widest(static_cast<size_t>(n), 0);
-    RunParts(n, [&](int k) {
-        int32_t start = measured.Starts[static_cast<size_t>(k)];
-        int32_t line = firstLine[static_cast<size_t>(k)];
-        int32_t& max = widest[static_cast<size_t>(k)];
-        for (const int32_t width : measured.Widths[static_cast<size_t>(k)]) {
-            const char16_t* lf = FindLF(text + start, text + length);
-            // One row, as AddRows makes it for a line that fits.
-            TLine* row = new (records + line) TLine();
-            row->LogicalLine = line;
-            row->Offset = start;
-            row->Length = static_cast<int32_t>(lf - text) - start;
-            row->LineEnd = lf < text + length ? leHardBreak : leNoBreak;
-            row->Indent = Negate(0);
-            rows.Set(line, row);
-            max = std::max(max, width);
-            start = static_cast<int32_t>(lf - text) + 1;
-            ++line;
-        }
-    });
-    FMaxLineWidth = *std::max_element(widest.begin(), widest.end());
-    FLines->SwapLines(rows);
+    int32_t widest = 0;
+    for (size_t k = 0; k < measured.Widths.size(); ++k) {
+        if (measured.LineStarts[k].size() != measured.Lines(k))
+            return false;
+        widest = std::max(widest, measured.MaxFit[k]);
+        for (const int32_t width : measured.Widths[k])
+            widest = std::max(widest, width);
+    }
+    starts.Starts = std::move(measured.LineStarts);
+    starts.TextLength = length;
+    FLines->AdoptStarts(std::move(starts));
+    FMaxLineWidth = widest;
     return true;
 }
 
@@ -529,14 +533,19 @@ void TNotePadStrings::RowsOneByOne(const char16_t* text, int32_t length, int32_t
 {
     TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
     FLines->ReserveRecords(logicalLines);
-    // The measured widths, part after part, in line order: -1 past their end.
+    // The measured widths, part after part, in line order: -1 past their end. A part's first lines
+    // that fit stand for the widest of them, which is all the widest row needs of each.
     size_t part = 0, inPart = 0;
     const auto nextMeasured = [&]() -> int32_t {
-        while (measured && part < measured->Widths.size() && inPart >= measured->Widths[part].size()) {
+        while (measured && part < measured->Widths.size() && inPart >= measured->Lines(part)) {
             ++part;
             inPart = 0;
         }
-        return measured && part < measured->Widths.size() ? measured->Widths[part][inPart++] : -1;
+        if (!measured || part >= measured->Widths.size())
+            return -1;
+        const size_t at = inPart++;
+        const auto fitFirst = static_cast<size_t>(measured->FitFirst[part]);
+        return at < fitFirst ? measured->MaxFit[part] : measured->Widths[part][at - fitFirst];
     };
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {

@@ -47,7 +47,15 @@ public:
 
     // Display lines.
     PLine GetItem(int32_t index) const noexcept { return FLines->Get(index); }
+    // The logical line of a display line, without making its record where it waits to be made: for
+    // walks over every row that need nothing else.
+    int32_t RowLogicalLine(int32_t index) const noexcept { return FLines->LogicalLine(index); }
     int32_t GetCount() const noexcept { return FLines->Count(); }
+    // Whether rows of an opened text wait for their records (made as they are first read), and making
+    // up to `rows` more of them while the program idles; see TLineList::MakeWaiting. No text, row or
+    // event changes: only the first edit after an open becomes cheap.
+    bool RowsWaiting() const noexcept { return FLines->Lazy(); }
+    bool MakeWaitingRows(int32_t rows) noexcept { return FLines->MakeWaiting(rows); }
 
     // Update cycle (NotePadStrings.cpp).
     void BeginUpdate();
@@ -361,14 +369,21 @@ private:
     // The logical lines of a large text measured on several threads, part by part of the text.
     struct TMeasuredParts {
         std::vector<int32_t> Starts;              // each part's first unit, then the text's length
-        std::vector<std::vector<int32_t>> Widths; // each part's lines in order
+        std::vector<std::vector<int32_t>> Widths; // each part's lines in order (but see FitFirst)
+        std::vector<std::vector<int32_t>> LineStarts; // each part's lines' first units, when asked for
+        // With line starts, a part's lines before its first one of width -1 or -2 keep no width of
+        // their own (an open of a text whose every line fits writes no width): FitFirst[k] lines, the
+        // widest MaxFit[k] wide; Widths[k] then holds the lines after them. Without, FitFirst is 0.
+        std::vector<int32_t> FitFirst, MaxFit;
         bool AllFit = false;                      // no width is -1
+        // The lines measured in part k.
+        size_t Lines(size_t k) const noexcept { return static_cast<size_t>(FitFirst[k]) + Widths[k].size(); }
     };
     // For a large text without wrap indents, on several threads: the width of every logical line that
-    // is one row of units with shared widths, -1 for the others (laid out one by one); false when the
-    // text is not shared out.
+    // is one row of units with shared widths, -1 for the others (laid out one by one), and with
+    // lineStarts where each line begins; false when the text is not shared out.
     bool MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                TMeasuredParts& measured);
+                                TMeasuredParts& measured, bool lineStarts = false);
     // The widths of the whole logical lines of a long run of rows that need laying out (a replace-all
     // through the text), measured on several threads before the incremental re-wrap walks them: the
     // line of logical number FirstLogical + k has Widths[k] (-1: lay it out row by row). Only lines that
@@ -391,9 +406,10 @@ private:
     // Fills widths for the rows first..last of WrapDirty; false (widths empty) when there are too few
     // lines to share out, or wrap indents are on.
     bool MeasureDirtyLinesInParallel(int32_t first, int32_t last, TDirtyWidths& widths);
-    // The rows of a text whose lines all measured as one row each, made on several threads; false
-    // (nothing done) when the parts do not add up to logicalLines.
-    bool RowsInParallel(const char16_t* text, int32_t length, int32_t logicalLines, const TMeasuredParts& measured);
+    // The rows of a text whose lines all measured as one row each, from where the lines begin: their
+    // records are made as they are read (TLineList::AdoptStarts); false (nothing done) when the parts
+    // do not add up to logicalLines.
+    bool RowsFromStarts(int32_t length, int32_t logicalLines, TMeasuredParts& measured);
     // The rows made line by line, with the measured widths where there are any.
     void RowsOneByOne(const char16_t* text, int32_t length, int32_t logicalLines, bool typed,
                       const TMeasuredParts* measured);

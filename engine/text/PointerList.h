@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 template <class T>
@@ -25,6 +27,8 @@ public:
     T* Last() const noexcept { return FItems[FTop - 1]; }
     // The raw slots, for walking many items without the index arithmetic of operator[].
     T* const* Items() const noexcept { return FItems.get(); }
+    // One slot as a place to store to, for a list whose items are filled as they are first read.
+    T*& Slot(int32_t index) const noexcept { return FItems[index]; }
 
     void Add(T* item)
     {
@@ -70,18 +74,13 @@ public:
         FItems[0] = nullptr;
     }
 
-    // Makes the list count items long for the caller to set every one of them (each slot once, from any
-    // thread) before any other use; the items are not cleared here, but their fresh pages are taken at
-    // once: writers side by side each taking theirs fault by fault wait for one another. Room for
-    // `spare` more items stays behind them.
-    void ResizeUnfilled(int32_t count, int32_t spare)
+    // Makes the list count null items long, for the caller to fill slot by slot as they are first read,
+    // with room for `spare` more items behind them. The slots come from the system zeroed and are not
+    // written here: a slot's page costs a fresh page only once it is read or written.
+    void ResizeCleared(int32_t count, int32_t spare)
     {
         const int64_t capacity = static_cast<int64_t>(count) + std::max(spare, 1) + 1;
-        auto items = std::make_unique_for_overwrite<T*[]>(static_cast<size_t>(capacity));
-        AdviseLargePages(items.get(), static_cast<size_t>(capacity) * sizeof(T*));
-        TouchPagesInParallel(items.get(), static_cast<size_t>(count) * sizeof(T*));
-        std::fill(items.get() + count, items.get() + capacity, nullptr);
-        FItems = std::move(items);
+        FItems = ZeroedSlots(capacity);
         FCapacity = static_cast<int32_t>(capacity);
         FTop = count;
     }
@@ -108,21 +107,33 @@ public:
     }
 
 private:
-    // Cleared slots. The list of a large document's lines runs to megabytes: its fresh pages are
-    // advised to be large ones, or taken in parallel, before the clearing writes them.
-    static std::unique_ptr<T*[]> ClearedSlots(int64_t count)
+    struct FreeSlots {
+        void operator()(T** slots) const noexcept { std::free(slots); }
+    };
+    using TSlots = std::unique_ptr<T*[], FreeSlots>;
+
+    // Cleared slots, from calloc: a large block comes zeroed from the system, not written here.
+    static TSlots ZeroedSlots(int64_t count)
     {
+        TSlots items(static_cast<T**>(std::calloc(static_cast<size_t>(count), sizeof(T*))));
+        if (!items)
+            throw std::bad_alloc();
+        return items;
+    }
+    // Cleared slots. The list of a large document's lines runs to megabytes: its fresh pages are
+    // advised to be large ones, or taken in parallel, before they are written.
+    static TSlots ClearedSlots(int64_t count)
+    {
+        TSlots items = ZeroedSlots(count);
         const size_t bytes = static_cast<size_t>(count) * sizeof(T*);
-        if (bytes < (size_t{4} << 20))
-            return std::make_unique<T*[]>(static_cast<size_t>(count));
-        auto items = std::make_unique_for_overwrite<T*[]>(static_cast<size_t>(count));
-        AdviseLargePages(items.get(), bytes);
-        TouchPagesInParallel(items.get(), bytes);
-        std::fill_n(items.get(), count, nullptr);
+        if (bytes >= (size_t{4} << 20)) {
+            AdviseLargePages(items.get(), bytes);
+            TouchPagesInParallel(items.get(), bytes);
+        }
         return items;
     }
 
     int32_t FCapacity;
-    std::unique_ptr<T*[]> FItems; // FItems[FTop] is always nullptr
+    TSlots FItems; // FItems[FTop] is always nullptr
     int32_t FTop = 0;
 };

@@ -2,6 +2,7 @@
 // modified flag, caret scrolling with its margins, repainting by blitting or in full, split panes.
 #include "NotePadFixture.h"
 
+#include "base/Processors.h"
 #include "engine/language/NotePadParser.h"
 #include "test/User32Calls.h"
 
@@ -394,6 +395,48 @@ TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
     serve(length / 2, 1); // a second of idle ticks
     EXPECT_EQ(s.TextBuffer().GapStart(), read) << "the gap went back to a caret not shown";
     EXPECT_EQ(s.GetText(), original);
+}
+
+TEST_F(NotePadNotifyTest, TheRowsOfAnOpenedTextAreMadeWhileIdleBeforeTheFirstKey)
+{
+    // A large text opened keeps where its lines begin and makes a row's record when it is first read;
+    // the first edit needs every record, and making a hundred megabytes' worth at once kept the first
+    // key waiting. After the paint the program makes them while it idles, reporting nothing: the first
+    // key finds them made, and the rows are those of a text laid out at once.
+    if (ProcessorCount() < 2)
+        GTEST_SKIP() << "one processor: an open lays the rows out one by one";
+    TNotePadStrings& s = View->Strings();
+    String text;
+    for (int i = 0; i < 120000; ++i)
+        text += i % 7 == 0 ? String() : u"row " + String(static_cast<size_t>(i % 23), u'w') + u"\n";
+    TTextBlock block;
+    block.Str = text;
+    s.LoadText(std::move(block));
+    ASSERT_TRUE(s.RowsWaiting()) << "the open made every record";
+    PaintNow();
+    Record(*View);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s.RowsWaiting() && std::chrono::steady_clock::now() < deadline) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Application().ProcessMessages();
+    }
+    EXPECT_FALSE(s.RowsWaiting()) << "records still wait after the program idled";
+    EXPECT_TRUE(Log.empty()) << "the idle work reported " << Log.front();
+    // The first key: a line broken near the start renumbers every row below it.
+    s.BeginUpdate();
+    s.SetAnchorOffset(3);
+    s.SetCaretOffset(3);
+    s.ReplaceSelection(u"\n", false);
+    s.EndUpdate();
+    TNotePadStrings whole(View);
+    whole.SetText(s.GetBufferText());
+    ASSERT_EQ(s.GetCount(), whole.GetCount());
+    for (int32_t i = 0; i < s.GetCount(); ++i) {
+        const TLine &got = *s.GetItem(i), &want = *whole.GetItem(i);
+        ASSERT_EQ((std::array<int32_t, 4>{got.LogicalLine, got.Offset, got.Length, got.LineEnd}),
+                  (std::array<int32_t, 4>{want.LogicalLine, want.Offset, want.Length, want.LineEnd}))
+            << "row " << i;
+    }
 }
 
 TEST_F(NotePadNotifyTest, RowsALongLineMovesBelowTheScreenAreLaidOutWhileIdle)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,6 +191,205 @@ TEST(LineListTest, RecordsOfAReservedBlockAreDistinct)
         EXPECT_EQ(list.Get(i)->Offset, i);
         EXPECT_EQ(list.Get(i)->Length, -i);
     }
+}
+
+// Rows adopted from their line starts (one row a line, as a large text's open lays them out) beside the
+// records an eager layout makes for them: a text of `lines` lines of varying length, its starts cut
+// into `parts` parts as the measuring threads cut them, and the final line without a line feed.
+struct AdoptedList {
+    TLineList List{2};
+    std::vector<TLine> Model;
+
+    AdoptedList(int32_t lines, int32_t parts)
+    {
+        TLineStarts starts;
+        int32_t offset = 0;
+        for (int32_t k = 0; k < parts; ++k) {
+            starts.FirstLine.push_back(k * lines / parts);
+            starts.Starts.emplace_back();
+            for (int32_t i = k * lines / parts; i < (k + 1) * lines / parts; ++i) {
+                starts.Starts.back().push_back(offset);
+                TLine line;
+                line.LogicalLine = i;
+                line.Offset = offset;
+                line.Length = (i * 7) % 13; // empty lines too
+                line.LineEnd = i + 1 < lines ? leHardBreak : leNoBreak;
+                Model.push_back(line);
+                offset += line.Length + 1;
+            }
+        }
+        starts.FirstLine.push_back(lines);
+        starts.TextLength = offset - 1;
+        // A layout replaces the one line a reset leaves, released first.
+        PLine first = List.TakeRecord();
+        *first = TLine();
+        List.Add(first);
+        List.ReleaseRecord(List.Get(0));
+        List.AdoptStarts(std::move(starts));
+    }
+    void ExpectAll(const std::string& where)
+    {
+        ASSERT_EQ(List.Count(), static_cast<int32_t>(Model.size())) << where;
+        for (int32_t i = 0; i < List.Count(); ++i) {
+            const TLine& got = *List.Get(i);
+            const TLine& want = Model[static_cast<size_t>(i)];
+            ASSERT_EQ(got.LogicalLine, want.LogicalLine) << where << " line " << i;
+            ASSERT_EQ(got.Offset, want.Offset) << where << " line " << i;
+            ASSERT_EQ(got.Length, want.Length) << where << " line " << i;
+            ASSERT_EQ(got.LineEnd, want.LineEnd) << where << " line " << i;
+            ASSERT_EQ(got.Indent, want.Indent) << where << " line " << i;
+            ASSERT_EQ(got.Flags, want.Flags) << where << " line " << i;
+        }
+    }
+};
+
+TEST(LineListTest, AdoptedRowsAreMadeAsReadAndKeptThroughEveryChange)
+{
+    // Each change comes after a few rows were read and one of them given parser states: the list then
+    // holds every row as an eager layout made it, with the change applied and the states kept.
+    struct Case {
+        const char* Name;
+        void (*Change)(AdoptedList& a);
+    };
+    const Case cases[] = {
+        {"reads only", [](AdoptedList&) {}},
+        {"offsets shifted",
+         [](AdoptedList& a) {
+             a.List.ShiftOffsets(40, 3);
+             for (size_t i = 40; i < a.Model.size(); ++i)
+                 a.Model[i].Offset += 3;
+         }},
+        {"rows added after the change that made the rest",
+         [](AdoptedList& a) {
+             a.List.ShiftOffsets(999, 1);
+             a.Model[999].Offset += 1;
+             for (int32_t i = 0; i < 300; ++i) { // new records: none of them a live one
+                 PLine line = a.List.TakeRecord();
+                 *line = TLine();
+                 line->Length = 1000 + i;
+                 a.List.Add(line);
+                 a.Model.push_back(*line);
+             }
+         }},
+        {"a row inserted",
+         [](AdoptedList& a) {
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             line->Offset = 5;
+             a.List.Insert(30, line);
+             a.Model.insert(a.Model.begin() + 30, *line);
+         }},
+        {"a gap filled",
+         [](AdoptedList& a) {
+             a.List.InsertGap(70, 2);
+             for (int32_t i = 0; i < 2; ++i) {
+                 PLine line = a.List.TakeRecord();
+                 *line = TLine();
+                 line->Length = 9 + i;
+                 a.List.Set(70 + i, line);
+                 a.Model.insert(a.Model.begin() + 70 + i, *line);
+             }
+         }},
+        {"rows released",
+         [](AdoptedList& a) {
+             a.List.ReleaseLines(10, 25);
+             a.Model.erase(a.Model.begin() + 10, a.Model.begin() + 35);
+         }},
+        {"a row replaced",
+         [](AdoptedList& a) {
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             line->Length = 77;
+             a.List.Set(99, line);
+             a.Model[99] = *line;
+         }},
+        {"a new list swapped in after the rows went to the pool",
+         [](AdoptedList& a) {
+             TPointerList<TLine> rows(4);
+             for (int32_t i = 0; i < a.List.Count(); ++i)
+                 a.List.ReleaseRecord(a.List.Get(i));
+             for (int32_t i = 0; i < 3; ++i) {
+                 PLine line = a.List.TakeRecord();
+                 *line = TLine();
+                 line->LogicalLine = i;
+                 rows.Add(line);
+             }
+             a.List.SwapLines(rows);
+             a.Model.assign(3, TLine());
+             for (int32_t i = 0; i < 3; ++i)
+                 a.Model[static_cast<size_t>(i)].LogicalLine = i;
+         }},
+        {"the rest made in slices while idle",
+         [](AdoptedList& a) {
+             int slices = 0;
+             while (a.List.MakeWaiting(64))
+                 ++slices;
+             EXPECT_EQ(slices, 1000 / 64) << "64 rows a slice";
+             EXPECT_FALSE(a.List.Lazy()) << "nothing waits once the slices are done";
+             EXPECT_FALSE(a.List.MakeWaiting(64));
+             a.List.ShiftOffsets(500, -2);
+             for (size_t i = 500; i < a.Model.size(); ++i)
+                 a.Model[i].Offset -= 2;
+         }},
+        {"a change after some slices makes the rest",
+         [](AdoptedList& a) {
+             EXPECT_TRUE(a.List.MakeWaiting(100));
+             EXPECT_TRUE(a.List.MakeWaiting(100));
+             EXPECT_TRUE(a.List.Lazy());
+             a.List.ReleaseLines(150, 10); // across the rows the slices made and those they did not
+             a.Model.erase(a.Model.begin() + 150, a.Model.begin() + 160);
+             EXPECT_FALSE(a.List.MakeWaiting(100));
+         }},
+        {"every row released, one added",
+         [](AdoptedList& a) {
+             a.List.ReleaseAll();
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             a.List.Add(line);
+             a.Model.assign(1, TLine());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AdoptedList a(1000, 3);
+        ASSERT_TRUE(a.List.Lazy());
+        // What a first paint reads: a screen of rows and the last one; one row takes parser states.
+        for (int32_t i = 60; i < 90; ++i)
+            a.List.Get(i);
+        EXPECT_EQ(a.List.Record(999).LineEnd, leNoBreak);
+        a.List.Record(80).Flags = 5;
+        a.Model[80].Flags = 5;
+        const PLine kept = a.List.Get(80);
+        EXPECT_EQ(a.List.Get(80), kept) << "a row read again is the same record";
+        c.Change(a);
+        a.ExpectAll(c.Name);
+    }
+}
+
+TEST(LineListTest, AdoptedRowsReadOnSeveralThreadsAreMadeOnce)
+{
+    // The parser's threads read their parts' rows and the row before each part at once: every thread
+    // must see one record a row, whole.
+    AdoptedList a(200000, 8);
+    constexpr int Threads = 8;
+    std::vector<std::vector<PLine>> seen(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            auto& mine = seen[static_cast<size_t>(t)];
+            mine.resize(a.Model.size());
+            // Every thread reads every row, each from its own place on, so that they meet everywhere.
+            const auto n = static_cast<int32_t>(a.Model.size());
+            for (int32_t k = 0; k < n; ++k) {
+                const int32_t i = (k + t * n / Threads) % n;
+                mine[static_cast<size_t>(i)] = a.List.Get(i);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 1; t < Threads; ++t)
+        ASSERT_EQ(seen[static_cast<size_t>(t)], seen[0]) << "thread " << t << " got other records";
+    a.ExpectAll("after the threads");
 }
 
 } // namespace

@@ -177,4 +177,65 @@ TEST(ParallelLayoutTest, ReplaceAllRewrapsAsOneThread)
     }
 }
 
+// A large text opened on several threads has its rows' records made as they are read: edits, an undo
+// and a re-wrap after a first screen was read give the text and rows of a text laid out by one thread.
+TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
+{
+    String text;
+    for (int i = 0; i < 3000; ++i)
+        text += i % 5 == 0 ? String() : u"line " + String(static_cast<size_t>(i % 17), u'x') + u" 全角\n";
+    text += u"last line without a line feed";
+    struct Case {
+        const char* name;
+        void (*Edit)(TNotePadStrings& s);
+    };
+    const Case cases[] = {
+        {"nothing but reads", [](TNotePadStrings&) {}},
+        {"a character typed mid-text", [](TNotePadStrings& s) { s.Replace(u"y", 20000, 0); }},
+        {"a line broken in two", [](TNotePadStrings& s) { s.Replace(u"\n", 30001, 0); }},
+        {"lines deleted across parts", [](TNotePadStrings& s) { s.Replace(u"", 100, 40000); }},
+        {"an edit undone", [](TNotePadStrings& s) {
+             s.Replace(u"one\ntwo", 5000, 10);
+             s.Undo();
+         }},
+        {"the last line edited", [](TNotePadStrings& s) { s.Replace(u"!", s.GetTextLength(), 0); }},
+        {"a line broken after the rows were made while idle", [](TNotePadStrings& s) {
+             while (s.MakeWaitingRows(100)) {
+             }
+             s.Replace(u"\n", 30001, 0);
+         }},
+        {"a re-wrap to a narrow column", [](TNotePadStrings& s) { s.SetWrapColumn(12); }},
+        {"the text reloaded", [](TNotePadStrings& s) {
+             TTextBlock again;
+             again.Str = s.GetText();
+             s.LoadText(std::move(again));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto open = [&](int32_t linesPerThread, TNotePadStrings& store) {
+            const LinesPerThread lines(linesPerThread);
+            store.FLineBreak = false;
+            store.SetWrapColumn(8000);
+            TTextBlock block;
+            block.Str = text;
+            store.LoadText(std::move(block));
+        };
+        SharingMeasurer oneMeasurer, sharedMeasurer;
+        TNotePadStrings one(&oneMeasurer), shared(&sharedMeasurer);
+        open(1 << 30, one);
+        open(7, shared);
+        EXPECT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy()) << "the rows wait to be read";
+        // A first screen and the last row, as a paint and the scroll range read them.
+        for (int32_t i = 1200; i < 1240; ++i)
+            shared.GetItem(i);
+        shared.GetItem(shared.GetCount() - 1);
+        c.Edit(one);
+        c.Edit(shared);
+        EXPECT_EQ(shared.GetText(), one.GetText());
+        EXPECT_EQ(Shapes(shared), Shapes(one));
+        EXPECT_EQ(shared.MaxLineWidth(), one.MaxLineWidth());
+    }
+}
+
 } // namespace
