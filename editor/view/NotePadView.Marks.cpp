@@ -22,6 +22,9 @@ namespace {
 // Highlight-flag bits of MarkBuffer.
 constexpr char16_t mbMisspelling = 0x01, mbBracket = 0x02, mbAutoMarker = 0x04, mbSearchHit = 0x08,
                    mbMultiSelection = 0x10, mbSelection = 0x20;
+// How far past a row's end its misspelt words are looked for: a word that runs on further is longer
+// than any the checker accepts.
+constexpr int32_t SpellReachPastRow = LongestCheckedWord + 1;
 // Bits of a marker slot.
 constexpr uint8_t slUnsaved = 1, slSaved = 2, slBookmark = 4, slSearchHit = 8;
 
@@ -292,12 +295,18 @@ void TNotePadView::MarkMisspellings(int32_t line)
     const int32_t size = static_cast<int32_t>(std::min(MarkBuffer.size(), TokenBuffer.size()));
     int32_t start = SearchStart(line);
     const char16_t* text = s.TextBase(start);
-    // The checker only reports words that end inside the scanned window, so the window runs to the
-    // end of the logical line: a word that wraps onto the next row is then found from this row too.
+    // The checker only reports words that end inside the scanned window, so the window runs on into
+    // the logical line's next rows: a word that wraps onto the next row is then found from this row
+    // too. It ends SpellReachPastRow units past the row (or at the line's end): no word the checker
+    // accepts is that long, and a row of a line of many megabytes reads only the words near it
+    // rather than all the rest of its line, for each row painted.
+    const int32_t reach = l.Offset + l.Length + SpellReachPastRow;
     int32_t lastRow = line;
-    while (lastRow < s.GetCount() - 1 && s.GetItem(lastRow)->LineEnd == leSoftWrap)
+    while (lastRow < s.GetCount() - 1 && s.GetItem(lastRow)->LineEnd == leSoftWrap
+           && s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length < reach)
         ++lastRow;
-    const int32_t end = std::min(length, s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length + 1);
+    const int32_t end =
+        std::min({length, s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length + 1, reach});
     bool done = false;
     while (!done && SpellChecker->FindMisspelling(text, length, start, end, true)) {
         const int32_t p = SpellChecker->MisspellPos(), n = SpellChecker->MisspellLen();

@@ -12,6 +12,7 @@
 #include "base/FileAccess.h"
 #include "base/TextServices.h"
 
+#include <algorithm>
 #include <memory>
 
 
@@ -285,11 +286,25 @@ bool THunSpell::AddWord(const String& s)
     return saved;
 }
 
-void THunSpell::IgnoreWord(const String& s) { FIgnoreList.insert(UpperCase(s)); }
+void THunSpell::IgnoreWord(const String& s)
+{
+    FIgnoreList.insert(UpperCase(s));
+    FLongestIgnored = std::max(FLongestIgnored, s.size());
+}
 
-void THunSpell::ClearIgnoreList() { FIgnoreList.clear(); }
+void THunSpell::ClearIgnoreList()
+{
+    FIgnoreList.clear();
+    FLongestIgnored = 0;
+}
 
-bool THunSpell::Accepted(StringView word) const { return Library().spell(FHandle, ToLibrary(word).c_str()) != 0; }
+bool THunSpell::Accepted(StringView word) const
+{
+    // A run of letters of many megabytes is not converted for the library only to be refused.
+    if (word.size() > static_cast<size_t>(LongestCheckedWord))
+        return false;
+    return Library().spell(FHandle, ToLibrary(word).c_str()) != 0;
+}
 
 // A candidate is not checked when it holds a digit, is blank, is ignored, or (with IgnoreUpperCase)
 // is written in capitals and connectors only.
@@ -305,7 +320,7 @@ bool THunSpell::Skipped(const char16_t* text, int start, int stop) const
     }
     if (TrimBlanks(word).empty())
         return true;
-    if (FIgnoreList.count(UpperCase(word)))
+    if (word.size() <= FLongestIgnored && FIgnoreList.count(UpperCase(word)))
         return true;
     return IgnoreUpperCase && allUpper;
 }
@@ -326,6 +341,11 @@ bool THunSpell::FindMisspelling(const char16_t* text, int textLength, int startP
         // The unit at end closes a word that runs up to it (the NUL at the end of the text).
         for (int i = startPos; i <= end; ++i) {
             const int cls = SpellClass(text, i, startPos, end);
+            // A word that the limit cuts is too long to be accepted once its part in the scan is: it
+            // is reported as far as the scan reaches.
+            if (i == end && cls == prevClass && IsWordClass(cls) && i - candStart > LongestCheckedWord
+                && !Skipped(text, candStart, i))
+                return report(candStart, i);
             if (cls != prevClass) {
                 if (!IsWordClass(prevClass)) {
                     candStart = i;

@@ -11,6 +11,10 @@
 // The Windows code page of a dictionary's charset name (its SET line); 0 = the system ANSI code page.
 int CharsetToCodePage(const String& charset);
 
+// The library rejects a word of 300 bytes or more as it would be given them (100 in a code page other
+// than UTF-8), and each UTF-16 unit makes at least one byte: no longer word is ever accepted.
+inline constexpr int LongestCheckedWord = 299;
+
 // One per program, used on the main thread. Without the library or a dictionary it finds nothing.
 class THunSpell {
 public:
@@ -66,6 +70,7 @@ private:
     String FName;
     std::vector<String> FUserWords;
     std::unordered_set<String> FIgnoreList; // upper-cased: the list ignores case
+    size_t FLongestIgnored = 0; // units of the longest ignored word: a longer one is never in the list
     bool FSaveFailed = false;
     int FMisspellPos = 0;
     int FMisspellLen = 0;

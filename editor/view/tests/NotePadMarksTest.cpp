@@ -13,6 +13,7 @@
 #include "editor/view/SharedEngines.h"
 #include "framework/Menus.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,42 @@ TEST_F(NotePadMarksTest, AMisspeltWordAcrossAWrapIsMarkedOnBothRowsInEnabledGrou
     View->GetSuggestions(start, length, list);
     EXPECT_EQ(start, -1) << "a correct word before a misspelt one";
     EXPECT_TRUE(list.empty());
+}
+
+// A line of megabytes wrapped into rows: each row painted checks the words near it, not every word to
+// the end of its line (painting such a file, or any search's progress over it, took minutes), and a
+// run of letters longer than any word still shows as misspelt on each of its rows.
+TEST_F(NotePadMarksTest, RowsOfAVeryLongLineCheckOnlyTheWordsNearThem)
+{
+    THunSpell spell;
+    ASSERT_TRUE(THunSpell::LibraryLoaded());
+    spell.LoadDictionary(u"en_US");
+    ASSERT_TRUE(spell.Opened());
+    SpellChecker = &spell;
+    String words;
+    for (int i = 0; i < 300000; ++i)
+        words += u"the house ";
+    const struct {
+        const char* name;
+        String text;
+        std::string marks; // of each row checked
+    } cases[] = {
+        {"correct words", words, "...................."},
+        {"one run of letters", String(3000000, u'a'), "^^^^^^^^^^^^^^^^^^^^"},
+    };
+    for (const auto& c : cases) {
+        Wrapped(c.text, 20);
+        View->SetSpellCheck(true);
+        const int rows = View->Strings().GetCount();
+        ASSERT_GT(rows, 100000) << c.name;
+        const auto t0 = std::chrono::steady_clock::now();
+        // A screenful of rows at the start, in the middle and at the end.
+        for (const int first : {0, rows / 2, rows - 41})
+            for (int row = first; row < first + 40; ++row)
+                EXPECT_EQ(Marks(row, 0x01), c.marks) << c.name << ", row " << row;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(seconds, 2.0) << c.name;
+    }
 }
 
 TEST_F(NotePadMarksTest, SuggestionsAndWordsFarIntoALongTextReadOnlyNearTheirRow)

@@ -102,6 +102,38 @@ TEST_F(HunSpellTest, FindMisspellingTable)
     }
 }
 
+// A scan whose limit cuts a word reports it when the part it reads is already longer than any word the
+// library accepts (a line of megabytes of letters is checked a row at a time); a shorter cut word is
+// not closed.
+TEST_F(HunSpellTest, WordCutByTheLimitIsReportedOnceTooLongToAccept)
+{
+    const String run(2 * LongestCheckedWord, u'a');
+    const struct {
+        const char* name;
+        String text;
+        int limit;
+        int pos, len; // 0: nothing found
+    } cases[] = {
+        {"cut past the longest", u"good " + run, 5 + LongestCheckedWord + 1, 6, LongestCheckedWord + 1},
+        {"cut at the longest", u"good " + run, 5 + LongestCheckedWord, 0, 0},
+        {"ends at the text's end", u"good " + run, 5 + 2 * LongestCheckedWord, 6, 2 * LongestCheckedWord},
+        {"capitals", String(2 * LongestCheckedWord, u'A'), LongestCheckedWord + 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool found =
+            spell.FindMisspelling(c.text.c_str(), static_cast<int>(c.text.size()), 0, c.limit, true);
+        EXPECT_EQ(found, c.len != 0);
+        if (found) {
+            EXPECT_EQ(spell.MisspellPos(), c.pos);
+            EXPECT_EQ(spell.MisspellLen(), c.len);
+        }
+    }
+    // A word the user ignored is still ignored when it is long.
+    spell.IgnoreWord(run);
+    EXPECT_FALSE(spell.FindMisspelling(run.c_str(), static_cast<int>(run.size()), 0, static_cast<int>(run.size()), true));
+}
+
 TEST_F(HunSpellTest, CapitalsCheckedWhenNotIgnored)
 {
     spell.IgnoreUpperCase = false;
