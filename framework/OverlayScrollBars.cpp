@@ -282,7 +282,8 @@ void TOverlayScrollBars::InvalidateChangedScrollWindows(const std::function<void
         // A hidden overlay is invalid as a whole once it is shown again.
         if (!overlay || !overlay->HandleAllocated() || !(::GetWindowLongW(overlay->Handle(), GWL_STYLE) & WS_VISIBLE))
             continue;
-        if (!overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
+        if (!overlay->Shown || !(Layout(overlay->Vertical) == overlay->ShownLayout) ||
+            !overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
             InvalidateWhole(*overlay);
     }
 }
@@ -322,6 +323,14 @@ TRect TOverlayScrollBars::BarRect(bool vertical) const
     const TSystemBar system = SystemBar(vertical);
     const TBarMetrics m = Metrics();
     return vertical ? VertBarRect(system, m) : HorzBarRect(system, m);
+}
+
+TOverlayLayout TOverlayScrollBars::Layout(bool vertical) const
+{
+    const TBarRects r = Rects();
+    const TRect& bar = vertical ? r.VBar : r.HBar;
+    const TRect& thumb = vertical ? r.VThumb : r.HThumb;
+    return {{bar.Left, bar.Top, bar.Right, bar.Bottom}, {thumb.Left, thumb.Top, thumb.Right, thumb.Bottom}, States};
 }
 
 TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical,
@@ -367,6 +376,7 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
         return;
     if (RepaintedByOwner && !OwnerJustPainted && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
         return;
+    const TOverlayLayout layout = Layout(overlay.Vertical);
     TOverlayPicture picture = MakePicture(overlay.Vertical, PaintBar);
     if (!picture)
         return;
@@ -382,6 +392,7 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
         return;
     }
     overlay.Shown = std::move(picture);
+    overlay.ShownLayout = layout;
 }
 
 void TOverlayScrollBars::NcMouseMove(POINT screen)

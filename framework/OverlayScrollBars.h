@@ -20,6 +20,14 @@
 class TOverlayScrollBars;
 class TTimer;
 
+// Where a bar and its thumb lie and the states of the parts: a picture drawn for another layout is
+// another picture.
+struct TOverlayLayout {
+    int Bar[4]{}, Thumb[4]{}; // left, top, right, bottom
+    TBarStates States;
+    friend bool operator==(const TOverlayLayout&, const TOverlayLayout&) = default;
+};
+
 // A bar's picture drawn off screen (32-bit pixels, top-down), to tell whether a repaint would change
 // what an overlay shows.
 struct TOverlayPicture {
@@ -53,6 +61,7 @@ public:
     // What the window shows over its whole area since its last full paint (empty: not known), and
     // whether the paint that is due covers the whole window.
     TOverlayPicture Shown;
+    TOverlayLayout ShownLayout; // the layout Shown was drawn for
     bool DueWhole = false;
     void WndProc(TMessage& message) override;
 
@@ -110,8 +119,9 @@ public:
     void FreeScrollWindows();
     void ShowScrollWindows(bool show);
     void InvalidateScrollWindows();
-    // Invalidates only the overlays whose picture is not the one they show, each drawn off screen by
-    // draw (the owner's drawing of a bar, as PaintBar draws it) to compare. A repaint that would
+    // Invalidates only the overlays whose picture is not the one they show: one whose layout changed
+    // at once, the others drawn off screen by draw (the owner's drawing of a bar, as PaintBar draws
+    // it) to compare. A repaint that would
     // change nothing costs paint messages and their round trips to the window server (under Wine,
     // after every key), and most keys change nothing on the bars.
     void InvalidateChangedScrollWindows(const std::function<void(HDC dc, bool vertical)>& draw);
@@ -148,6 +158,7 @@ public:
 private:
     // The bar's rectangle in the owner's window coordinates, and its picture as PaintBar draws it.
     TRect BarRect(bool vertical) const;
+    TOverlayLayout Layout(bool vertical) const;
     TOverlayPicture MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw) const;
     void InvalidateWhole(TOverlayScrollWindow& overlay);
     TRect OverlayRect(bool vertical, const TBarRects& rects) const;
