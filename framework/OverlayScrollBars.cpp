@@ -6,6 +6,7 @@
 #include "framework/Timer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,12 @@ int SystemMetricForDpi(int index, int dpi) noexcept
 }
 
 } // namespace
+
+bool TOverlayPicture::SameAs(const TOverlayPicture& other) const noexcept
+{
+    return Bits && other.Bits && Width == other.Width && Height == other.Height &&
+           std::memcmp(Bits, other.Bits, static_cast<size_t>(Width) * Height * sizeof(uint32_t)) == 0;
+}
 
 bool IsWindows11OrLater() noexcept
 {
@@ -180,6 +187,9 @@ void TOverlayScrollBars::PlaceOverlay(TOverlayScrollWindow& overlay, const TRect
     if (placed && shown && ((flags & SWP_NOZORDER) || !::GetWindow(overlay.Handle(), GW_HWNDPREV)))
         return;
     ::SetWindowPos(overlay.Handle(), HWND_TOP, left, top, rect.Width(), rect.Height(), flags | SWP_NOACTIVATE);
+    // A window shown anew is invalid as a whole.
+    if (!shown)
+        overlay.DueWhole = true;
 }
 
 void TOverlayScrollBars::CreateScrollWindows()
@@ -200,8 +210,10 @@ void TOverlayScrollBars::CreateScrollWindows()
         overlay->HandleNeeded();
         const TRect r = OverlayRect(vertical, rects);
         PlaceOverlay(*overlay, r, SWP_NOZORDER);
-        if (!r.IsEmpty())
+        if (!r.IsEmpty()) {
             ::ShowWindow(overlay->Handle(), SW_SHOWNA);
+            overlay->DueWhole = true;
+        }
         (vertical ? VertScrollWindow : HorzScrollWindow) = std::move(overlay);
     }
     Updating = false;
@@ -239,8 +251,18 @@ void TOverlayScrollBars::FreeScrollWindows()
 void TOverlayScrollBars::ShowScrollWindows(bool show)
 {
     for (TOverlayScrollWindow* overlay : {VertScrollWindow.get(), HorzScrollWindow.get()})
-        if (overlay && overlay->HandleAllocated())
+        if (overlay && overlay->HandleAllocated()) {
+            const bool wasShown = (::GetWindowLongW(overlay->Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
             ::ShowWindow(overlay->Handle(), show ? SW_SHOWNA : SW_HIDE);
+            if (show && !wasShown)
+                overlay->DueWhole = true;
+        }
+}
+
+void TOverlayScrollBars::InvalidateWhole(TOverlayScrollWindow& overlay)
+{
+    ::InvalidateRect(overlay.Handle(), nullptr, FALSE);
+    overlay.DueWhole = true;
 }
 
 void TOverlayScrollBars::InvalidateScrollWindows()
@@ -249,7 +271,21 @@ void TOverlayScrollBars::InvalidateScrollWindows()
         return;
     for (TOverlayScrollWindow* overlay : {VertScrollWindow.get(), HorzScrollWindow.get()})
         if (overlay && overlay->HandleAllocated())
-            ::InvalidateRect(overlay->Handle(), nullptr, FALSE);
+            InvalidateWhole(*overlay);
+}
+
+void TOverlayScrollBars::InvalidateChangedScrollWindows(const std::function<void(HDC dc, bool vertical)>& draw)
+{
+    if (Updating)
+        return;
+    for (TOverlayScrollWindow* overlay : {VertScrollWindow.get(), HorzScrollWindow.get()}) {
+        // A hidden overlay is invalid as a whole once it is shown again.
+        if (!overlay || !overlay->HandleAllocated() || !(::GetWindowLongW(overlay->Handle(), GWL_STYLE) & WS_VISIBLE))
+            continue;
+        if (!overlay->Shown || !(Layout(overlay->Vertical) == overlay->ShownLayout) ||
+            !overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
+            InvalidateWhole(*overlay);
+    }
 }
 
 void TOverlayScrollBars::RepaintScrollWindows()
@@ -258,7 +294,7 @@ void TOverlayScrollBars::RepaintScrollWindows()
         return;
     for (TOverlayScrollWindow* overlay : {VertScrollWindow.get(), HorzScrollWindow.get()})
         if (overlay && overlay->HandleAllocated()) {
-            ::InvalidateRect(overlay->Handle(), nullptr, FALSE);
+            InvalidateWhole(*overlay);
             ::UpdateWindow(overlay->Handle());
         }
 }
@@ -282,21 +318,81 @@ void TOverlayScrollBars::PaintSizeBox(HBRUSH brush, bool singleBorder)
     ::FillRect(dc.Get(), &box, brush);
 }
 
+TRect TOverlayScrollBars::BarRect(bool vertical) const
+{
+    const TSystemBar system = SystemBar(vertical);
+    const TBarMetrics m = Metrics();
+    return vertical ? VertBarRect(system, m) : HorzBarRect(system, m);
+}
+
+TOverlayLayout TOverlayScrollBars::Layout(bool vertical) const
+{
+    const TBarRects r = Rects();
+    const TRect& bar = vertical ? r.VBar : r.HBar;
+    const TRect& thumb = vertical ? r.VThumb : r.HThumb;
+    return {{bar.Left, bar.Top, bar.Right, bar.Bottom}, {thumb.Left, thumb.Top, thumb.Right, thumb.Bottom}, States};
+}
+
+TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical,
+                                                const std::function<void(HDC dc, bool vertical)>& draw) const
+{
+    TOverlayPicture picture;
+    const TRect bar = BarRect(vertical);
+    if (!draw || bar.Width() <= 0 || bar.Height() <= 0)
+        return picture;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = bar.Width();
+    info.bmiHeader.biHeight = -bar.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    TBitmapHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ScopedMemoryDC memory;
+    if (!bitmap || !bits || !memory.Get())
+        return picture;
+    {
+        const ScopedSelectObject select(memory.Get(), bitmap.Get());
+        ::SetWindowOrgEx(memory.Get(), bar.Left, bar.Top, nullptr);
+        draw(memory.Get(), vertical);
+    }
+    ::GdiFlush();
+    picture.Bitmap = std::move(bitmap);
+    picture.Bits = static_cast<const uint32_t*>(bits);
+    picture.Width = bar.Width();
+    picture.Height = bar.Height();
+    return picture;
+}
+
 void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
 {
+    const bool whole = std::exchange(overlay.DueWhole, false);
+    // Whatever is not drawn now leaves the window's picture unknown.
+    const TOverlayPicture shown = std::move(overlay.Shown);
+    overlay.Shown = {};
     if (!PaintBar || !FOwner.HandleAllocated() || FOwner.Width() <= 0 || FOwner.Height() <= 0 ||
         !::IsWindowVisible(FOwner.Handle()))
         return;
     if (RepaintedByOwner && !OwnerJustPainted && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
         return;
-    const bool vertical = overlay.Vertical;
-    const TSystemBar system = SystemBar(vertical);
-    const TBarMetrics m = Metrics();
-    const TRect bar = vertical ? VertBarRect(system, m) : HorzBarRect(system, m);
-    POINT old{};
-    ::SetWindowOrgEx(dc, bar.Left, bar.Top, &old);
-    PaintBar(dc, vertical);
-    ::SetWindowOrgEx(dc, old.x, old.y, nullptr);
+    const TOverlayLayout layout = Layout(overlay.Vertical);
+    TOverlayPicture picture = MakePicture(overlay.Vertical, PaintBar);
+    if (!picture)
+        return;
+    {
+        ScopedMemoryDC source(dc);
+        const ScopedSelectObject select(source.Get(), picture.Bitmap.Get());
+        ::BitBlt(dc, 0, 0, picture.Width, picture.Height, source.Get(), 0, 0, SRCCOPY);
+    }
+    // A paint of part of the window (one the system asked for) leaves the rest as it was: when the
+    // picture changed meanwhile, the whole window is painted again.
+    if (!whole && !picture.SameAs(shown)) {
+        InvalidateWhole(overlay);
+        return;
+    }
+    overlay.Shown = std::move(picture);
+    overlay.ShownLayout = layout;
 }
 
 void TOverlayScrollBars::NcMouseMove(POINT screen)

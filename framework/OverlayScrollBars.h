@@ -6,16 +6,50 @@
 // paints the bars and decides when the handlers run.
 #pragma once
 
+#include "framework/GdiHandle.h"
 #include "framework/ScrollBarGeometry.h"
 #include "framework/WinControl.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TOverlayScrollBars;
 class TTimer;
+
+// Where a bar and its thumb lie and the states of the parts: a picture drawn for another layout is
+// another picture.
+struct TOverlayLayout {
+    int Bar[4]{}, Thumb[4]{}; // left, top, right, bottom
+    TBarStates States;
+    friend bool operator==(const TOverlayLayout&, const TOverlayLayout&) = default;
+};
+
+// A bar's picture drawn off screen (32-bit pixels, top-down), to tell whether a repaint would change
+// what an overlay shows.
+struct TOverlayPicture {
+    TBitmapHandle Bitmap;
+    const uint32_t* Bits = nullptr; // the bitmap's own pixels
+    int Width = 0, Height = 0;
+
+    TOverlayPicture() noexcept = default;
+    TOverlayPicture(TOverlayPicture&& other) noexcept { *this = std::move(other); }
+    TOverlayPicture& operator=(TOverlayPicture&& other) noexcept
+    {
+        if (this != &other) {
+            Bitmap = std::move(other.Bitmap);
+            Bits = std::exchange(other.Bits, nullptr);
+            Width = std::exchange(other.Width, 0);
+            Height = std::exchange(other.Height, 0);
+        }
+        return *this;
+    }
+    explicit operator bool() const noexcept { return Bits != nullptr; }
+    bool SameAs(const TOverlayPicture& other) const noexcept;
+};
 
 // The overlay window of one bar: it answers HTTRANSPARENT, erases nothing and lets its bars' owner
 // paint the bar into its window DC.
@@ -24,6 +58,11 @@ public:
     explicit TOverlayScrollWindow(TComponent* owner) : TWinControl(owner) {}
     TOverlayScrollBars* Bars = nullptr; // not owned; cleared before the window is freed
     bool Vertical = false;
+    // What the window shows over its whole area since its last full paint (empty: not known), and
+    // whether the paint that is due covers the whole window.
+    TOverlayPicture Shown;
+    TOverlayLayout ShownLayout; // the layout Shown was drawn for
+    bool DueWhole = false;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -80,6 +119,12 @@ public:
     void FreeScrollWindows();
     void ShowScrollWindows(bool show);
     void InvalidateScrollWindows();
+    // Invalidates only the overlays whose picture is not the one they show: one whose layout changed
+    // at once, the others drawn off screen by draw (the owner's drawing of a bar, as PaintBar draws
+    // it) to compare. A repaint that would
+    // change nothing costs paint messages and their round trips to the window server (under Wine,
+    // after every key), and most keys change nothing on the bars.
+    void InvalidateChangedScrollWindows(const std::function<void(HDC dc, bool vertical)>& draw);
     // Invalidates and paints each overlay at once.
     void RepaintScrollWindows();
     // The corner square between the bars, filled with the brush, in the owner's window DC.
@@ -111,6 +156,11 @@ public:
     void ScrollHere(POINT screen, bool vertical);
 
 private:
+    // The bar's rectangle in the owner's window coordinates, and its picture as PaintBar draws it.
+    TRect BarRect(bool vertical) const;
+    TOverlayLayout Layout(bool vertical) const;
+    TOverlayPicture MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw) const;
+    void InvalidateWhole(TOverlayScrollWindow& overlay);
     TRect OverlayRect(bool vertical, const TBarRects& rects) const;
     void PlaceOverlay(TOverlayScrollWindow& overlay, const TRect& rect, UINT flags);
     void Changed()

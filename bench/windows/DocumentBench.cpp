@@ -116,7 +116,25 @@ double LoadAverage()
 // One kind of step: its times to the end of its last paint (ms), where the slowest spent its time, the
 // times until the queue is empty (a timer's tick due meanwhile runs after the paint), and the idle
 // work the message loop runs after each step once the queue is empty (ms).
+// One message of a step as the message loop handled it: what and for which window, from when (ms
+// after the step's start) to the next message or the step's end.
+struct StepMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    HWND Window = nullptr;
+    double Start = 0, End = 0;
+};
+
+// A step slower than SlowStepMs, with the messages that ran in it.
+struct SlowStep {
+    size_t Index = 0;
+    double Ms = 0;
+    std::vector<StepMessage> Messages;
+};
+constexpr double SlowStepMs = 12;
+
 struct StepFigures {
+    std::vector<SlowStep> Slow;
     std::vector<double> Ms, Drained, Idle;
     double Cpu = 0; // this process's processor time in the steps, seconds (the server's and X's apart)
     size_t Slowest = 0;
@@ -136,6 +154,11 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
     std::chrono::steady_clock::time_point paintStart, paintEnd;
     bool painted = false, inPaint = false;
     const auto savedOnMessage = app.OnMessage;
+    std::chrono::steady_clock::time_point stepStart;
+    std::vector<StepMessage> messages; // of the step that runs
+    const auto sinceStart = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - stepStart).count();
+    };
     app.OnMessage = [&](MSG& msg, bool& handled) {
         const auto now = std::chrono::steady_clock::now();
         if (inPaint)
@@ -145,6 +168,9 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
             painted = true;
             paintStart = now;
         }
+        if (!messages.empty())
+            messages.back().End = sinceStart(now);
+        messages.push_back({msg.message, msg.wParam, msg.hwnd, sinceStart(now), 0});
         if (savedOnMessage)
             savedOnMessage(msg, handled);
     };
@@ -179,11 +205,15 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
                 ::GlobalFindAtomA(("vesk step " + std::to_string(kinds.size()) + " " + std::to_string(i)).c_str());
             if (sampler)
                 sampler->SetStep(static_cast<int>(kinds.size()) * count + i);
+            messages.clear();
             const double cpu = ProcessSeconds();
             const auto start = std::chrono::steady_clock::now();
+            stepStart = start;
             step(i);
             pump();
             const auto end = std::chrono::steady_clock::now();
+            if (!messages.empty())
+                messages.back().End = sinceStart(end);
             if (inPaint || !painted)
                 paintEnd = end;
             inPaint = false;
@@ -193,6 +223,8 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
             if (marks)
                 ::GlobalFindAtomA("vesk step end");
             f.Ms.push_back(std::chrono::duration<double, std::milli>(paintEnd - start).count());
+            if (f.Ms.back() > SlowStepMs)
+                f.Slow.push_back({f.Ms.size() - 1, f.Ms.back(), messages});
             f.Drained.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             if (f.Ms.back() >= f.Ms[f.Slowest]) {
                 f.Slowest = f.Ms.size() - 1;
@@ -236,6 +268,44 @@ const char* const StepNames[] = {"a typed key (middle)",       "Backspace (middl
                                  "Enter (middle)",             "Ctrl+End (from Ctrl+Home)",
                                  "Page Down (from the middle)", "a wheel notch (from the middle)"};
 
+// A message's name, and its window's role (the editor pane or another window).
+std::string MessageName(const StepMessage& m, HWND pane)
+{
+    std::string name;
+    switch (m.Msg) {
+    case WM_PAINT: name = "WM_PAINT"; break;
+    case WM_TIMER: name = "WM_TIMER " + std::to_string(m.WParam); break;
+    case WM_CHAR: name = "WM_CHAR"; break;
+    case WM_KEYDOWN: name = "WM_KEYDOWN"; break;
+    case WM_KEYUP: name = "WM_KEYUP"; break;
+    case WM_MOUSEWHEEL: name = "WM_MOUSEWHEEL"; break;
+    default: {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%04X", m.Msg);
+        name = hex;
+    }
+    }
+    if (m.Window == pane)
+        return name + " (pane)";
+    char cls[64] = "";
+    if (m.Window)
+        ::GetClassNameA(m.Window, cls, sizeof cls);
+    return name + " (" + (m.Window ? cls : "thread") + ")";
+}
+
+// The slow steps of each kind: when each message of the step started and how long it ran, the
+// time before the first (posting the input) and after the last message counted apart.
+void PrintSlowSteps(const std::vector<StepFigures>& kinds, HWND pane)
+{
+    for (size_t k = 0; k < kinds.size(); ++k)
+        for (const SlowStep& slow : kinds[k].Slow) {
+            std::printf("  slow step: %s, step %zu, %.2f ms:", StepNames[k], slow.Index + 1, slow.Ms);
+            for (const StepMessage& m : slow.Messages)
+                std::printf(" [%.1f +%.1f %s]", m.Start, m.End - m.Start, MessageName(m, pane).c_str());
+            std::printf("\n");
+        }
+}
+
 void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
 {
     for (size_t k = 0; k < kinds.size(); ++k) {
@@ -262,6 +332,7 @@ void Interactions(TEditorForm& doc, int runs, int count)
         std::printf(" run %d (load average %.2f before, %.2f after, %u processors):\n", run, loadBefore,
                     LoadAverage(), std::thread::hardware_concurrency());
         PrintResponsiveness(kinds, count);
+        PrintSlowSteps(kinds, pane.Handle());
     }
     TStepSampler sampler;
     const auto kinds = Responsiveness(pane, count, &sampler);

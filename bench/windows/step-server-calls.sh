@@ -6,10 +6,12 @@
 # server process, and on a loaded machine each may wait for the server to be scheduled: their number
 # is the figure that the load does not change.
 #   usage: bench/windows/step-server-calls.sh [windows build folder=build/windows] [megabytes=10] [top=12]
+#          [text=keys: lines; line: one line]
 set -euo pipefail
 build=$(cd "${1:-build/windows}" && pwd)
 megabytes=${2:-10}
 top=${3:-12}
+text=${4:-keys}
 trace=$(mktemp)
 trap 'rm -f "$trace"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
@@ -21,8 +23,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -f -d2 2>"$2" &
   sleep 1
-  rc=0; VESK_STEP_MARKS=1 /usr/lib/wine/wine64 "$0/bench/windows/DocumentBench.exe" keys "$1" 1 >/dev/null 2>&1 || rc=$?
-  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$megabytes" "$trace"
+  rc=0; VESK_STEP_MARKS=1 /usr/lib/wine/wine64 "$0/bench/windows/DocumentBench.exe" "$3" "$1" 1 >/dev/null 2>&1 || rc=$?
+  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$megabytes" "$trace" "$text"
 # Requests are lines "tid: name( ... )"; replies carry " = ". Only the first run's steps count (the
 # sampled run after it repeats the marks).
 awk -v top="$top" 'BEGIN { kind = -1 }

@@ -196,8 +196,7 @@ void TNotePadEx::PaintMarkers(HDC dc, bool vertical, const TRect& track)
     const int32_t lines = FStrings->GetCount();
     const int32_t scrollMax = MarkerScrollMaximum();
     const TSize size{track.Width(), track.Height()};
-    const TSize& cached = vertical ? FVertMarkerSize : FHorzMarkerSize;
-    if (MarkersDirty || !(cached == size) || CachedScrollMax != scrollMax || CachedLineCount != lines)
+    if (MarkerCacheStale(vertical, track, lines, scrollMax, colors, BarDpi()))
         RebuildMarkerCache(vertical, track, lines, scrollMax);
 
     // Marked pixels turn white through the mask, then take their colour; the rest stays as it was.
@@ -227,6 +226,20 @@ void TNotePadEx::PaintMarkers(HDC dc, bool vertical, const TRect& track)
             Fill(dc, {s.Start, track.Top + 1, s.End, track.Bottom}, colors.Caret);
         }
     }
+}
+
+bool TNotePadEx::MarkerCacheStale(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax,
+                                  const TMarkerColors& colors, int dpi) const noexcept
+{
+    const TSize size{track.Width(), track.Height()};
+    if (MarkersDirty || !((vertical ? FVertMarkerSize : FHorzMarkerSize) == size) || CachedScrollMax != scrollMax ||
+        CachedLineCount != lines || !(FCachedColors == colors) || FCachedKinds != FOptions.ScrollBarMarkers ||
+        FCachedDpi != dpi)
+        return true;
+    for (int32_t i = 0; i < FStrings->GetScrollBarMarkerCount(); ++i)
+        if (FCachedSlots[i] != FStrings->GetScrollBarMarker(i))
+            return true;
+    return false;
 }
 
 void TNotePadEx::RebuildMarkerCache(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax)
@@ -262,8 +275,12 @@ void TNotePadEx::RebuildMarkerCache(bool vertical, const TRect& track, int32_t l
         Fill(colorDC.Get(), rect, color);
         Fill(maskDC.Get(), rect, clWhite);
     };
+    FCachedColors = colors;
+    FCachedKinds = FOptions.ScrollBarMarkers;
+    FCachedDpi = dpi;
     const int32_t count = FStrings->GetScrollBarMarkerCount();
     for (int32_t i = 0; i < count; ++i) {
+        FCachedSlots[i] = FStrings->GetScrollBarMarker(i);
         const TSlotMarks marks = SlotMarks(FStrings->GetScrollBarMarker(i), FOptions.ScrollBarMarkers, colors);
         if (marks.Changes != clNone)
             mark(i, TMarkKind::Changes, marks.Changes);

@@ -10,12 +10,14 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 TNotePadEx::TNotePadEx(TComponent* owner) : TNotePad(owner)
 {
     FBars = std::make_unique<TOverlayScrollBars>(*this, THorzThumbRule::Editor);
     FBars->Dpi = [this] { return BarDpi(); };
     FBars->PaintBar = [this](HDC dc, bool vertical) { PaintBar(dc, vertical); };
-    FBars->StatesChanged = [this] { InvalidateScrollBars(false); };
+    FBars->StatesChanged = [this] { ScrollBarsChanged(false, false); };
     FBars->RepaintedByOwner = true; // Paint invalidates them
 }
 
@@ -80,7 +82,9 @@ void TNotePadEx::Notification(TComponent* component)
         FHorzScrollBarPopupMenu = nullptr;
 }
 
-void TNotePadEx::InvalidateScrollBars(bool markersChanged)
+void TNotePadEx::InvalidateScrollBars(bool markersChanged) { ScrollBarsChanged(markersChanged, true); }
+
+void TNotePadEx::ScrollBarsChanged(bool markersChanged, bool always)
 {
     if (!FBars || FBars->Updating)
         return;
@@ -88,11 +92,20 @@ void TNotePadEx::InvalidateScrollBars(bool markersChanged)
     FBars->OwnerJustPainted = false;
     if (markersChanged)
         MarkersDirty = true;
+    FBarsAlways = FBarsAlways || always;
     if (FMessageDepth > 0) {
         FBarsStale = true; // invalidated once the message is handled
         return;
     }
-    FBars->InvalidateScrollWindows();
+    RefreshScrollBars();
+}
+
+void TNotePadEx::RefreshScrollBars()
+{
+    if (std::exchange(FBarsAlways, false))
+        FBars->InvalidateScrollWindows();
+    else
+        FBars->InvalidateChangedScrollWindows([this](HDC dc, bool vertical) { PaintBar(dc, vertical); });
 }
 
 void TNotePadEx::InvalidateStaleScrollBars(bool afterOwnPaint)
@@ -108,7 +121,7 @@ void TNotePadEx::InvalidateStaleScrollBars(bool afterOwnPaint)
     if (!FBars || FBars->Updating ||
         (!afterOwnPaint && HandleAllocated() && ::GetUpdateRect(Handle(), nullptr, FALSE)))
         return;
-    FBars->InvalidateScrollWindows();
+    RefreshScrollBars();
     FBars->OwnerJustPainted = afterOwnPaint;
 }
 
@@ -122,7 +135,7 @@ void TNotePadEx::Paint()
     if (!OwnDrawn())
         return;
     PaintSizeBox();
-    InvalidateScrollBars(false);
+    ScrollBarsChanged(false, false);
 }
 
 void TNotePadEx::PaintSizeBox()
@@ -169,7 +182,7 @@ void TNotePadEx::UpdateNonClient()
     if (!FBars->VertScrollWindow)
         FBars->CreateScrollWindows();
     FBars->UpdateScrollWindows();
-    InvalidateScrollBars(false);
+    ScrollBarsChanged(false, false);
 }
 
 namespace {
@@ -233,7 +246,7 @@ void TNotePadEx::WndProc(TMessage& message)
     case WM_LBUTTONDOWN:
     case WM_MOUSEWHEEL:
         TNotePad::WndProc(message);
-        InvalidateScrollBars(false);
+        ScrollBarsChanged(false, false);
         return;
     case WM_CLOSE:
         message.Result = 0;
@@ -255,7 +268,7 @@ void TNotePadEx::WndProc(TMessage& message)
         bars.ClientMouseMove();
         TNotePad::WndProc(message);
         if (bars.ThumbDragging)
-            InvalidateScrollBars(false);
+            ScrollBarsChanged(false, false);
         return;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
@@ -294,7 +307,7 @@ void TNotePadEx::WMNCLButtonUp(TMessage& message)
     if (!released)
         TNotePad::WndProc(message);
     if (repaint)
-        InvalidateScrollBars(false);
+        ScrollBarsChanged(false, false);
 }
 
 void TNotePadEx::WMContextMenu(TMessage& message)

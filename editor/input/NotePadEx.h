@@ -5,9 +5,11 @@
 #pragma once
 
 #include "editor/input/NotePad.h"
+#include "editor/input/ScrollBarMarkerLayout.h"
 #include "framework/OverlayScrollBars.h"
 #include "framework/GdiHandle.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,7 +44,9 @@ public:
     TOverlayScrollBars& Bars() noexcept { return *FBars; }
     // The DPI of the bars' metrics: that of the editor window hosting the document, else 96.
     int BarDpi() const;
-    // The marker cache: valid while clean and of the current track size, line count and maximum.
+    // The marker cache: valid while clean and of the current track size, line count, maximum, slots,
+    // colours, kinds shown and DPI (so that a refresh of the marks that was not asked for still
+    // draws what they are).
     bool MarkersDirty = false;
     int32_t CachedScrollMax = 0;
     int32_t CachedLineCount = 0;
@@ -66,12 +70,17 @@ private:
     void WMContextMenu(TMessage& message);
     void WMNCLButtonUp(TMessage& message);
     void SetBarMenu(TPopupMenu*& field, TPopupMenu* menu);
+    // What the bars show may have changed: always, repaint them; else only those whose picture did.
+    void ScrollBarsChanged(bool markersChanged, bool always);
+    void RefreshScrollBars();
     void InvalidateStaleScrollBars(bool afterOwnPaint);
     // NotePadEx.Paint.cpp
     void PaintBar(HDC dc, bool vertical);
     TColor BarBackground() const noexcept;
     bool MarkersShownOn(bool vertical) const noexcept;
     void PaintMarkers(HDC dc, bool vertical, const TRect& track);
+    bool MarkerCacheStale(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax,
+                          const TMarkerColors& colors, int dpi) const noexcept;
     void RebuildMarkerCache(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax);
     int32_t MarkerScrollMaximum() const noexcept;
     bool DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi);
@@ -79,11 +88,16 @@ private:
     std::unique_ptr<TOverlayScrollBars> FBars;
     int FMessageDepth = 0;   // messages of this window being handled, nested
     bool FBarsStale = false; // the overlays wait to be invalidated at the end of the outermost one
+    bool FBarsAlways = false; // ... whether or not their pictures changed
     TPopupMenu* FVertScrollBarPopupMenu = nullptr; // not owned
     TPopupMenu* FHorzScrollBarPopupMenu = nullptr; // not owned
     // The cached marks of each bar: colours on white, and the mask of the marked pixels.
     TBitmapHandle FVertMarkerBitmap, FVertMarkerMask, FHorzMarkerBitmap, FHorzMarkerMask;
     TSize FVertMarkerSize, FHorzMarkerSize;
+    std::array<uint8_t, TNotePadStrings::ScrollBarMarkerCount> FCachedSlots{};
+    TMarkerColors FCachedColors;
+    uint8_t FCachedKinds = 0;
+    int FCachedDpi = 0;
     int FMarkerCacheBuilds = 0;
     // The arrow buttons as the theme drew them, by state, size, DPI and dark mode: the bars are
     // painted after every edit, and the theme layer takes milliseconds per arrow (under Wine tens).

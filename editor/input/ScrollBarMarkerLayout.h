@@ -52,6 +52,7 @@ TSpan CaretMarkSpan(int32_t trackStart, int32_t trackEnd, int32_t row, int32_t s
 // clWindow the built-in colour of the light or dark look.
 struct TMarkerColors {
     TColor Modified = clNone, Saved = clNone, Bookmark = clNone, Found = clNone, Caret = clNone;
+    bool operator==(const TMarkerColors&) const = default;
 };
 TMarkerColors ResolveMarkerColors(TColor modified, TColor saved, TColor bookmark, TColor found, TColor caret,
                                   bool dark) noexcept;

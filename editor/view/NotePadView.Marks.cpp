@@ -86,7 +86,7 @@ int32_t TNotePadView::SearchStart(int32_t row) const noexcept
     return s.GetItem(row)->Offset;
 }
 
-void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds)
+void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds, bool onlyChanged)
 {
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();
@@ -119,6 +119,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
     bool regexStopped = regex && RegExEngine && RegExEngine->GetStopped();
 
     int32_t prev = -1;
+    bool slotsChanged = false;
     for (int32_t i = 0; i < s.GetScrollBarMarkerCount(); ++i) {
         const int32_t from = ScrollBarSlotFirstRow(i, count), to = ScrollBarSlotLastRow(i, count);
         if (from > last || to < first)
@@ -183,8 +184,11 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
                     slot |= slSearchHit;
             }
         }
+        slotsChanged = slotsChanged || slot != s.GetScrollBarMarker(i);
         s.SetScrollBarMarker(i, slot);
     }
+    if (onlyChanged && !slotsChanged)
+        return;
     InvalidateScrollBarMarkers();
     if (SecondView)
         SecondView->InvalidateScrollBarMarkers();

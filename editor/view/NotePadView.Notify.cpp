@@ -143,9 +143,9 @@ void TNotePadView::StringsWrapped()
             StartParseAhead();
     }
     if (s.DirtyFirst() == s.DirtyLast() || idle)
-        UpdateScrollBarMarkers(first, last, 7);
+        UpdateScrollBarMarkers(first, last, 7, true);
     else
-        UpdateScrollBarMarkers(0, count - 1, 7);
+        UpdateScrollBarMarkers(0, count - 1, 7, true);
     if (NotifyEnabled && !idle) {
         FSelectMode = TMoveFlags::None;
         KeepCaretRow = true;

@@ -328,8 +328,9 @@ public:
     // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
     // gutter and ruler, background picture (engine/view).
     // Scroll-bar marker slots of rows first..last; kinds: 1 changed lines, 2 bookmarks, 4 search
-    // hits (NotePadView.Marks.cpp).
-    void UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds);
+    // hits (NotePadView.Marks.cpp). The bars repaint their marks afterwards; with onlyChanged (an
+    // edit, which changes no colour) only when a slot changed.
+    void UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds, bool onlyChanged = false);
     // The highlight bits of display line `line` in MarkBuffer, which holds that line.
     void MarkSearchHits(int32_t line);
     void MarkMisspellings(int32_t line);

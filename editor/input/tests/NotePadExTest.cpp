@@ -492,11 +492,14 @@ TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
 }
 
 // The bars invalidated while the editor handles a message are invalidated once, when it is done, and
-// not before the editor's own paint: a typed character paints each overlay once (not a paint that
-// defers to the editor's and a second after it), and a message that leaves the text alone still
-// repaints the bars.
+// not before the editor's own paint: a message that changes what a bar shows paints its overlay once
+// (not a paint that defers to the editor's and a second after it), also one that leaves the text
+// alone; a message that changes nothing on the bar does not paint it (two paint messages and their
+// round trips to the window server after every key).
 TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
 {
+    View->SetText(Lines(20)); // a line more or less moves the thumb by pixels
+    Layout();
     Style(TScrollBarStyle::GeneralColors);
     HWND overlay = Bars().VertScrollWindow->Handle();
     ASSERT_TRUE(::IsWindowVisible(overlay));
@@ -517,38 +520,48 @@ TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
     };
     pump();
     pictures = paintMessages = 0;
+    const TPoint thumb = Centre(Bars().Rects().VThumb);
+    const POINT overThumb = Screen(thumb);
+    const int d = Bars().BorderWidth();
     struct TCase {
         const char* What;
         UINT Msg;
         WPARAM WParam;
         LPARAM LParam;
+        int Paints;
     };
     const TCase cases[] = {
-        {"a typed character", WM_CHAR, 'x', 1},
-        {"a key released", WM_KEYUP, VK_RIGHT, static_cast<LPARAM>(0xC0000001u)},
-        {"a line scrolled (as by the wheel)", WM_VSCROLL, SB_LINEDOWN, 0},
+        {"a typed line break (the thumb shrinks)", WM_CHAR, '\r', 1, 1},
+        {"a line scrolled (as by the wheel)", WM_VSCROLL, SB_LINEDOWN, 0, 1},
+        {"a typed character", WM_CHAR, 'x', 1, 0},
+        {"a key released", WM_KEYUP, VK_RIGHT, static_cast<LPARAM>(0xC0000001u), 0},
+        {"the pointer onto the thumb (the text left alone)", WM_NCMOUSEMOVE, HTVSCROLL,
+         MAKELPARAM(overThumb.x, overThumb.y), 1},
+        {"the pointer into the text (the thumb cools down)", WM_MOUSEMOVE, 0, MAKELPARAM(50 - d, 50 - d), 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         pictures = paintMessages = 0;
         ::SendMessageW(View->Handle(), c.Msg, c.WParam, c.LParam);
         pump();
-        EXPECT_EQ(paintMessages, 1);
-        EXPECT_EQ(pictures, 1);
+        EXPECT_EQ(paintMessages, c.Paints);
+        EXPECT_EQ(pictures, c.Paints);
         EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
     }
-    EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
+    EXPECT_EQ(View->GetText().substr(0, 6), u"\nxline");
     EXPECT_EQ(View->TopRow(), 1);
 }
 
 // After the editor's own paint nothing is left for it to paint, so neither the editor, invalidating
 // the bars, nor the bars' paint that follows ask the window server (a round trip under Wine) whether
-// it has: a typed character asks once, when it is handled (its paint is pending: the bars wait). A
+// it has: a typed line break asks once, when it is handled (its paint is pending: the bars wait). A
 // message to the editor between its paint and the bars' (here a size message that repaints it and
 // leaves the bars alone) makes the bars ask again and wait for the editor's next paint, so that they
 // are still painted once.
 TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorAndTheBarsDoNotAsk)
 {
+    View->SetText(Lines(20)); // a line more moves the thumb by pixels
+    Layout();
     Style(TScrollBarStyle::GeneralColors);
     HWND overlay = Bars().VertScrollWindow->Handle();
     ASSERT_TRUE(::IsWindowVisible(overlay));
@@ -569,7 +582,7 @@ TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorAndTheBarsDoNotAsk)
     {
         TUser32Calls calls;
         ASSERT_TRUE(calls.Complete());
-        ::SendMessageW(View->Handle(), WM_CHAR, 'x', 1);
+        ::SendMessageW(View->Handle(), WM_CHAR, '\r', 1);
         pump();
         EXPECT_EQ(calls.Count("GetUpdateRect"), 1);
     }
@@ -577,7 +590,7 @@ TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorAndTheBarsDoNotAsk)
     EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
 
     pictures = 0;
-    ::SendMessageW(View->Handle(), WM_CHAR, 'y', 1);
+    ::SendMessageW(View->Handle(), WM_CHAR, '\r', 1);
     ::UpdateWindow(View->Handle()); // the editor's paint alone: the bars are invalid now
     ASSERT_TRUE(::GetUpdateRect(overlay, nullptr, FALSE));
     ::SendMessageW(View->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(View->ClientWidth(), View->ClientHeight()));
@@ -585,7 +598,59 @@ TEST_F(NotePadExTest, AfterItsOwnPaintTheEditorAndTheBarsDoNotAsk)
     pump();
     EXPECT_EQ(pictures, 1) << "the bars waited for the editor's paint after the size message";
     EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
-    EXPECT_EQ(View->GetText().substr(0, 6), u"xyline");
+    EXPECT_EQ(View->GetText().substr(0, 7), u"\n\nline ");
+}
+
+// An overlay that the system asks to paint in part (another window uncovered a strip of it) while
+// its picture changed paints the picture over its whole area, not the strip alone; and a paint that
+// waited for the editor's leaves what the overlay shows unknown, so that the editor's paint has it
+// painted even when the picture is the one compared before.
+TEST_F(NotePadExTest, APaintOfPartOfAnOverlayDrawsAChangedPictureWhole)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    pump();
+    const TRect bar = Bars().Rects().VBar;
+    const TPoint thumb = Centre(Bars().Rects().VThumb);
+    const auto shown = [&](TPoint p) {
+        HDC dc = ::GetDC(overlay);
+        const COLORREF pixel = ::GetPixel(dc, p.X - bar.Left, p.Y - bar.Top);
+        ::ReleaseDC(overlay, dc);
+        return pixel;
+    };
+    const TColor back = 0x402010;
+    ASSERT_EQ(shown(thumb), ColorToRGB(TintColor(back, 0.15f)));
+    // The thumb lit without telling the bars; the system invalidates a strip at the bar's bottom.
+    Bars().States.VertThumb = BarState::VertThumbHot;
+    RECT strip{0, bar.Height() - 4, bar.Width(), bar.Height()};
+    ::InvalidateRect(overlay, &strip, FALSE);
+    pump();
+    EXPECT_EQ(shown(thumb), ColorToRGB(TintColor(back, 0.3f)));
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+
+    // The strip uncovered again, with something else on it, while the editor waits to paint: the
+    // overlay's paint waits for the editor's, after which the strip is painted, although the bar's
+    // picture is the one the overlay showed before.
+    {
+        HDC dc = ::GetDC(overlay);
+        TBrushHandle brush(::CreateSolidBrush(RGB(255, 0, 255)));
+        ::FillRect(dc, &strip, brush.Get());
+        ::ReleaseDC(overlay, dc);
+    }
+    const TPoint inStrip{bar.Left + 1, bar.Bottom - 2};
+    ::SendMessageW(View->Handle(), WM_NULL, 0, 0); // the editor's last message was not its paint
+    ::InvalidateRect(View->Handle(), nullptr, FALSE);
+    ::InvalidateRect(overlay, &strip, FALSE);
+    ::SendMessageW(overlay, WM_PAINT, 0, 0);
+    ASSERT_EQ(shown(inStrip), RGB(255, 0, 255)) << "the overlay waited";
+    pump();
+    EXPECT_EQ(shown(inStrip), ColorToRGB(back));
+    EXPECT_EQ(shown(thumb), ColorToRGB(TintColor(back, 0.3f)));
 }
 
 // The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,
@@ -752,6 +817,64 @@ TEST_F(NotePadExMarkerTest, CacheRebuildsOnItsTriggersOnly)
     View->MarkersDirty = false;
     { const TBarPicture p(*View, true); }
     EXPECT_EQ(View->MarkerCacheBuilds(), builds + 2);
+}
+
+// The cached marks are those of the slots, colours, kinds and DPI they were drawn with: a slot or a
+// colour that changed without the marks being refreshed (an edit refreshes them only when it changed
+// a slot) shows in the next picture all the same.
+TEST_F(NotePadExMarkerTest, CachedMarksFollowTheirSlotsAndColours)
+{
+    View->Strings().ClearScrollBarMarkers();
+    Mark(0, SlotBit::Bookmark);
+    {
+        const TBarPicture picture(*View, true);
+        ASSERT_EQ(SlotZero(picture, TMarkKind::Bookmark), 0x404040);
+    }
+    // Dark mode takes the dark colours of the marks that have the default ones.
+    SetDarkModeActive(true);
+    {
+        const TBarPicture picture(*View, true);
+        SetDarkModeActive(false);
+        EXPECT_EQ(SlotZero(picture, TMarkKind::Bookmark), 0xC0C4C0) << "dark colours";
+    }
+    {
+        const TBarPicture picture(*View, true);
+        ASSERT_EQ(SlotZero(picture, TMarkKind::Bookmark), 0x404040);
+    }
+    View->Strings().SetScrollBarMarker(0, 0);
+    const TBarPicture picture(*View, true);
+    EXPECT_NE(SlotZero(picture, TMarkKind::Bookmark), 0x404040) << "a slot cleared";
+}
+
+// In the themed style with marks, an edit repaints the bar when it changes a mark: the first key on a
+// line marks it changed, the next key on it changes nothing on the bar and does not repaint it.
+TEST_F(NotePadExMarkerTest, AnEditRepaintsTheBarWhenItChangesAMark)
+{
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    int paintMessages = 0;
+    const auto pump = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT && msg.hwnd == overlay)
+                ++paintMessages;
+            ::DispatchMessageW(&msg);
+        }
+    };
+    View->SetModified(true);
+    View->SetModified(false); // every line saved
+    View->SetCaretRow(195);   // on the screen: typing does not scroll
+    pump();
+    const int top = View->TopRow();
+    for (const auto& [key, paints] : {std::pair{u'x', 1}, std::pair{u'y', 0}}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        paintMessages = 0;
+        ::SendMessageW(View->Handle(), WM_CHAR, key, 1);
+        pump();
+        EXPECT_EQ(paintMessages, paints);
+        EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    }
+    EXPECT_EQ(View->TopRow(), top);
+    EXPECT_EQ(View->Strings().GetItem(195)->Length, 10); // "xyline 195"
 }
 
 TEST_F(NotePadExMarkerTest, CaretMarkFollowsTheCaretWithoutTheCache)
