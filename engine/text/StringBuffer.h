@@ -19,7 +19,7 @@ struct TTextBlock {
     std::unique_ptr<char16_t[]> Block;
     char16_t* Text = nullptr;
     int32_t Length = 0;
-    int32_t Capacity = 0;
+    int32_t Capacity = 0; // units of text Block has room for; it holds one more, for the closing NUL
     int32_t Size() const noexcept { return Block ? Length : static_cast<int32_t>(Str.size()); }
     char16_t* Data() noexcept { return Block ? Text : Str.data(); }
 };

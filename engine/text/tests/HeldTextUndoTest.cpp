@@ -117,7 +117,7 @@ TEST_F(HeldTextUndoTest, ANewTextIsHeldOnceAndTheFirstEditAfterItCopiesNothing)
     // A block with room to spare, as the loader makes it, so that the edit need not grow the buffer.
     TTextBlock block;
     block.Capacity = static_cast<int32_t>(after.size()) + 4096;
-    block.Block = std::make_unique<char16_t[]>(static_cast<size_t>(block.Capacity));
+    block.Block = std::make_unique<char16_t[]>(static_cast<size_t>(block.Capacity) + 1); // and its NUL
     block.Text = block.Block.get();
     block.Length = static_cast<int32_t>(after.size());
     std::copy(after.begin(), after.end(), block.Text);
