@@ -122,6 +122,21 @@ void TNotePadStrings::TradeStream(String& text, uint8_t kind)
     LayOutInsertedStream(FText->View(FAnchor.Offset, added), kind, false);
 }
 
+void TNotePadStrings::TradeHits(const TReplaceHits& hits, bool forward, uint8_t kind)
+{
+    const int32_t removed = FAnchor.Offset == FCaret.Offset ? 0 : BeginStreamDelete();
+    const int32_t remaining = FText->Length() - removed;
+    const int32_t added = forward ? hits.NewLength() : hits.OldLength();
+    FText->ReplaceHits(hits, forward); // may raise; the pane above is all that changed
+    if (removed > 0)
+        RemoveStreamLines(kind, false, removed);
+    if (added == 0)
+        return;
+    if (remaining > 0)
+        AdjustSecondPaneForInsert(FAnchor.Offset, added);
+    LayOutInsertedStream(FText->View(FAnchor.Offset, added), kind, false);
+}
+
 void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t removed)
 {
     WidenDirty(FAnchor.Y, FCaret.Y);

@@ -140,6 +140,49 @@ void TNotePadStrings::ReplaceKeepMarks(String text, int32_t offset, int32_t leng
     });
 }
 
+void TNotePadStrings::ReplaceHitsKeepMarks(TReplaceHits hits, const std::vector<int32_t>& changedLines, uint8_t kind)
+{
+    const int32_t offset = hits.Offset();
+    const int32_t length = hits.OldLength();
+    const int32_t end = offset + length;
+    // The range ReplaceKeepMarks would replace: widened over marks that follow its end.
+    const TTextPosition anchor = FAnchor, caret = FCaret;
+    SetCaretOffset(end);
+    SkipCaretForward(true);
+    const bool widened = FCaret.Offset != end;
+    FAnchor = anchor;
+    FCaret = caret;
+    // In place only where that is the same change: one pass needs hits that all move the text the
+    // same way, and a new text with CR would have its breaks converted.
+    if (hits.Empty() || widened || !hits.SameOldLength() || hits.NewText().find(u'\r') != String::npos) {
+        ReplaceKeepMarks(hits.Apply(FText->View(offset, length)), offset, length, changedLines, {}, kind);
+        return;
+    }
+    Fire(OnChanging);
+    InUpdate([&] {
+        ClearWorkLists();
+        TUndoData record;
+        record.OldBookmarks = FBookmarks.GetMarkedLines();
+        record.OldAnchor = FAnchor;
+        record.OldCaret = FCaret;
+        SetAnchorOffset(offset);
+        SetCaretOffset(end);
+        record.Offset = offset;
+        const int32_t added = hits.NewLength();
+        record.NewAnchorOffset = record.NewCaretOffset = offset + added;
+        FUndoList.CompleteUndoInBuffer();
+        auto shared = std::make_shared<const TReplaceHits>(std::move(hits));
+        TradeHits(*shared, true, 2);
+        record.Hits = std::move(shared);
+        for (auto it = changedLines.rbegin(); it != changedLines.rend(); ++it)
+            RaiseCounter(*it);
+        record.Kind = kind;
+        FinishRecord(record, added);
+        if (!IsInBatch())
+            WrapDirty();
+    });
+}
+
 void TNotePadStrings::MoveLineEntries(const std::vector<TPoint>& lineMoves)
 {
     // Every entry from the first segment's line on moves by the delta of the segment its line lies in.

@@ -87,14 +87,16 @@ void TNotePadStrings::Undo()
                 ClearWorkLists();
                 // A new text held in the buffer trades places with the old one: the record takes it.
                 const bool inBuffer = FUndoList.LastUndoInBuffer();
-                const auto oldLength = static_cast<int32_t>(r.OldText.size());
+                const auto oldLength = r.Hits ? r.Hits->OldLength() : static_cast<int32_t>(r.OldText.size());
                 if (!inBuffer)
                     FUndoList.CompleteRedoInBuffer(); // this record goes on top of it
                 SetAnchorOffset(r.Offset);
                 SetCaretOffset(FAnchor.Offset + FUndoList.LastUndoNewLength());
                 if (kind == 1)
                     LowerCounters(r.ChangesRaised);
-                if (inBuffer) {
+                if (r.Hits) { // only ever held in the buffer
+                    TradeHits(*r.Hits, false, kind);
+                } else if (inBuffer) {
                     TradeStream(r.OldText, kind);
                     r.NewText = std::exchange(r.OldText, String());
                 } else {
@@ -153,12 +155,14 @@ void TNotePadStrings::Redo()
                     break;
                 ClearWorkLists();
                 const bool inBuffer = FUndoList.LastRedoInBuffer();
-                const auto newLength = static_cast<int32_t>(r.NewText.size());
+                const auto newLength = r.Hits ? r.Hits->NewLength() : static_cast<int32_t>(r.NewText.size());
                 SetAnchorOffset(r.Offset);
                 SetCaretOffset(FAnchor.Offset + FUndoList.LastRedoOldLength());
                 if (kind == 1)
                     LowerCounters(r.ChangesLowered);
-                if (inBuffer) {
+                if (r.Hits) {
+                    TradeHits(*r.Hits, true, kind);
+                } else if (inBuffer) {
                     TradeStream(r.NewText, kind);
                     r.OldText = std::exchange(r.NewText, String());
                 } else {

@@ -182,6 +182,10 @@ public:
     // record's new text, so a replace-all of a whole document copies it once, into the buffer.
     void ReplaceKeepMarks(String text, int32_t offset, int32_t length, const std::vector<int32_t>& changedLines,
                           const std::vector<TPoint>& lineMoves, uint8_t kind);
+    // ReplaceKeepMarks of the range the hits span with their new text, applied where the text stands
+    // (TStringBuffer::ReplaceHits): the undo step keeps the hits, not the range's old and new texts.
+    // Hits the buffer cannot apply in place take the way of ReplaceKeepMarks, with the same outcome.
+    void ReplaceHitsKeepMarks(TReplaceHits hits, const std::vector<int32_t>& changedLines, uint8_t kind);
     void ReplaceNoUndo(StringView text, int32_t offset, int32_t length);
     void ReplaceKeepBookmarks(StringView text, int32_t offset, int32_t length);
     void SetSelText(StringView text);
@@ -354,6 +358,9 @@ private:
     // DeleteStream and then InsertStream of text, with the buffer's units traded for text's in place:
     // text gets the removed units (TStringBuffer::Exchange).
     void TradeStream(String& text, uint8_t kind);
+    // TradeStream of the range between anchor and caret, which the hits span, by applying them in the
+    // buffer (forward: old texts to new; otherwise back).
+    void TradeHits(const TReplaceHits& hits, bool forward, uint8_t kind);
     void DeleteBox(uint8_t kind);
     // recordMoves: every counter that moves down with its line is listed as its new line raised and its
     // old line lowered, once per unit, so that a record replayed without renumbering still moves it.

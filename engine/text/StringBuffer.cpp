@@ -4,6 +4,7 @@
 
 #include "base/FileAccess.h"
 #include "engine/text/OutOfMemory.h"
+#include "engine/text/ReplaceHits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -166,6 +167,67 @@ void TStringBuffer::Exchange(int32_t index, int32_t count, String& text)
     }
     FLength += added - count;
     FGapStart = index + added;
+    if (FGapStart == FLength)
+        FText[FLength] = 0;
+    Touch();
+}
+
+void TStringBuffer::ReplaceHits(const TReplaceHits& hits, bool forward)
+{
+    if (hits.Empty())
+        return;
+    const int32_t fromLength = forward ? hits.OldLength() : hits.NewLength();
+    const int32_t toLength = forward ? hits.NewLength() : hits.OldLength();
+    const int64_t length = static_cast<int64_t>(FLength) - fromLength + toLength;
+    if (length > MaxBufferLength)
+        throw EOutOfMemory();
+    BeforeChange();
+    if (toLength > fromLength)
+        Grow(length + 1, MaxBufferLength); // the gap behind the range takes the growth
+    const int32_t offset = hits.Offset();
+    MoveGap(offset + fromLength);
+    char16_t* range = FText + offset;
+    const size_t count = hits.Count();
+    const auto newSize = static_cast<int32_t>(hits.NewText().size());
+    const int32_t oldSize = hits.OldLength(0);
+    const int32_t fromSize = forward ? oldSize : newSize;
+    const int32_t toSize = forward ? newSize : oldSize;
+    // Where hit i stands in the range now: as recorded (in the old text), or moved by the hits before.
+    const auto from = [&](size_t i) {
+        return hits.Start(i) - offset + (forward ? 0 : static_cast<int32_t>(i) * (newSize - oldSize));
+    };
+    const auto put = [&](size_t i, char16_t* at) {
+        const StringView text = forward ? StringView(hits.NewText()) : hits.OldText(i);
+        std::memcpy(at, text.data(), text.size() * sizeof(char16_t));
+    };
+    const auto move = [](char16_t* to, const char16_t* source, int32_t units) {
+        if (to != source && units > 0)
+            std::memmove(to, source, static_cast<size_t>(units) * sizeof(char16_t));
+    };
+    if (toSize <= fromSize) { // the writer never passes the reader going forward
+        int32_t read = 0, write = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t start = from(i);
+            move(range + write, range + read, start - read);
+            write += start - read;
+            put(i, range + write);
+            write += toSize;
+            read = start + fromSize;
+        }
+        move(range + write, range + read, fromLength - read);
+    } else { // nor going backward, from the end of the grown range
+        int32_t read = fromLength, write = toLength;
+        for (size_t i = count; i-- > 0;) {
+            const int32_t end = from(i) + fromSize;
+            write -= read - end;
+            move(range + write, range + end, read - end);
+            write -= toSize;
+            put(i, range + write);
+            read = end - fromSize;
+        }
+    }
+    FLength = static_cast<int32_t>(length);
+    FGapStart = offset + toLength;
     if (FGapStart == FLength)
         FText[FLength] = 0;
     Touch();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+class TReplaceHits;
+
 // The most characters a buffer may hold: 0x3FFFFFF6.
 constexpr int32_t MaxBufferLength = 1073741814;
 
@@ -61,6 +63,12 @@ public:
     // memory for the removed text and copies nothing twice. Raises EOutOfMemory as Insert does, and
     // std::bad_alloc when text has no room for the removed units, both before anything changes.
     void Exchange(int32_t index, int32_t count, String& text);
+    // Applies hits where they stand (forward: each hit's old text becomes the new one; otherwise back):
+    // a change to a shorter text compacts the range in one pass from its start, a longer one grows the
+    // buffer once and spreads the range in one pass from its end, so nothing but the range moves and
+    // no second copy of it is made. The hits must share one old length (SameOldLength). Raises
+    // EOutOfMemory as Insert does, before anything changes.
+    void ReplaceHits(const TReplaceHits& hits, bool forward);
 
     char16_t Get(int32_t index) const noexcept { return FText[index < FGapStart ? index : index + Gap()]; }
     String Copy(int32_t index, int32_t count) const;

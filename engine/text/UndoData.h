@@ -2,9 +2,11 @@
 #pragma once
 
 #include "base/String.h"
+#include "engine/text/ReplaceHits.h"
 #include "engine/text/Selection.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct TUndoData {
@@ -15,6 +17,9 @@ struct TUndoData {
     int32_t NewCaretOffset = 0;
     String OldText;              // the removed text, LF breaks
     String NewText;              // the inserted text
+    // A replace-all applied in place: the hits stand for both texts, which stay empty; only the
+    // record the undo list holds in the buffer has them (TUndoList::PushInBuffer).
+    std::shared_ptr<const TReplaceHits> Hits;
     std::vector<int32_t> OldBookmarks; // bookmarked logical lines before, ascending
     std::vector<int32_t> NewBookmarks;
     uint8_t OldLineEnding = 0;

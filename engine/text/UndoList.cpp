@@ -169,7 +169,10 @@ void TUndoList::CompleteUndoInBuffer() const
         return;
     String text = UndoTextInBuffer();
     auto& self = const_cast<TUndoList&>(*this); // the record only gets what it already stood for
-    self.FUndoList[FInBufferIndex].NewText = std::move(text);
+    TUndoData& record = self.FUndoList[FInBufferIndex];
+    if (record.Hits) // replayed from its texts from now on, as any other record
+        record.OldText = std::exchange(record.Hits, nullptr)->Revert(text);
+    record.NewText = std::move(text);
     FInBuffer = TInBuffer::None;
 }
 
@@ -179,7 +182,10 @@ void TUndoList::CompleteRedoInBuffer() const
         return;
     const TUndoData& r = FRedoList.back();
     auto& self = const_cast<TUndoList&>(*this);
-    self.FRedoList.back().OldText = FInBufferText->Copy(r.Offset, FInBufferLength);
+    TUndoData& record = self.FRedoList.back();
+    record.OldText = FInBufferText->Copy(r.Offset, FInBufferLength);
+    if (record.Hits)
+        record.NewText = std::exchange(record.Hits, nullptr)->Apply(record.OldText);
     FInBuffer = TInBuffer::None;
 }
 
@@ -188,6 +194,8 @@ TUndoData TUndoList::PeekUndo() const
     TUndoData record = FUndoList.back();
     if (LastUndoInBuffer())
         record.NewText = UndoTextInBuffer();
+    if (record.Hits)
+        record.OldText = std::exchange(record.Hits, nullptr)->Revert(record.NewText);
     return record;
 }
 
@@ -196,6 +204,8 @@ TUndoData TUndoList::PeekRedo() const
     TUndoData record = FRedoList.back();
     if (LastRedoInBuffer())
         record.OldText = FInBufferText->Copy(record.Offset, FInBufferLength);
+    if (record.Hits)
+        record.NewText = std::exchange(record.Hits, nullptr)->Apply(record.OldText);
     return record;
 }
 
