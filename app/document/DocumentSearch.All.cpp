@@ -527,12 +527,11 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
     const auto added = static_cast<int32_t>(with.size());
     TNotePadStrings& s = pad.Strings();
     const int32_t n = s.GetTextLength(), bound = n - tail;
-    const int32_t rangeStart = position;
-    String out = ReservedOutput(n - rangeStart);
+    // The store applies the hits where the text stands: no new text of the whole range is built.
+    TReplaceHits hits(with);
     TLineData data;
-    int32_t copied = rangeStart;  // the unchanged text is taken up to here
-    int32_t rangeEnd = rangeStart; // the end of the last replaced match in the unchanged text
-    int32_t outEnd = 0;            // the end of the last replacement in the output
+    String line;             // the logical line holding the matches, replaced as far as searched
+    int32_t copied = position; // the text is searched from here on
     int32_t further = 0;
     bool cancelled = false;
     uint32_t tick = GetTickCount32();
@@ -544,33 +543,29 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             --lineStart;
         const int32_t lineEnd = static_cast<int32_t>(std::find(text + position, text + n, u'\n') - text);
         data.AddLine(data.LineOf(text, lineStart));
-        // The line goes into the output as it is, and its matches are replaced there one after the
-        // other, each search seeing the replacements before it.
-        AppendOutput(out, text + copied, static_cast<size_t>(lineEnd - copied), lineEnd - rangeStart, n - rangeStart);
-        const auto line = static_cast<int32_t>(out.size()) - (lineEnd - lineStart); // where it starts in out
+        // The line's matches are replaced in a copy of it one after the other, each search seeing the
+        // replacements before it; the hits are noted in the unchanged text.
+        line.assign(text + lineStart, static_cast<size_t>(lineEnd - lineStart));
         // Units of the document's tail inside this line: no match may reach into them.
         const int32_t lineTail = std::max(0, lineEnd - bound);
         int32_t at = position - lineStart, shift = 0;
         for (;;) {
-            rangeEnd = lineStart + at - shift + length;
-            if (added == length) {
-                std::copy(with.begin(), with.end(), out.begin() + line + at);
-            } else {
-                ReserveOutput(out, static_cast<size_t>(std::max(added - length, 0)), lineEnd - rangeStart,
-                              n - rangeStart);
-                out.replace(static_cast<size_t>(line + at), static_cast<size_t>(length), with);
-            }
+            const int32_t hit = lineStart + at - shift;
+            hits.Add(hit, StringView(text + hit, static_cast<size_t>(length)));
+            if (added == length)
+                std::copy(with.begin(), with.end(), line.begin() + at);
+            else
+                line.replace(static_cast<size_t>(at), static_cast<size_t>(length), with);
             shift += added - length;
             at += added;
-            outEnd = line + at;
             Report(tick, further + 1, lineStart + at - shift, n);
             if (FHost.SearchCancelled()) {
                 cancelled = true;
                 break;
             }
-            const auto lineLength = static_cast<int32_t>(out.size()) - line;
+            const auto lineLength = static_cast<int32_t>(line.size());
             int32_t found = 0, foundLength = 0;
-            if (!FindForward(out.c_str() + line, lineLength, at, lineLength - lineTail, found, foundLength))
+            if (!FindForward(line.c_str(), lineLength, at, lineLength - lineTail, found, foundLength))
                 break;
             at = found;
             length = foundLength;
@@ -584,7 +579,6 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             break;
         ++further;
     }
-    out.resize(static_cast<size_t>(outEnd));
-    pad.ReplaceAllText(std::move(out), rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
+    pad.ReplaceAllHits(std::move(hits), data.Lines, 2);
     return further;
 }

@@ -9,6 +9,7 @@
 #include "base/String.h"
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/FuzzyOptions.h"
+#include "engine/text/ReplaceHits.h"
 #include "engine/text/TextPosition.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
     // text is handed over: a replace-all's new text may be as large as the document.
     virtual void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                                 const std::vector<TPoint>& shifts, uint8_t lineCountChanged) = 0;
+    // The same for a literal replacement of hits that leaves the line count as it is.
+    virtual void ReplaceAllHits(TReplaceHits hits, const std::vector<int32_t>& lines, uint8_t kind) = 0;
     virtual int32_t ScrollX() = 0;
     virtual void SetScrollX(int32_t pixels) = 0;
     virtual int32_t TopRow() = 0;

@@ -38,6 +38,10 @@ public:
     {
         FPad.ReplaceAllText(std::move(text), start, length, lines, shifts, lineCountChanged);
     }
+    void ReplaceAllHits(TReplaceHits hits, const std::vector<int32_t>& lines, uint8_t kind) override
+    {
+        FPad.ReplaceAllHits(std::move(hits), lines, kind);
+    }
     int32_t ScrollX() override { return FPad.ScrollX(); }
     void SetScrollX(int32_t pixels) override { FPad.SetScrollX(pixels); }
     int32_t TopRow() override { return FPad.TopRow(); }

@@ -25,6 +25,14 @@ void TNotePad::ReplaceAllText(String text, int32_t start, int32_t length, const 
     FStrings->ReplaceKeepMarks(std::move(text), start, length, lines, ranges, kind);
 }
 
+void TNotePad::ReplaceAllHits(TReplaceHits hits, const std::vector<int32_t>& lines, uint8_t kind)
+{
+    FKeepX = -1;
+    if (!FStrings->IsInBatch())
+        FStrings->Selections().SetAllKeepX(-1);
+    FStrings->ReplaceHitsKeepMarks(std::move(hits), lines, kind);
+}
+
 void TNotePad::LoadText(String text)
 {
     TTextBlock block;

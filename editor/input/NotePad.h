@@ -90,6 +90,8 @@ public:
     // A text passed as an rvalue moves into the store's undo record without a copy.
     void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                         const std::vector<TPoint>& ranges, uint8_t kind);
+    // The same for a literal replacement of hits, applied where the text stands.
+    void ReplaceAllHits(TReplaceHits hits, const std::vector<int32_t>& lines, uint8_t kind);
     // The whole text as a freshly loaded file: no undo step, not modified. Pass the loaded text as an
     // rvalue and it moves into the store without a copy.
     void LoadText(String text);

@@ -58,6 +58,13 @@ public:
         FStrings.ReplaceKeepMarks(std::move(text), start, length, lines, shifts, lineCountChanged);
         ReplaceSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     }
+    void ReplaceAllHits(TReplaceHits hits, const std::vector<int32_t>& lines, uint8_t kind) override
+    {
+        ++ReplaceCalls;
+        const auto t = std::chrono::steady_clock::now();
+        FStrings.ReplaceHitsKeepMarks(std::move(hits), lines, kind);
+        ReplaceSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
     int32_t ScrollX() override { return X; }
     void SetScrollX(int32_t pixels) override { X = pixels; }
     int32_t TopRow() override { return Top; }
