@@ -128,6 +128,11 @@ void TNotePadStrings::TradeHits(const TReplaceHits& hits, bool forward, uint8_t 
     const int32_t remaining = FText->Length() - removed;
     const int32_t added = forward ? hits.NewLength() : hits.OldLength();
     FText->ReplaceHits(hits, forward); // may raise; the pane above is all that changed
+    if (ShiftRowsOverHits(hits, forward, kind, removed, added)) {
+        if (remaining > 0 && added > 0)
+            AdjustSecondPaneForInsert(FAnchor.Offset - added, added);
+        return;
+    }
     if (removed > 0)
         RemoveStreamLines(kind, false, removed);
     if (added == 0)
@@ -135,6 +140,70 @@ void TNotePadStrings::TradeHits(const TReplaceHits& hits, bool forward, uint8_t 
     if (remaining > 0)
         AdjustSecondPaneForInsert(FAnchor.Offset, added);
     LayOutInsertedStream(FText->View(FAnchor.Offset, added), kind, false);
+}
+
+bool TNotePadStrings::ShiftRowsOverHits(const TReplaceHits& hits, bool forward, uint8_t kind, int32_t removed,
+                                         int32_t added)
+{
+    TLineList& lines = *FLines;
+    const int32_t first = FAnchor.Y, last = FCaret.Y;
+    // Lines cannot move where no line feed comes or goes, and no counter or mark moves for these
+    // kinds; rows that wrap would be joined into their lines and wrapped afresh.
+    if (kind < 2 || hits.LineFeeds() || removed == 0 || (added == 0 && first != last))
+        return false;
+    for (int32_t r = first; r < last; ++r)
+        if (lines.Record(r).LineEnd != leHardBreak)
+            return false;
+    // The dirty rows as the removal of the rows and the lay-out of the new text leave them.
+    WidenDirty(first, last);
+    if (added > 0) {
+        if (FDirtyLast > first)
+            FDirtyLast += last - first;
+        FDirtyLast = std::max(FDirtyLast, last);
+    }
+    const int32_t oldSize = hits.OldLength(0);
+    const auto newSize = static_cast<int32_t>(hits.NewText().size());
+    const int32_t delta = forward ? newSize - oldSize : oldSize - newSize; // per hit
+    const size_t count = hits.Count();
+    const auto start = [&](size_t i) { // where hit i stands in the text before this change
+        return hits.Start(i) + (forward ? 0 : static_cast<int32_t>(i) * (newSize - oldSize));
+    };
+    // Rows above the last are made afresh by the lay-out (no parser states); the last is the first
+    // row's record, which keeps its states; all take the first row's indent.
+    const TLine head = *lines.Get(first);
+    int32_t shift = 0;
+    size_t h = 0;
+    for (int32_t r = first; r <= last; ++r) {
+        TLine& line = *lines.Get(r);
+        const int32_t end = line.Offset + line.Length;
+        size_t in = 0;
+        while (h < count && start(h) <= end) {
+            ++h;
+            ++in;
+        }
+        line.Offset += shift;
+        line.Length += static_cast<int32_t>(in) * delta;
+        shift += static_cast<int32_t>(in) * delta;
+        line.Indent = head.Indent;
+        if (r < last) {
+            line.Flags = line.ParserState = line.ParserState2 = 0;
+        } else {
+            line.Flags = head.Flags;
+            line.ParserState = head.ParserState;
+            line.ParserState2 = head.ParserState2;
+        }
+        if (in > 0)
+            line.NeedsLayout = 1;
+    }
+    lines.ShiftOffsets(last + 1, added - removed);
+    FAnchor.Offset += added;
+    FAnchor.Y = last;
+    FAnchor.X = FAnchor.Offset - lines.Get(last)->Offset;
+    FCaret = FAnchor;
+    FChangedLines.Trim();
+    FBookmarks.Trim();
+    SetModified();
+    return true;
 }
 
 void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t removed)

@@ -361,6 +361,10 @@ private:
     // TradeStream of the range between anchor and caret, which the hits span, by applying them in the
     // buffer (forward: old texts to new; otherwise back).
     void TradeHits(const TReplaceHits& hits, bool forward, uint8_t kind);
+    // The rows of the range TradeHits changed, updated from the hits where they cannot have moved
+    // lines: the same rows, records and marks that removing the range's rows and laying out its new
+    // text gives, with only the rows holding hits left to lay out. False (nothing done) otherwise.
+    bool ShiftRowsOverHits(const TReplaceHits& hits, bool forward, uint8_t kind, int32_t removed, int32_t added);
     void DeleteBox(uint8_t kind);
     // recordMoves: every counter that moves down with its line is listed as its new line raised and its
     // old line lowered, once per unit, so that a record replayed without renumbering still moves it.

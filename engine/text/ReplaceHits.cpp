@@ -25,6 +25,8 @@ void TReplaceHits::Add(int32_t offset, StringView removed)
             FEnds.push_back(static_cast<int32_t>(FOld.size()));
         }
     }
+    if (removed.find(u'\n') != StringView::npos)
+        FLineFeeds = true;
     FStarts.push_back(offset);
     FRemoved += length;
     FOldLength = offset + length - FStarts.front();

@@ -12,7 +12,10 @@
 // (a case-blind search), and are then kept one after the other.
 class TReplaceHits {
 public:
-    explicit TReplaceHits(String newText = String()) : FNew(std::move(newText)) {}
+    explicit TReplaceHits(String newText = String())
+        : FNew(std::move(newText)), FLineFeeds(FNew.find(u'\n') != String::npos)
+    {
+    }
 
     void Add(int32_t offset, StringView removed);
 
@@ -29,6 +32,8 @@ public:
     // the same amount and one pass in one direction can apply the change in place.
     bool SameOldLength() const noexcept { return FSameLength; }
     const String& NewText() const noexcept { return FNew; }
+    // Whether the new text or a removed one holds a line feed: then the change moves lines.
+    bool LineFeeds() const noexcept { return FLineFeeds; }
     int32_t Start(size_t i) const noexcept { return FStarts[i]; }
     StringView OldText(size_t i) const noexcept;
     int32_t OldLength(size_t i) const noexcept { return static_cast<int32_t>(OldText(i).size()); }
@@ -49,4 +54,5 @@ private:
     int64_t FRemoved = 0; // units all hits removed
     int32_t FOldLength = 0;
     bool FSameLength = true;
+    bool FLineFeeds = false;
 };
