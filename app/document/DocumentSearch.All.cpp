@@ -535,6 +535,22 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
     int32_t further = 0;
     bool cancelled = false;
     uint32_t tick = GetTickCount32();
+    const TSearchSettings& o = Options();
+    if (!o.FindFuzzy && !o.FindWholeWord) {
+        // A plain match reads only its own units, never the replacement before it: the matches in the
+        // replaced line are those of the unchanged text, found without copying any line.
+        const char16_t* text = s.TextPtr(0);
+        for (;;) {
+            hits.Add(position, StringView(text + position, static_cast<size_t>(length)));
+            data.AddLine(data.LineOf(text, position));
+            Report(tick, further + 1, position + length, n);
+            if (FHost.SearchCancelled() || !FindForward(text, n, position + length, bound, position, length))
+                break;
+            ++further;
+        }
+        pad.ReplaceAllHits(std::move(hits), data.Lines, 2);
+        return further;
+    }
     for (;;) {
         const char16_t* text = s.TextPtr(0);
         // The logical line holding the match: its text without the line feed.

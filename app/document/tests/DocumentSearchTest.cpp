@@ -333,6 +333,8 @@ TEST_F(SearchFixture, ReplaceStrategiesAgree)
         {"over several lines", u"ab\nxab ab\n\nab", u"ab", u"c", u"c\nxc c\n\nc", 3},
         {"to nothing", u"-a-a-", u"a", u"", u"---", 1},
         {"the text after the last match stays", u"ab ab tail", u"ab", u"AB", u"AB AB tail", 1},
+        // Matches of different cases: the undo gives each its own case back.
+        {"matches in any case", u"Ab aB\nab AB", u"ab", u"x", u"x x\nx x", 3},
         // The new text outgrows the room reserved for it, early or only near its end.
         {"growing ten times", String(3000, u'a'), u"a", u"aaaaaaaaaa", String(30000, u'a'), 2999},
         {"growing only at the end", String(20000, u'b') + String(2000, u'a'), u"a", u"aaaa",
