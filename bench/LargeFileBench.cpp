@@ -389,8 +389,8 @@ int main(int argc, char** argv)
     }
 
     // Replace all of a frequent word as the document form runs it: every match found by the editor's
-    // search, the new text of the range from the first to the last match and the touched lines built in
-    // one pass, then one replacement of that range in the store (one undo step, re-wrapped). vim runs
+    // search and the touched lines gathered in one pass, then one replacement of the hits in place in
+    // the store (one undo step, re-wrapped). vim runs
     // :%s on the file (its open alone subtracted); sed streams the file. Then the first key typed at the
     // caret the replace left, at once and after half a second of the program's idle ticks: the replace
     // must not leave work that a key pays for.
@@ -409,9 +409,9 @@ int main(int argc, char** argv)
                 search.SetMatchCase(true);
                 const int32_t length = s->GetTextLength();
                 const char16_t* text = s->TextPtr(0);
-                // The matches and their lines first, then the range's new text in a string of its
-                // exact size, handed over to the store.
-                std::vector<int32_t> lines, starts;
+                // The matches and their lines, handed to the store, which replaces them in place.
+                std::vector<int32_t> lines;
+                TReplaceHits found(u"memory");
                 int32_t logical = 0, counted = 0;
                 for (int32_t p, from = 0; (p = search.Find(text, length, from, length, true)) > 0;) {
                     const int32_t start = p - 1;
@@ -419,22 +419,13 @@ int main(int argc, char** argv)
                     counted = start;
                     if (lines.empty() || lines.back() != logical)
                         lines.push_back(logical);
-                    starts.push_back(start);
+                    found.Add(start, StringView(text + start, 6));
                     from = start + 6;
                 }
-                const auto count = static_cast<int32_t>(starts.size());
-                const int32_t first = count ? starts.front() : 0, end = count ? starts.back() + 6 : 0;
-                // Room as the document form's replace-all takes it for a text this large.
-                String replaced = ReservedText(static_cast<size_t>(end - first));
-                int32_t copied = first;
-                for (const int32_t start : starts) {
-                    replaced.append(text + copied, static_cast<size_t>(start - copied));
-                    replaced += u"memory";
-                    copied = start + 6;
-                }
+                const auto count = static_cast<int32_t>(found.Count());
                 const auto t2 = Clock::now();
                 const double cpu2 = CpuNow();
-                s->ReplaceKeepMarks(std::move(replaced), first, end - first, lines, {}, 2);
+                s->ReplaceHitsKeepMarks(std::move(found), lines, 2);
                 const double wall = Seconds(t), wall2 = Seconds(t2);
                 const double cpuAll = CpuNow() - cpu, cpuStore = CpuNow() - cpu2;
                 IdleFor(*s, idleMs);
