@@ -148,18 +148,21 @@ bool TNotePadStrings::ShiftRowsOverHits(const TReplaceHits& hits, bool forward, 
     TLineList& lines = *FLines;
     const int32_t first = FAnchor.Y, last = FCaret.Y;
     // Lines cannot move where no line feed comes or goes, and no counter or mark moves for these
-    // kinds; rows that wrap would be joined into their lines and wrapped afresh.
+    // kinds.
     if (kind < 2 || hits.LineFeeds() || removed == 0 || (added == 0 && first != last))
         return false;
+    int32_t breaks = 0, lastLine = first; // the hard breaks in the range, the row its last line starts on
     for (int32_t r = first; r < last; ++r)
-        if (lines.Record(r).LineEnd != leHardBreak)
-            return false;
+        if (lines.Record(r).LineEnd == leHardBreak) {
+            ++breaks;
+            lastLine = r + 1;
+        }
     // The dirty rows as the removal of the rows and the lay-out of the new text leave them.
     WidenDirty(first, last);
     if (added > 0) {
         if (FDirtyLast > first)
-            FDirtyLast += last - first;
-        FDirtyLast = std::max(FDirtyLast, last);
+            FDirtyLast += breaks;
+        FDirtyLast = std::max(FDirtyLast, first + breaks);
     }
     const int32_t oldSize = hits.OldLength(0);
     const auto newSize = static_cast<int32_t>(hits.NewText().size());
@@ -168,8 +171,8 @@ bool TNotePadStrings::ShiftRowsOverHits(const TReplaceHits& hits, bool forward, 
     const auto start = [&](size_t i) { // where hit i stands in the text before this change
         return hits.Start(i) + (forward ? 0 : static_cast<int32_t>(i) * (newSize - oldSize));
     };
-    // Rows above the last are made afresh by the lay-out (no parser states); the last is the first
-    // row's record, which keeps its states; all take the first row's indent.
+    // The lay-out makes the range's lines afresh (no parser states) but the last, which is the first
+    // row's record and keeps its states; all take the first row's indent.
     const TLine head = *lines.Get(first);
     int32_t shift = 0;
     size_t h = 0;
@@ -185,14 +188,15 @@ bool TNotePadStrings::ShiftRowsOverHits(const TReplaceHits& hits, bool forward, 
         line.Length += static_cast<int32_t>(in) * delta;
         shift += static_cast<int32_t>(in) * delta;
         line.Indent = head.Indent;
-        if (r < last) {
+        if (r != lastLine) {
             line.Flags = line.ParserState = line.ParserState2 = 0;
         } else {
             line.Flags = head.Flags;
             line.ParserState = head.ParserState;
             line.ParserState2 = head.ParserState2;
         }
-        if (in > 0)
+        // The rows of a wrapped line are laid out again whole, as the line joined from them would be.
+        if (in > 0 || line.LineEnd == leSoftWrap || (r > first && lines.Record(r - 1).LineEnd == leSoftWrap))
             line.NeedsLayout = 1;
     }
     lines.ShiftOffsets(last + 1, added - removed);
