@@ -188,8 +188,29 @@ int32_t TNotePadStrings::ColToXEx(int32_t col, int32_t lineIndex, bool isVirtual
     const TLine& line = *GetItem(lineIndex);
     int32_t x = LineStartX(line);
     const int32_t chars = std::min(col, line.Length);
-    for (int32_t i = 0; i < chars; ++i)
+    // A row of a long line runs to thousands of units, and the caret's x is asked at every paint: a
+    // unit whose width the view's table holds, with such a unit or a tab after it on the row, takes
+    // that width from the table instead of a call to the view each.
+    const int16_t* table = chars > 1 ? FOwner->PlainWidthTable() : nullptr;
+    const char16_t* text = table ? FText->GetPtr(line.Offset) : nullptr;
+    const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
+    for (int32_t i = 0; i < chars; ++i) {
+        if (table && i + 1 < line.Length) {
+            const char16_t c = text[i];
+            if (c == u'\t') {
+                x += TabAdvance(x, spaceWidth);
+                continue;
+            }
+            const char16_t next = text[i + 1];
+            if (table[c] >= 0 && (next == u'\t' || table[next] >= 0)) {
+                x += table[c];
+                continue;
+            }
+        }
         x += CharAdvance(line, i, x);
+        if (table)
+            table = FOwner->PlainWidthTable(); // the call may have measured units the table lacked
+    }
     if (isVirtual) {
         if (col > line.Length)
             x += (col - line.Length) * GetColumnWidth();
