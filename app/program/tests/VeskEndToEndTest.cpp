@@ -794,6 +794,15 @@ std::wstring BoxText(HWND box)
     return text;
 }
 
+// An ASCII text of the test's own (a path, a class name) as bytes.
+std::string Narrow(const std::wstring& text)
+{
+    std::string result;
+    for (wchar_t c : text)
+        result += static_cast<char>(c);
+    return result;
+}
+
 // The visible top-level windows of the process with that class.
 int CountTopWindows(DWORD processId, const wchar_t* className)
 {
@@ -877,16 +886,10 @@ TEST_F(VeskEndToEndTest, AFileHandedOverDuringTheRestoreQuestionOpensAfterTheSta
     WriteBytes(started, "started\r\n");
     WriteBytes(handed, "handed\r\n");
     ::DeleteFileW(missing.c_str());
-    const auto narrow = [](const std::wstring& text) {
-        std::string result;
-        for (wchar_t c : text)
-            result += static_cast<char>(c);
-        return result;
-    };
     WriteBytes(settingsFolder + L"\\Workspace.ini",
                "[Forms]\r\nCount=1\r\n[Forms\\Form0]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\nCount=2\r\n"
-               "[Forms\\Form0\\Editor0]\r\nFileName=" + narrow(missing) + "\r\nEncoding=9\r\nModeName=Text\r\n"
-               "[Forms\\Form0\\Editor1]\r\nFileName=" + narrow(kept) + "\r\nEncoding=9\r\nModeName=Text\r\nActive=1\r\n");
+               "[Forms\\Form0\\Editor0]\r\nFileName=" + Narrow(missing) + "\r\nEncoding=9\r\nModeName=Text\r\n"
+               "[Forms\\Form0\\Editor1]\r\nFileName=" + Narrow(kept) + "\r\nEncoding=9\r\nModeName=Text\r\nActive=1\r\n");
     ASSERT_TRUE(Launch(started, "[Workspace]\r\nWorkspaceEnabled=1\r\n"));
     HWND box = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
@@ -920,9 +923,9 @@ TEST_F(VeskEndToEndTest, AFileHandedOverDuringTheRestoreQuestionOpensAfterTheSta
     EXPECT_EQ(CountTopWindows(Process.dwProcessId, L"TForm"), 1);
     const std::vector<std::wstring> tabs = TabTexts(Process.hProcess, strip);
     ASSERT_EQ(tabs.size(), 3u);
-    EXPECT_NE(tabs[0].find(L"kept.txt"), std::wstring::npos) << narrow(tabs[0]);
-    EXPECT_NE(tabs[1].find(L"started.txt"), std::wstring::npos) << narrow(tabs[1]);
-    EXPECT_NE(tabs[2].find(L"handed.txt"), std::wstring::npos) << narrow(tabs[2]);
+    EXPECT_NE(tabs[0].find(L"kept.txt"), std::wstring::npos) << Narrow(tabs[0]);
+    EXPECT_NE(tabs[1].find(L"started.txt"), std::wstring::npos) << Narrow(tabs[1]);
+    EXPECT_NE(tabs[2].find(L"handed.txt"), std::wstring::npos) << Narrow(tabs[2]);
 }
 
 // A file named on the command line that cannot be read (held by another program, or larger than the
