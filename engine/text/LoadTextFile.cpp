@@ -222,6 +222,12 @@ struct TPieceCodec {
         return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950;
     }
 
+    // givesBack of a piece of a code page whose bytes are all below 0x80: every code page a file is
+    // read in holds these as the same characters, one byte each (a lead byte is never below 0x80), so
+    // the piece's text is its bytes widened, which gives them back. The system's converter and the
+    // check of the bytes it gives back took most of an open of a large ASCII file under Wine.
+    static constexpr int AsciiPiece = 2;
+
     // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told). state:
     // what the bytes before leave, and then what the piece leaves (UTF-7 only).
     size_t Count(std::string_view bytes, int& givesBack, TUtf7State& state) const
@@ -238,6 +244,10 @@ struct TPieceCodec {
             givesBack = 0;
             return CodePageToUnits(65001, bytes, nullptr, 0);
         }
+        if (Kind == ckCodePage && IsAsciiBytes(bytes)) {
+            givesBack = AsciiPiece;
+            return bytes.size();
+        }
         if (Kind == ckCodePage && Check)
             return CountCodePageUnits(CodePage, bytes, givesBack);
         if (Kind == ckEucJp) {
@@ -250,12 +260,15 @@ struct TPieceCodec {
         return Decode(bytes, nullptr, 0, state);
     }
 
-    // The units of a piece written to out, or with out null only counted. clean: UTF-8 that Count found
-    // well-formed, which our own decoder writes.
-    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state, bool clean = false) const
+    // The units of a piece written to out, or with out null only counted. givesBack: what Count told of
+    // the piece; UTF-8 it found well-formed, and ASCII in a code page, our own decoder writes.
+    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state, int givesBack = -1) const
     {
+        if (Kind == ckCodePage && givesBack == AsciiPiece && out)
+            return DecodeCleanUtf8(bytes, out); // ASCII is UTF-8 of one unit a byte
         switch (Kind) {
-        case ckUtf8: return clean && out ? DecodeCleanUtf8(bytes, out) : CodePageToUnits(65001, bytes, out, units);
+        case ckUtf8:
+            return givesBack == 1 && out ? DecodeCleanUtf8(bytes, out) : CodePageToUnits(65001, bytes, out, units);
         case ckUtf7: return Utf7ToUnits(bytes, out, state);
         case ckUtf16LE:
         case ckUtf16BE:
@@ -509,7 +522,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
         char16_t* const out = text + at[k];
         TUtf7State state = piece.In;
-        codec.Decode(pieceBytes, out, piece.Units, state, piece.GivesBack == 1);
+        codec.Decode(pieceBytes, out, piece.Units, state, piece.GivesBack);
         if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
             flawed = true;
     });
