@@ -34,6 +34,8 @@
 int32_t LoadedTextLimit = MaxBufferLength;
 size_t LoadPieceBytes = size_t{1} << 20;
 int LoadThreads = 0;
+size_t MappedLoadBytes = size_t{4} << 20;
+std::function<void(const char* view, size_t size)> OnLoadViewMapped;
 
 namespace {
 
@@ -145,15 +147,21 @@ bool HasReplacement(const char16_t* begin, const char16_t* end) { return std::fi
 
 // A file's bytes: either in a block of their own, or at the end of a block of UTF-16 units large
 // enough for the text they decode to (one unit a byte, and room to spare), where UTF-8 is decoded in
-// place so that an open touches little more memory than the text itself needs.
+// place so that an open touches little more memory than the text itself needs, or in a read-only
+// view of the file (Units null, Mapped set), decoded into a block made once the text's length is known.
 struct TLoadBytes {
     TFileBytes File;
     std::unique_ptr<char16_t[]> Units;
     size_t UnitCount = 0;
     char* Data = nullptr;
     size_t Size = 0;
+    bool Mapped = false; // Data is a view that must not be written
     std::string_view View() const noexcept { return {Data, Size}; }
 };
+
+// Raised where bytes in a view would have to be changed before they are decoded (NULs made spaces):
+// such a file is read into memory of its own instead.
+struct TViewNeedsCopy {};
 
 // Room left behind a loaded text for what is typed into it, in units.
 size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
@@ -398,7 +406,10 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    const auto bytesAt = static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get()));
+    // Bytes in a view decode into a block of their own: no piece waits for another.
+    const bool inPlace = !in.Mapped;
+    const auto bytesAt =
+        inPlace ? static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get())) : size_t{0};
     const size_t spare = SpareUnits(in.Size);
     const size_t size = std::max<size_t>(std::min(LoadPieceBytes, spare), 1);
     struct Piece {
@@ -417,7 +428,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     }
     // UTF-16's text is as long as its bytes: each piece's text lands on the bytes of the one before,
     // so the pieces go one after another, each a copy.
-    const bool copy = codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE;
+    const bool copy = inPlace && (codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE);
     const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
     ForEachPiece(pieces.size(), threads, [&](size_t k) {
         Piece& piece = pieces[k];
@@ -465,6 +476,11 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         total += piece.Units;
     if (total > TextLimit())
         tooLong();
+    if (!inPlace) {
+        in.UnitCount = total + spare + 1;
+        in.Units = std::make_unique_for_overwrite<char16_t[]>(in.UnitCount);
+        AdviseLargePages(in.Units.get(), in.UnitCount * sizeof(char16_t));
+    }
     const size_t last = in.UnitCount - 1; // the closing NUL's unit
     if (total + spare > last)
         return std::nullopt;
@@ -472,7 +488,8 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     size_t written = 0;
     for (const Piece& piece : pieces) {
         written += piece.Units;
-        start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
+        if (inPlace)
+            start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
     }
     if (start < 0)
         return std::nullopt;
@@ -486,9 +503,11 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const size_t textEnd = 2 * (static_cast<size_t>(start) + written);
         const auto below = std::partition_point(pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(k),
                                                 [&](const Piece& q) { return bytesAt + q.Begin < textEnd; });
-        pieces[k].Need = static_cast<size_t>(below - pieces.begin());
+        pieces[k].Need = inPlace ? static_cast<size_t>(below - pieces.begin()) : 0;
     }
-    if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
+    if (!inPlace)
+        TouchPagesInParallel(text, total * sizeof(char16_t));
+    else if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
         TouchPagesInParallel(text, static_cast<size_t>(below) * sizeof(char16_t));
     std::mutex lock;
     std::condition_variable decoded;
@@ -576,42 +595,10 @@ bool IsCleanUtf8(std::string_view bytes) noexcept
 
 namespace {
 
-// readBytes: the file's bytes, read already (taken over), or null to read them here.
-TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
-                             bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable,
-                             TFileBytes* readBytes)
+// The text of a file's bytes, read already (file), as LoadTextUnchecked gives it.
+TTextBlock DecodeLoaded(TLoadBytes& file, const String& fileName, TFileEncoding& encoding, bool replaceNul,
+                        bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable)
 {
-    nulFound = false;
-    undecodable = false;
-    TLoadBytes file;
-    int64_t fileSize = 0;
-    if (readBytes) {
-        file.File = std::move(*readBytes);
-        file.Data = file.File.begin();
-        file.Size = file.File.Size;
-        failed = false;
-    } else if (inBlock) {
-        file.Size = ReadWholeFileInto(fileName, MaxTextFileBytes, failed, fileSize, [&](size_t count) {
-            file.UnitCount = count + SpareUnits(count) + 1;
-            try {
-                file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
-            } catch (const std::bad_alloc&) {
-                throw ETextFileTooLarge(fileName);
-            }
-            AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
-            file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
-            // The bytes' pages are taken before the read: its one thread would otherwise fault them
-            // one by one (under Wine twice, as the system first probes every page of the buffer).
-            TouchPagesInParallel(file.Data, count);
-            return file.Data;
-        });
-    } else {
-        ReadWholeFileBytes(file.File, fileName, MaxTextFileBytes, failed, fileSize);
-        file.Data = file.File.begin();
-        file.Size = file.File.Size;
-    }
-    if (failed)
-        return {};
     const std::string_view bytes = file.View();
     // A text a store cannot hold is refused as soon as its length is known, before it is decoded.
     const auto tooLong = [&] {
@@ -705,6 +692,9 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 text = AsBlock(JisToUnicode(bytes));
             undecodable = undecodable || !roundTrips;
         } else {
+            if (encoding == feWesternEuropean && file.Mapped &&
+                FindByte(file.Data, file.Data + file.Size, '\0') != file.Data + file.Size)
+                throw TViewNeedsCopy();
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
@@ -755,6 +745,8 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         nulFound = true;
         if (!replaceNul)
             return {};
+        if (file.Mapped)
+            throw TViewNeedsCopy();
         std::replace(nul, file.Data + file.Size, '\0', ' ');
     }
 
@@ -796,6 +788,94 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }
+}
+
+// A large file is decoded straight from a read-only mapping of it, under the view's guard, while it
+// stays open against other writers. False (with encoding as it came) when that cannot be done: the
+// file is too small for it to pay, cannot be opened or mapped, a page of the view failed meanwhile
+// (the file was cut short by another program, its device failed; what was decoded is not the file's),
+// or its bytes would have to be changed first. The file is then read as any other, as it is now.
+bool LoadFromView(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                  TFileEncoding defaultEncoding, bool& undecodable, TTextBlock& text)
+{
+    const auto input = OpenFileForReading(fileName);
+    if (!input)
+        return false;
+    const int64_t fileSize = input->Size();
+    if (fileSize < 0 || fileSize > MaxTextFileBytes || static_cast<uint64_t>(fileSize) < std::max<size_t>(MappedLoadBytes, 1))
+        return false;
+    const auto view = input->MapView(static_cast<size_t>(fileSize));
+    if (!view)
+        return false;
+    if (OnLoadViewMapped)
+        OnLoadViewMapped(view->Data(), view->Size());
+    TLoadBytes file;
+    file.Data = const_cast<char*>(view->Data()); // only read: Mapped
+    file.Size = view->Size();
+    file.Mapped = true;
+    const TFileEncoding requested = encoding;
+    bool whole = false;
+    try {
+        whole = view->Read([&] {
+            text = DecodeLoaded(file, fileName, encoding, replaceNul, nulFound, defaultEncoding, true, undecodable);
+        });
+    } catch (const TViewNeedsCopy&) {
+        whole = false;
+    } catch (...) {
+        // What zero pages decoded to is no reason to refuse the file: it is read again.
+        if (!view->Lost())
+            throw;
+    }
+    if (whole) {
+        failed = false;
+        return true;
+    }
+    text = TTextBlock();
+    encoding = requested;
+    nulFound = undecodable = false;
+    return false;
+}
+
+// readBytes: the file's bytes, read already (taken over), or null to read them here.
+TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
+                             bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable,
+                             TFileBytes* readBytes)
+{
+    nulFound = false;
+    undecodable = false;
+    TLoadBytes file;
+    int64_t fileSize = 0;
+    TTextBlock text;
+    if (readBytes) {
+        file.File = std::move(*readBytes);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+        failed = false;
+    } else if (inBlock) {
+        if (LoadFromView(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, undecodable, text))
+            return text;
+        file.Size = ReadWholeFileInto(fileName, MaxTextFileBytes, failed, fileSize, [&](size_t count) {
+            file.UnitCount = count + SpareUnits(count) + 1;
+            try {
+                file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
+            } catch (const std::bad_alloc&) {
+                throw ETextFileTooLarge(fileName);
+            }
+            AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
+            file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
+            // The bytes' pages are taken before the read: its one thread would otherwise fault them
+            // one by one (under Wine twice, as the system first probes every page of the buffer).
+            TouchPagesInParallel(file.Data, count);
+            return file.Data;
+        });
+    } else {
+        ReadWholeFileBytes(file.File, fileName, MaxTextFileBytes, failed, fileSize);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+    }
+    if (failed)
+        return {};
+    return DecodeLoaded(file, fileName, encoding, replaceNul, nulFound, defaultEncoding, inBlock, undecodable);
 }
 
 size_t Units(const TTextBlock& text) noexcept { return text.Block ? static_cast<size_t>(text.Length) : text.Str.size(); }
