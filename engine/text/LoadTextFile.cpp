@@ -314,6 +314,25 @@ size_t PieceThreads(size_t bytes, size_t pieces) noexcept
     return std::max<size_t>(std::min(threads, pieces), 1);
 }
 
+// The first NUL byte of a file's bytes, or their end. A large file is searched in parts on several
+// threads: it is the first pass over a view of the file, and its pages come in one fault at a time.
+char* FindNul(char* begin, char* end)
+{
+    const auto n = static_cast<size_t>(end - begin);
+    const size_t parts = PieceThreads(n, n / (size_t{1} << 20) + 1);
+    if (parts < 2)
+        return begin + (FindByte(begin, end, '\0') - begin);
+    std::vector<size_t> found(parts, n);
+    const size_t share = n / parts + 1;
+    RunInParts(static_cast<int>(parts), [&](int k) {
+        const size_t from = std::min(n, static_cast<size_t>(k) * share), to = std::min(n, from + share);
+        found[static_cast<size_t>(k)] = static_cast<size_t>(FindByte(begin + from, begin + to, '\0') - begin);
+        if (found[static_cast<size_t>(k)] == to)
+            found[static_cast<size_t>(k)] = n;
+    });
+    return begin + *std::min_element(found.begin(), found.end());
+}
+
 // Runs work(i) for every i below count on `threads` threads (this one and the shared helpers), each
 // taking the next i as it is done with one; the first exception a work raised is raised again when all
 // are done.
@@ -692,8 +711,8 @@ TTextBlock DecodeLoaded(TLoadBytes& file, const String& fileName, TFileEncoding&
                 text = AsBlock(JisToUnicode(bytes));
             undecodable = undecodable || !roundTrips;
         } else {
-            if (encoding == feWesternEuropean && file.Mapped &&
-                FindByte(file.Data, file.Data + file.Size, '\0') != file.Data + file.Size)
+            char* const end = file.Data + file.Size;
+            if (encoding == feWesternEuropean && file.Mapped && FindNul(file.Data, end) != end)
                 throw TViewNeedsCopy();
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
@@ -740,7 +759,7 @@ TTextBlock DecodeLoaded(TLoadBytes& file, const String& fileName, TFileEncoding&
     }
 
     // Our own scan: the C runtime's memchr runs a byte at a time under Wine.
-    char* const nul = file.Data + (FindByte(file.Data, file.Data + file.Size, '\0') - file.Data);
+    char* const nul = FindNul(file.Data, file.Data + file.Size);
     if (nul != file.Data + file.Size) {
         nulFound = true;
         if (!replaceNul)
