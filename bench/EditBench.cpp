@@ -140,6 +140,7 @@ void EnterInTheMiddle(int64_t lines)
     auto store = std::make_unique<TNotePadStrings>(&measurer);
     store->SetText(text);
     store->ClearUndo();
+    store->ClearChanges(); // as a file just opened: no line counts as changed yet
     const int32_t middle = store->GetItem(store->GetCount() / 2)->Offset + 10;
     double enter = 1e9, back = 1e9, typed = 1e9, typedBack = 1e9;
     for (int i = 0; i < 9; ++i) {
