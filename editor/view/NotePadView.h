@@ -291,6 +291,8 @@ public:
     void DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2);
 
     // Painting (NotePadView.Paint.cpp, RowPainter*.cpp).
+    // Sizes the back buffer to the view; true when the paint message is to paint nothing and leave the
+    // whole view to the next one.
     bool ResizeBackBuffer();
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);

@@ -450,7 +450,7 @@ private:
                               const std::vector<TSelection>& selections);
     // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
     void PushCharDeletion();
-    int32_t LastLogicalLine() const noexcept { return FLines->Record(GetCount() - 1).LogicalLine; }
+    int32_t LastLogicalLine() const noexcept { return FLines->LogicalLine(GetCount() - 1); }
     void MoveLineEntries(const std::vector<TPoint>& lineMoves);
     void DeleteSide(bool left);
     // One step down (not below 0) or up per entry, walking the list from its end, as undo and redo
