@@ -49,7 +49,8 @@ set(VESK_WINDOWS_TEST_COSTS
     WindowMenuKeysTest=39 PluginHostTest=33 ScriptObjectsTest=32 WindowLookTest=31 PrintEngineTest=31
     ViewCommandsTest=31 WindowCommandsTest=31 WebViewClient=30 VeskEndToEndTest=27 ProgramOpenTest=27
     DragDropTest=25 FileCommandsTest=24 ToolRunsTest=24 LanguageTest=24 WorkspaceWindowsTest=23 WindowTest=22
-    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20)
+    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20
+    StringBufferLimitTest=47 VistelChromiumTest.clipboard=39)
 
 function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS;CLIPBOARD_CASES" ${ARGN})
@@ -71,12 +72,15 @@ function(vesk_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
   endif()
   if(VESK_WINDOWS)
-    set(_cost ${VESK_WINDOWS_TEST_COSTS})
-    list(FILTER _cost INCLUDE REGEX "^${name}=")
-    if(_cost)
-      string(REGEX REPLACE "^[^=]*=" "" _cost "${_cost}")
-      set_tests_properties(${name} PROPERTIES COST ${_cost})
-    endif()
+    foreach(_test IN ITEMS ${name} ${name}.clipboard)
+      set(_cost ${VESK_WINDOWS_TEST_COSTS})
+      string(REPLACE "." "\\." _pattern "${_test}")
+      list(FILTER _cost INCLUDE REGEX "^${_pattern}=")
+      if(_cost AND TEST ${_test})
+        string(REGEX REPLACE "^[^=]*=" "" _cost "${_cost}")
+        set_tests_properties(${_test} PROPERTIES COST ${_cost})
+      endif()
+    endforeach()
   endif()
 endfunction()
 
