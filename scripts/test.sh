@@ -82,6 +82,10 @@ if build $B/native-asan "" -DVESK_SANITIZE=ON; then
   phase "fuzz programs"
 fi
 
+# The Windows programs mostly wait (for their windows, timers, the browser): two of them side by side on
+# two cores kept the cores busy under a tenth of the time. Twice as many run at once as the jobs of the
+# builds; VESK_WINDOWS_JOBS sets another number.
+windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 2))}
 if build $B/windows cmake/mingw-w64-x86_64.cmake; then
   phase "windows build"
   # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
@@ -114,7 +118,7 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
       rc=${PIPESTATUS[0]}
     fi
     /usr/lib/wine/wineserver -k
-    exit $rc' _ "$jobs"
+    exit $rc' _ "$windows_jobs"
   windows=$?
   phase "windows tests"
 fi
