@@ -22,12 +22,14 @@ stamp=$(sha256sum "$lock" "$root/scripts/gen_vistel_assets.mjs" | sha256sum | cu
 store_root=${VESK_DEPS_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/vesk-deps}
 store=
 if [ -n "$store_root" ] && command -v npm >/dev/null 2>&1; then
-  store="$store_root/vistel-$({ echo "$stamp"; node --version; npm --version; } 2>&1 | sha256sum | cut -c1-16)"
+  # The files' contents, not their paths (which the stamp holds too): every clone finds the same store.
+  store="$store_root/vistel-$({ cat "$lock" "$root/scripts/gen_vistel_assets.mjs"; node --version; npm --version; } 2>&1 |
+    sha256sum | cut -c1-16)"
   if [ -f "$store/complete" ]; then
     rm -rf "$npm_dir" "$assets"
     mkdir -p "$B/deps"
-    cp -a "$store/vistel-npm" "$store/vistel-assets" "$B/deps/" &&
-      [ "$(cat "$assets/.stamp" 2>/dev/null)" = "$stamp" ] && { echo "vistel assets: taken from $store"; exit 0; }
+    cp -a "$store/vistel-npm" "$store/vistel-assets" "$B/deps/" && echo "$stamp" >"$assets/.stamp" &&
+      { echo "vistel assets: taken from $store"; exit 0; }
   fi
 fi
 
