@@ -59,6 +59,47 @@ bool TNotePadEx::MarkersShownOn(bool vertical) const noexcept
            FOptions.ScrollBarMarkers != 0 && vertical != FVertical;
 }
 
+void TNotePadEx::DescribeBar(bool vertical, const TBarRects& rects, std::vector<int32_t>& out) const
+{
+    const auto color = [](TColor c) { return c == clNone ? -1 : static_cast<int32_t>(ColorToRGB(c)); };
+    const int dpi = BarDpi();
+    out.insert(out.end(), {static_cast<int32_t>(FScrollBarStyle), dpi, DarkModeActive(), color(BarBackground()), static_cast<int32_t>(BarBackground()),
+                           FShowDecorations, StyleServicesEnabled(), static_cast<bool>(DrawScrollBarPartHook),
+                           FThemeChanges});
+    if (FScrollBarStyle == TScrollBarStyle::GeneralColors)
+        return;
+    // The classic parts: the checkered track, the raised thumb and the arrow buttons.
+    for (int index : {COLOR_SCROLLBAR, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_3DDKSHADOW,
+                      COLOR_3DLIGHT, COLOR_BTNTEXT, COLOR_GRAYTEXT})
+        out.push_back(static_cast<int32_t>(::GetSysColor(index)));
+    if (!MarkersShownOn(vertical))
+        return;
+    // The markers (PaintMarkers): their colours, kinds, slots, the extent they map, and the caret mark.
+    const TMarkerColors colors =
+        ResolveMarkerColors(FOptions.ScrollBarModified.BackColor, FOptions.ScrollBarSaved.BackColor,
+                            FOptions.ScrollBarBookmark.BackColor, FOptions.ScrollBarFound.BackColor,
+                            FOptions.ScrollBarCaret.BackColor, DarkModeActive());
+    const int32_t scrollMax = MarkerScrollMaximum();
+    out.insert(out.end(), {color(colors.Modified), color(colors.Saved), color(colors.Bookmark), color(colors.Found),
+                           color(colors.Caret), static_cast<int32_t>(FOptions.ScrollBarMarkers),
+                           FStrings->GetCount(), scrollMax});
+    const int32_t count = FStrings->GetScrollBarMarkerCount();
+    out.push_back(count);
+    for (int32_t i = 0; i < count; i += 4) {
+        uint32_t packed = 0;
+        for (int32_t k = 0; k < 4 && i + k < count; ++k)
+            packed |= static_cast<uint32_t>(FStrings->GetScrollBarMarker(i + k)) << (8 * k);
+        out.push_back(static_cast<int32_t>(packed));
+    }
+    if ((FOptions.ScrollBarMarkers & MarkerKind::Caret) && colors.Caret != clNone) {
+        const TRect& track = vertical ? rects.VTrack : rects.HTrack;
+        const int32_t row = ViewCaret().Y;
+        const TSpan s = vertical ? CaretMarkSpan(track.Top, track.Bottom, row, scrollMax, dpi, false)
+                                 : CaretMarkSpan(track.Left, track.Right, row, scrollMax, dpi, true);
+        out.insert(out.end(), {s.Start, s.End});
+    }
+}
+
 void TNotePadEx::PaintBar(HDC dc, bool vertical)
 {
     if (!HandleAllocated() || !dc)
