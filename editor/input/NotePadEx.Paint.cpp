@@ -74,25 +74,30 @@ void TNotePadEx::DescribeBar(bool vertical, const TBarRects& rects, std::vector<
         out.push_back(static_cast<int32_t>(::GetSysColor(index)));
     if (!MarkersShownOn(vertical))
         return;
-    // The markers (PaintMarkers): their colours, kinds, slots, the extent they map, and the caret mark.
+    // The markers (PaintMarkers): the places of the marks drawn (not the line count and scroll range
+    // they come from, which change with most line breaks while the marks stay where they are), their
+    // colours, and the caret mark.
     const TMarkerColors colors =
         ResolveMarkerColors(FOptions.ScrollBarModified.BackColor, FOptions.ScrollBarSaved.BackColor,
                             FOptions.ScrollBarBookmark.BackColor, FOptions.ScrollBarFound.BackColor,
                             FOptions.ScrollBarCaret.BackColor, DarkModeActive());
+    out.insert(out.end(), {color(colors.Bookmark), color(colors.Found), color(colors.Caret)});
+    const int32_t lines = FStrings->GetCount();
     const int32_t scrollMax = MarkerScrollMaximum();
-    out.insert(out.end(), {color(colors.Modified), color(colors.Saved), color(colors.Bookmark), color(colors.Found),
-                           color(colors.Caret), static_cast<int32_t>(FOptions.ScrollBarMarkers),
-                           FStrings->GetCount(), scrollMax});
+    const TRect& track = vertical ? rects.VTrack : rects.HTrack;
+    const int32_t extent = vertical ? track.Height() : track.Width();
     const int32_t count = FStrings->GetScrollBarMarkerCount();
-    out.push_back(count);
-    for (int32_t i = 0; i < count; i += 4) {
-        uint32_t packed = 0;
-        for (int32_t k = 0; k < 4 && i + k < count; ++k)
-            packed |= static_cast<uint32_t>(FStrings->GetScrollBarMarker(i + k)) << (8 * k);
-        out.push_back(static_cast<int32_t>(packed));
+    for (int32_t i = 0; i < count; ++i) {
+        const TSlotMarks marks = SlotMarks(FStrings->GetScrollBarMarker(i), FOptions.ScrollBarMarkers, colors);
+        if (marks.Changes == clNone && !marks.Bookmark && !marks.Found)
+            continue;
+        out.insert(out.end(), {i, color(marks.Changes), marks.Bookmark, marks.Found});
+        for (const TMarkKind kind : {TMarkKind::Changes, TMarkKind::Bookmark, TMarkKind::Found}) {
+            const TSpan along = MarkerSpan(i, lines, scrollMax, extent, kind, dpi, !vertical);
+            out.insert(out.end(), {along.Start, along.End});
+        }
     }
     if ((FOptions.ScrollBarMarkers & MarkerKind::Caret) && colors.Caret != clNone) {
-        const TRect& track = vertical ? rects.VTrack : rects.HTrack;
         const int32_t row = ViewCaret().Y;
         const TSpan s = vertical ? CaretMarkSpan(track.Top, track.Bottom, row, scrollMax, dpi, false)
                                  : CaretMarkSpan(track.Left, track.Right, row, scrollMax, dpi, true);
