@@ -45,8 +45,20 @@ String TabText(int32_t column, int32_t tabWidth, bool insertSpaces)
 String Untabify(StringView text, int32_t tabWidth)
 {
     String out;
+    // At least as long as the text: reserved once, not grown by copies of a large text.
+    out.reserve(text.size());
     int32_t column = 0;
     for (size_t i = 0; i < text.size();) {
+        // A line start whose line holds no tab is taken whole, without counting its columns.
+        if (column == 0) {
+            const size_t lf = text.find(u'\n', i);
+            const size_t end = lf == StringView::npos ? text.size() : lf + 1;
+            if (text.substr(i, end - i).find(u'\t') == StringView::npos) {
+                out.append(text.substr(i, end - i));
+                i = end;
+                continue;
+            }
+        }
         // Grown in steps of 1,024 units rather than by the standard doubling only.
         if (out.capacity() < out.size() + tabWidth + 2)
             out.reserve(out.capacity() + 1024 + tabWidth);
@@ -76,6 +88,17 @@ String Tabify(StringView text, int32_t tabWidth)
     out.reserve(text.size());
     int32_t column = 0;
     for (size_t i = 0; i < text.size();) {
+        // A line start whose line holds no two spaces in a row is taken whole: a space becomes a tab
+        // only beside another space.
+        if (column == 0) {
+            const size_t lf = text.find(u'\n', i);
+            const size_t end = lf == StringView::npos ? text.size() : lf + 1;
+            if (text.substr(i, end - i).find(u"  ") == StringView::npos) {
+                out.append(text.substr(i, end - i));
+                i = end;
+                continue;
+            }
+        }
         const char16_t c = text[i];
         if (c == u'\t') {
             out += c;

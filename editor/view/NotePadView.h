@@ -126,6 +126,9 @@ public:
     void CancelSelection();
     void ClearSelections();
     void AddBookmark(int32_t line);
+    // Bookmarks (marked) or clears the given logical lines, then repaints and recomputes the markers
+    // once: many cursors' lines are one pass over the scroll bar's slots, not one pass per line.
+    void SetBookmarks(const std::vector<int32_t>& lines, bool marked);
     void AddBookmarksInSelection();
     void RemoveBookmark(int32_t line);
     // The bookmark of each caret's logical line.
