@@ -14,6 +14,32 @@
 #include <string_view>
 #include <utility>
 
+// A read-only mapping of the first bytes of a file, read in place instead of copied out. A page of it
+// can fail to come in when the file was cut short by another program meanwhile or its device failed:
+// reads of the view belong inside Read, where such a page does not end the program.
+class TFileView {
+public:
+    virtual ~TFileView() = default;
+    TFileView(const TFileView&) = delete;
+    TFileView& operator=(const TFileView&) = delete;
+
+    const char* Data() const noexcept { return FData; }
+    size_t Size() const noexcept { return FSize; }
+    // Runs work, which reads the view on this thread and on any threads it waits for. When a page of
+    // the view cannot be read, zero pages take the view's place for the rest of work and the answer is
+    // false: what work made of the view is not the file's. An exception from work passes on, with the
+    // guard gone. One guarded read at a time in the process: a second waits for the first.
+    [[nodiscard]] virtual bool Read(const std::function<void()>& work) = 0;
+    // Whether a page failed in a Read (also one that an exception left): zero pages hold the view.
+    bool Lost() const noexcept { return FZeroPages; }
+
+protected:
+    TFileView(const char* data, size_t size) noexcept : FData(data), FSize(size) {}
+    const char* FData;
+    size_t FSize;
+    bool FZeroPages = false;
+};
+
 class InputFile {
 public:
     enum class Sharing {
@@ -37,6 +63,9 @@ public:
     // Reads the first count bytes of a file just opened, as Read does, the quickest way the system has
     // for a block of many megabytes; bytes read, -1 on error.
     virtual int64_t ReadLarge(void* buffer, size_t count) { return Read(buffer, count); }
+    // A view of the first count bytes (count > 0) through a read-only mapping; null when the system
+    // cannot map the file.
+    virtual std::unique_ptr<TFileView> MapView(size_t count) = 0;
 
 protected:
     InputFile() = default;

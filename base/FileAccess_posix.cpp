@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -59,9 +63,85 @@ public:
         return true;
     }
 
+    std::unique_ptr<TFileView> MapView(size_t count) override;
+
 private:
     int FFd;
 };
+
+// The guarded read under way (TFileView::Read): the view's range, whether zero pages took its place,
+// and the handlers the guard stood in for. Read by the handler on whichever thread faults.
+struct TReadGuard {
+    std::atomic<uintptr_t> Begin{0};
+    std::atomic<uintptr_t> End{0};
+    std::atomic<bool> Faulted{false};
+    struct sigaction OldBus {};
+};
+TReadGuard Guard;
+std::mutex OneRead;
+
+// A read of a page of a file cut short is a SIGBUS; nothing else of the view faults (a write to it
+// is a SIGSEGV, a fault of the program's own, and no business of the guard).
+void OnViewFault(int, siginfo_t* info, void*)
+{
+    const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+    const uintptr_t begin = Guard.Begin.load(), end = Guard.End.load();
+    if (at >= begin && at < end) {
+        // A page of a file cut short: zero pages take the view's range in one call, which a second
+        // faulting thread may repeat harmlessly, and the read goes on.
+        if (::mmap(reinterpret_cast<void*>(begin), end - begin, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) != MAP_FAILED) {
+            Guard.Faulted = true;
+            return;
+        }
+    }
+    // Not ours: what was there before takes the signal, which comes again as the access is retried.
+    ::sigaction(SIGBUS, &Guard.OldBus, nullptr);
+}
+
+class PosixFileView final : public TFileView {
+public:
+    PosixFileView(const void* view, size_t count) noexcept : TFileView(static_cast<const char*>(view), count) {}
+    ~PosixFileView() override { ::munmap(const_cast<char*>(FData), FSize); }
+
+    bool Read(const std::function<void()>& work) override
+    {
+        if (FZeroPages) {
+            work();
+            return false;
+        }
+        const std::lock_guard lock(OneRead);
+        Guard.Faulted = false;
+        Guard.Begin = reinterpret_cast<uintptr_t>(FData);
+        Guard.End = reinterpret_cast<uintptr_t>(FData) + FSize;
+        struct sigaction action {};
+        action.sa_sigaction = OnViewFault;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &Guard.OldBus);
+        struct TDone {
+            bool& ZeroPages;
+            ~TDone()
+            {
+                ::sigaction(SIGBUS, &Guard.OldBus, nullptr);
+                Guard.Begin = Guard.End = 0;
+                ZeroPages = Guard.Faulted.load();
+            }
+        } done{FZeroPages};
+        work();
+        return !Guard.Faulted.load();
+    }
+};
+
+std::unique_ptr<TFileView> PosixInputFile::MapView(size_t count)
+{
+    if (count == 0)
+        return nullptr;
+    void* const view = ::mmap(nullptr, count, PROT_READ, MAP_PRIVATE, FFd, 0);
+    if (view == MAP_FAILED)
+        return nullptr;
+    return std::make_unique<PosixFileView>(view, count);
+}
 
 } // namespace
 

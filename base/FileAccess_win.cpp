@@ -7,6 +7,7 @@
 #include "LongPath.h"
 #include "Md5.h"
 #include "SystemHandles_win.h"
+#include "ScopeExit.h"
 #include "ViewCopy_win.h"
 
 #include <windows.h>
@@ -82,9 +83,57 @@ public:
         return Read(buffer, count);
     }
 
+    std::unique_ptr<TFileView> MapView(size_t count) override;
+
 private:
     TKernelHandle FHandle;
 };
+
+// A view read in place; once a guarded read found a page missing, zero pages hold its range.
+class WinFileView final : public TFileView {
+public:
+    explicit WinFileView(TMappedView view, size_t count) noexcept
+        : TFileView(static_cast<const char*>(view.Get()), count), FView(std::move(view))
+    {
+    }
+    ~WinFileView() override
+    {
+        if (FZeroPages)
+            ::VirtualFree(const_cast<char*>(FData), 0, MEM_RELEASE);
+    }
+
+    bool Read(const std::function<void()>& work) override
+    {
+        if (FZeroPages) {
+            work();
+            return false;
+        }
+        // The guard unmaps the view when a page fails: the range is then the zero pages' to free.
+        const ScopeExit lost([this] {
+            if (FZeroPages)
+                (void)FView.Release();
+        });
+        ReadViewGuarded(FData, FSize, work, FZeroPages);
+        return !FZeroPages;
+    }
+
+private:
+    TMappedView FView;
+};
+
+std::unique_ptr<TFileView> WinInputFile::MapView(size_t count)
+{
+    if (count == 0)
+        return nullptr;
+    // The view keeps the mapping alive once it is made.
+    const TKernelHandle mapping(::CreateFileMappingW(FHandle.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!mapping.Valid())
+        return nullptr;
+    TMappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, count));
+    if (!view)
+        return nullptr;
+    return std::make_unique<WinFileView>(std::move(view), count);
+}
 
 // The folder of a full path, in the form the path has (an extended-length path gives an extended-length
 // folder), with the separator at its end, and the full path itself; false when the system cannot resolve it.

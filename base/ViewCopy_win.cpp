@@ -1,4 +1,4 @@
-// A copy out of a mapped view that survives the view's pages failing: a vectored handler for its time.
+// Reads of a mapped view that survive the view's pages failing: a vectored handler for their time.
 #include "ViewCopy_win.h"
 
 #include <windows.h>
@@ -10,16 +10,17 @@
 
 namespace {
 
-// The copy under way: the view's range and the thread copying. Read by the handler, which runs on
-// whichever thread faults meanwhile.
-struct TCopyGuard {
+enum TViewState : int { vsMapped, vsReplacing, vsZeroPages, vsLost };
+
+// The guarded read under way: the view's range and what became of it. Read by the handler, which runs
+// on whichever thread faults meanwhile: a decode reads the view on several threads at once.
+struct TReadGuard {
     std::atomic<uintptr_t> Begin{0};
     std::atomic<uintptr_t> End{0};
-    std::atomic<DWORD> Thread{0};
-    std::atomic<bool> Faulted{false};
+    std::atomic<int> State{vsMapped};
 };
-TCopyGuard Guard;
-std::mutex OneCopy;
+TReadGuard Guard;
+std::mutex OneRead;
 
 LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* info)
 {
@@ -32,38 +33,64 @@ LONG CALLBACK OnViewFault(EXCEPTION_POINTERS* info)
         return EXCEPTION_CONTINUE_SEARCH;
     const uintptr_t at = r->ExceptionInformation[1];
     const uintptr_t begin = Guard.Begin.load(), end = Guard.End.load();
-    if (::GetCurrentThreadId() != Guard.Thread.load() || at < begin || at >= end || Guard.Faulted.load())
+    if (at < begin || at >= end)
         return EXCEPTION_CONTINUE_SEARCH;
-    // The view goes and zero pages take its range, so that the copy reads on to its end.
-    auto* const base = reinterpret_cast<void*>(begin);
-    if (!::UnmapViewOfFile(base))
-        return EXCEPTION_CONTINUE_SEARCH;
-    Guard.Faulted = true;
-    if (::VirtualAlloc(base, end - begin, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != base)
-        return EXCEPTION_CONTINUE_SEARCH; // something else took the range: nothing to read on from
-    return EXCEPTION_CONTINUE_EXECUTION;
+    // The first thread to fault puts zero pages in the view's place; one that faults meanwhile (on
+    // the view, or on the hole between unmapping and allocating) waits for that and reads again.
+    int state = vsMapped;
+    if (Guard.State.compare_exchange_strong(state, vsReplacing)) {
+        auto* const base = reinterpret_cast<void*>(begin);
+        const bool replaced = ::UnmapViewOfFile(base) &&
+                              ::VirtualAlloc(base, end - begin, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) == base;
+        Guard.State = replaced ? vsZeroPages : vsLost;
+    }
+    while ((state = Guard.State.load()) == vsReplacing)
+        ::SwitchToThread();
+    // Lost: something else took the range, or the view would not go: nothing to read on from.
+    return state == vsZeroPages ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
 }
 
 } // namespace
 
-bool CopyFromView(void* buffer, const void* view, size_t count) noexcept
+void ReadViewGuarded(const void* view, size_t count, const std::function<void()>& work, bool& faulted)
 {
-    if (count == 0)
-        return true;
-    const std::lock_guard lock(OneCopy);
+    faulted = false;
+    if (count == 0) {
+        work();
+        return;
+    }
+    const std::lock_guard lock(OneRead);
     const auto begin = reinterpret_cast<uintptr_t>(view);
+    Guard.State = vsMapped;
     Guard.Begin = begin;
     Guard.End = begin + count;
-    Guard.Thread = ::GetCurrentThreadId();
-    Guard.Faulted = false;
-    // (Without a handler the copy is made unguarded, as any read of a view is.)
+    // (Without a handler the view is read unguarded, as any read of a view is.)
     void* const handler = ::AddVectoredExceptionHandler(1, OnViewFault);
-    std::memcpy(buffer, view, count);
-    if (handler)
-        ::RemoveVectoredExceptionHandler(handler);
-    Guard.Thread = 0;
-    Guard.Begin = Guard.End = 0;
-    if (!Guard.Faulted)
+    struct TDone {
+        void* Handler;
+        bool& Faulted;
+        ~TDone()
+        {
+            if (Handler)
+                ::RemoveVectoredExceptionHandler(Handler);
+            Guard.Begin = Guard.End = 0;
+            Faulted = Guard.State.load() != vsMapped;
+        }
+    } done{handler, faulted};
+    work();
+}
+
+bool CopyFromView(void* buffer, const void* view, size_t count) noexcept
+{
+    // One reference captured, so that the work fits in the function object without an allocation.
+    const struct {
+        void* To;
+        const void* From;
+        size_t Count;
+    } copy{buffer, view, count};
+    bool faulted = false;
+    ReadViewGuarded(view, count, [&copy] { std::memcpy(copy.To, copy.From, copy.Count); }, faulted);
+    if (!faulted)
         return true;
     ::VirtualFree(const_cast<void*>(view), 0, MEM_RELEASE);
     return false;

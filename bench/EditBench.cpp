@@ -128,6 +128,48 @@ void UndoInTheMiddle(int64_t megabytes)
     std::printf("  its redo              %8.2f ms\n", redo);
 }
 
+// Enter and the Backspace that joins its two lines again, in the middle of a text of `lines` lines of
+// 74 units (1.33 M lines: about 100 MB). Every row below an edit that adds or removes a line moves down
+// or up by one line number; the rows listed are the ones below the edit.
+void EnterInTheMiddle(int64_t lines)
+{
+    std::printf("\nEnter and a joining Backspace in the middle of a %lld-line text, wrap off\n",
+                static_cast<long long>(lines));
+    const String text = MakeText(lines, 74);
+    TableMeasurer measurer;
+    auto store = std::make_unique<TNotePadStrings>(&measurer);
+    store->SetText(text);
+    store->ClearUndo();
+    store->ClearChanges(); // as a file just opened: no line counts as changed yet
+    const int32_t middle = store->GetItem(store->GetCount() / 2)->Offset + 10;
+    double enter = 1e9, back = 1e9, typed = 1e9, typedBack = 1e9;
+    for (int i = 0; i < 9; ++i) {
+        // The reference: a character typed and removed at the same place, which moves no line number.
+        store->SetAnchorOffset(middle);
+        store->SetCaretOffset(middle);
+        auto r = Clock::now();
+        store->SetSelText(u"x");
+        typed = std::min(typed, Ms(r));
+        r = Clock::now();
+        store->DeleteLeft();
+        typedBack = std::min(typedBack, Ms(r));
+        store->SetAnchorOffset(middle);
+        store->SetCaretOffset(middle);
+        auto t = Clock::now();
+        store->SetSelText(u"\n");
+        enter = std::min(enter, Ms(t));
+        t = Clock::now();
+        store->DeleteLeft();
+        back = std::min(back, Ms(t));
+    }
+    std::printf("  rows below the edit   %8d\n", store->GetCount() - store->GetCaretPoint().Y - 1);
+    std::printf("  a character typed     %8.3f ms (reference)\n", typed);
+    std::printf("  its Backspace         %8.3f ms (reference)\n", typedBack);
+    std::printf("  Enter                 %8.3f ms\n", enter);
+    std::printf("  joining Backspace     %8.3f ms\n", back);
+    std::printf("  text after            %s\n", store->GetTextLength() == static_cast<int32_t>(text.size()) ? "as expected" : "WRONG");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,5 +179,6 @@ int main(int argc, char** argv)
     const int32_t lines = argc > 3 ? std::atoi(argv[3]) : 20000;
     ManyCarets(carets, lines);
     UndoInTheMiddle(megabytes);
+    EnterInTheMiddle(megabytes * 13300);
     return 0;
 }

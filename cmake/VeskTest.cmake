@@ -42,14 +42,18 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # Seconds the long Windows programs take in a full run beside the others, as ctest's COST: it starts
 # the costliest first. A build folder that ran the tests before holds ctest's own measures of the
 # others, but a fresh clone holds none, and a long program started last would run alone at the end
-# while the cores around it stand idle. Programs that take the clipboard lock run one at a time, so
-# theirs start early too. Figures of a run on two cores; only their order counts.
+# while the cores around it stand idle. Figures of a run on two cores; only their order counts.
+# Programs that take the clipboard lock run one at a time, and together they are the longest path of
+# the run: each comes before every other program (1000 more), so that the lock never waits for a free
+# slot while the others start. Without this they started after all the others and ran alone at the
+# end, one at a time, beside idle slots.
 set(VESK_WINDOWS_TEST_COSTS
     VistelChromiumTest=140 OptionsDialogTest=81 EncodingTest=81 EditorFormTest=54
     WindowMenuKeysTest=39 PluginHostTest=33 ScriptObjectsTest=32 WindowLookTest=31 PrintEngineTest=31
     ViewCommandsTest=31 WindowCommandsTest=31 WebViewClient=30 VeskEndToEndTest=27 ProgramOpenTest=27
     DragDropTest=25 FileCommandsTest=24 ToolRunsTest=24 LanguageTest=24 WorkspaceWindowsTest=23 WindowTest=22
-    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20)
+    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20
+    StringBufferLimitTest=47 VistelChromiumTest.clipboard=39)
 
 function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS;CLIPBOARD_CASES" ${ARGN})
@@ -71,12 +75,25 @@ function(vesk_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
   endif()
   if(VESK_WINDOWS)
-    set(_cost ${VESK_WINDOWS_TEST_COSTS})
-    list(FILTER _cost INCLUDE REGEX "^${name}=")
-    if(_cost)
+    foreach(_test IN ITEMS ${name} ${name}.clipboard)
+      if(NOT TEST ${_test})
+        continue()
+      endif()
+      set(_cost ${VESK_WINDOWS_TEST_COSTS})
+      string(REPLACE "." "\\." _pattern "${_test}")
+      list(FILTER _cost INCLUDE REGEX "^${_pattern}=")
       string(REGEX REPLACE "^[^=]*=" "" _cost "${_cost}")
-      set_tests_properties(${name} PROPERTIES COST ${_cost})
-    endif()
+      if(NOT _cost)
+        set(_cost 0)
+      endif()
+      get_test_property(${_test} RESOURCE_LOCK _locks)
+      if("clipboard" IN_LIST _locks)
+        math(EXPR _cost "${_cost} + 1000")
+      endif()
+      if(_cost GREATER 0)
+        set_tests_properties(${_test} PROPERTIES COST ${_cost})
+      endif()
+    endforeach()
   endif()
 endfunction()
 

@@ -282,8 +282,11 @@ void TOverlayScrollBars::InvalidateChangedScrollWindows(const std::function<void
         // A hidden overlay is invalid as a whole once it is shown again.
         if (!overlay || !overlay->HandleAllocated() || !(::GetWindowLongW(overlay->Handle(), GWL_STYLE) & WS_VISIBLE))
             continue;
-        if (!overlay->Shown || !(Layout(overlay->Vertical) == overlay->ShownLayout) ||
-            !overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
+        if (DescribeBar) {
+            if (!overlay->DescriptionKnown || Describe(overlay->Vertical) != overlay->ShownDescription)
+                InvalidateWhole(*overlay);
+        } else if (!overlay->Shown || !(Layout(overlay->Vertical) == overlay->ShownLayout) ||
+                   !overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
             InvalidateWhole(*overlay);
     }
 }
@@ -333,8 +336,21 @@ TOverlayLayout TOverlayScrollBars::Layout(bool vertical) const
     return {{bar.Left, bar.Top, bar.Right, bar.Bottom}, {thumb.Left, thumb.Top, thumb.Right, thumb.Bottom}, States};
 }
 
-TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical,
-                                                const std::function<void(HDC dc, bool vertical)>& draw) const
+std::vector<int32_t> TOverlayScrollBars::Describe(bool vertical) const
+{
+    const TBarRects r = Rects();
+    std::vector<int32_t> out;
+    out.reserve(64);
+    const TRect* vert[] = {&r.VBar, &r.Up, &r.Down, &r.VTrack, &r.VThumb};
+    const TRect* horz[] = {&r.HBar, &r.Left, &r.Right, &r.HTrack, &r.HThumb};
+    for (const TRect* part : vertical ? vert : horz)
+        out.insert(out.end(), {part->Left, part->Top, part->Right, part->Bottom});
+    out.insert(out.end(), {States.VertThumb, States.Up, States.Down, States.HorzThumb, States.Left, States.Right, Win11});
+    DescribeBar(vertical, r, out);
+    return out;
+}
+
+TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw)
 {
     TOverlayPicture picture;
     const TRect bar = BarRect(vertical);
@@ -355,6 +371,7 @@ TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical,
     {
         const ScopedSelectObject select(memory.Get(), bitmap.Get());
         ::SetWindowOrgEx(memory.Get(), bar.Left, bar.Top, nullptr);
+        ++BarDraws;
         draw(memory.Get(), vertical);
     }
     ::GdiFlush();
@@ -371,11 +388,32 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
     // Whatever is not drawn now leaves the window's picture unknown.
     const TOverlayPicture shown = std::move(overlay.Shown);
     overlay.Shown = {};
+    const bool described = std::exchange(overlay.DescriptionKnown, false);
     if (!PaintBar || !FOwner.HandleAllocated() || FOwner.Width() <= 0 || FOwner.Height() <= 0 ||
         !::IsWindowVisible(FOwner.Handle()))
         return;
     if (RepaintedByOwner && !OwnerJustPainted && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
         return;
+    if (DescribeBar) {
+        // The bar is drawn straight into the paint DC (its owner draws it through a buffer of its
+        // own); what it shows is kept as its description.
+        std::vector<int32_t> description = Describe(overlay.Vertical);
+        const TRect bar = BarRect(overlay.Vertical);
+        if (bar.Width() <= 0 || bar.Height() <= 0)
+            return;
+        POINT origin{};
+        ::SetWindowOrgEx(dc, bar.Left, bar.Top, &origin);
+        ++BarDraws;
+        PaintBar(dc, overlay.Vertical);
+        ::SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+        if (!whole && !(described && description == overlay.ShownDescription)) {
+            InvalidateWhole(overlay);
+            return;
+        }
+        overlay.ShownDescription = std::move(description);
+        overlay.DescriptionKnown = true;
+        return;
+    }
     const TOverlayLayout layout = Layout(overlay.Vertical);
     TOverlayPicture picture = MakePicture(overlay.Vertical, PaintBar);
     if (!picture)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class TOverlayScrollBars;
 class TTimer;
@@ -62,6 +63,10 @@ public:
     // whether the paint that is due covers the whole window.
     TOverlayPicture Shown;
     TOverlayLayout ShownLayout; // the layout Shown was drawn for
+    // With an owner that describes its bars: the description of what the window shows over its whole
+    // area (kept instead of a picture), and whether it is known.
+    std::vector<int32_t> ShownDescription;
+    bool DescriptionKnown = false;
     bool DueWhole = false;
     void WndProc(TMessage& message) override;
 
@@ -84,6 +89,13 @@ public:
     std::function<int()> Dpi;
     std::function<void(HDC dc, bool vertical)> PaintBar;
     std::function<void()> StatesChanged;
+    // Supplied by an owner that can tell cheaply what its picture of a bar depends on: appends to out
+    // every input of PaintBar beyond the bar's rectangles and part states (which are described here),
+    // so that equal descriptions are equal pictures. Without it a bar's picture is drawn off screen
+    // to be compared.
+    std::function<void(bool vertical, const TBarRects& rects, std::vector<int32_t>& out)> DescribeBar;
+    // The pictures of a bar drawn so far, on screen or off (for tests).
+    int BarDraws = 0;
     // The owner's own paint invalidates the overlays: while it has a paint pending, an overlay's
     // paint waits for the one that follows it (the bars are drawn once per change, not twice).
     bool RepaintedByOwner = false;
@@ -119,9 +131,10 @@ public:
     void FreeScrollWindows();
     void ShowScrollWindows(bool show);
     void InvalidateScrollWindows();
-    // Invalidates only the overlays whose picture is not the one they show: one whose layout changed
-    // at once, the others drawn off screen by draw (the owner's drawing of a bar, as PaintBar draws
-    // it) to compare. A repaint that would
+    // Invalidates only the overlays whose picture is not the one they show: compared by their
+    // descriptions when the owner describes its bars; otherwise one whose layout changed at once, the
+    // others drawn off screen by draw (the owner's drawing of a bar, as PaintBar draws it) to compare.
+    // A repaint that would
     // change nothing costs paint messages and their round trips to the window server (under Wine,
     // after every key), and most keys change nothing on the bars.
     void InvalidateChangedScrollWindows(const std::function<void(HDC dc, bool vertical)>& draw);
@@ -159,7 +172,8 @@ private:
     // The bar's rectangle in the owner's window coordinates, and its picture as PaintBar draws it.
     TRect BarRect(bool vertical) const;
     TOverlayLayout Layout(bool vertical) const;
-    TOverlayPicture MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw) const;
+    std::vector<int32_t> Describe(bool vertical) const;
+    TOverlayPicture MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw);
     void InvalidateWhole(TOverlayScrollWindow& overlay);
     TRect OverlayRect(bool vertical, const TBarRects& rects) const;
     void PlaceOverlay(TOverlayScrollWindow& overlay, const TRect& rect, UINT flags);

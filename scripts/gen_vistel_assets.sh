@@ -15,6 +15,24 @@ lock="$root/plugins/preview/page/package-lock.json"
 stamp=$(sha256sum "$lock" "$root/scripts/gen_vistel_assets.mjs" | sha256sum | cut -c1-16)
 [ -f "$assets/.stamp" ] && [ "$(cat "$assets/.stamp")" = "$stamp" ] && exit 0
 
+# Both folders are kept outside the build folder too, beside the outside libraries (scripts/deps.sh),
+# keyed by the stamp and the versions of node and npm: a fresh build folder (a new clone, a CI run)
+# copies them instead of installing the packages again. VESK_DEPS_CACHE moves the store; an empty
+# value turns it off.
+store_root=${VESK_DEPS_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/vesk-deps}
+store=
+if [ -n "$store_root" ] && command -v npm >/dev/null 2>&1; then
+  # The files' contents, not their paths (which the stamp holds too): every clone finds the same store.
+  store="$store_root/vistel-$({ cat "$lock" "$root/scripts/gen_vistel_assets.mjs"; node --version; npm --version; } 2>&1 |
+    sha256sum | cut -c1-16)"
+  if [ -f "$store/complete" ]; then
+    rm -rf "$npm_dir" "$assets"
+    mkdir -p "$B/deps"
+    cp -a "$store/vistel-npm" "$store/vistel-assets" "$B/deps/" && echo "$stamp" >"$assets/.stamp" &&
+      { echo "vistel assets: taken from $store"; exit 0; }
+  fi
+fi
+
 if ! command -v npm >/dev/null 2>&1; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -27,3 +45,10 @@ cp "$root/plugins/preview/page/package.json" "$lock" "$npm_dir/"
 rm -rf "$assets"
 node "$root/scripts/gen_vistel_assets.mjs" "$npm_dir/node_modules" "$assets"
 echo "$stamp" >"$assets/.stamp"
+if [ -n "$store" ]; then
+  # Written whole under a temporary name, then renamed: a store is either complete or absent.
+  rm -rf "$store.tmp.$$" && mkdir -p "$store.tmp.$$" &&
+    cp -a "$npm_dir" "$assets" "$store.tmp.$$/" && touch "$store.tmp.$$/complete" &&
+    { [ -d "$store" ] && rm -rf "$store.tmp.$$" || mv "$store.tmp.$$" "$store"; } ||
+    echo "vistel assets: could not keep the packages in $store (not needed)" >&2
+fi

@@ -65,9 +65,16 @@ if build $B/native-asan "" -DVESK_SANITIZE=ON; then
   fuzz_minutes=${VESK_FUZZ_MINUTES:-0.25}
   fuzz=0
   mkdir -p $B/native-asan/fuzz
+  # Each program runs on one thread for its whole budget: the two run side by side, each into a log of
+  # its own, which are shown one after the other.
   {
-    $B/native-asan/bench/ReaderFuzzBench "$fuzz_minutes" 20261214 || fuzz=1
-    $B/native-asan/bench/SettingsFuzz "$fuzz_minutes" 1 $B/native-asan/fuzz 30 || fuzz=1
+    $B/native-asan/bench/ReaderFuzzBench "$fuzz_minutes" 20261214 >$B/native-asan/fuzz-reader.log 2>&1 &
+    reader=$!
+    $B/native-asan/bench/SettingsFuzz "$fuzz_minutes" 1 $B/native-asan/fuzz 30 >$B/native-asan/fuzz-settings.log 2>&1 &
+    settings=$!
+    wait $reader || fuzz=1
+    wait $settings || fuzz=1
+    cat $B/native-asan/fuzz-reader.log $B/native-asan/fuzz-settings.log
     echo "fuzz programs: $( [ "$fuzz" -eq 0 ] && echo 'no finding' || echo 'FAILED')"
   } 2>&1 | tee $B/native-asan/fuzz.log
   grep -q '^fuzz programs: no finding' $B/native-asan/fuzz.log || sanitized=1
@@ -75,6 +82,10 @@ if build $B/native-asan "" -DVESK_SANITIZE=ON; then
   phase "fuzz programs"
 fi
 
+# The Windows programs mostly wait (for their windows, timers, the browser): two of them side by side on
+# two cores kept the cores busy under a tenth of the time. Twice as many run at once as the jobs of the
+# builds; VESK_WINDOWS_JOBS sets another number.
+windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 2))}
 if build $B/windows cmake/mingw-w64-x86_64.cmake; then
   phase "windows build"
   # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
@@ -107,7 +118,7 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
       rc=${PIPESTATUS[0]}
     fi
     /usr/lib/wine/wineserver -k
-    exit $rc' _ "$jobs"
+    exit $rc' _ "$windows_jobs"
   windows=$?
   phase "windows tests"
 fi

@@ -212,13 +212,52 @@ bool TCommandLineProcessor::ReceiveBlock(uint32_t kind, const String* text)
         return false;
     if (text)
         FQueue.push_back({*text, kind == 1});
+    if (kind == 1)
+        FComplete = FQueue.size();
     return kind == 1;
 }
 
 void TCommandLineProcessor::SetOpenTarget(bool newWindow, uintptr_t targetWindow)
 {
+    if (FHolds > 0) {
+        // The batch that follows waits; the one running keeps its own target.
+        FHeldTarget = TOpenTarget{newWindow, targetWindow};
+        return;
+    }
     OpenInNewWindow = newWindow;
     TargetWindow = targetWindow;
+}
+
+void TCommandLineProcessor::TakeHeldTarget()
+{
+    if (!FHeldTarget)
+        return;
+    OpenInNewWindow = FHeldTarget->NewWindow;
+    TargetWindow = FHeldTarget->Window;
+    FHeldTarget.reset();
+    if (OpenInNewWindow && FHost.WindowCount() > 0) {
+        TChildForm* target = FHost.WindowOnCurrentDesktop();
+        OpenInNewWindow = target == nullptr;
+        TargetWindow = target ? FHost.WindowHandle(target) : 0;
+    }
+}
+
+void TCommandLineProcessor::RunWaitingDrain()
+{
+    while (FHolds == 0 && FDrainWaits) {
+        FDrainWaits = false;
+        const THold hold(FHolds);
+        DrainQueue();
+    }
+}
+
+void TCommandLineProcessor::RunHeld(const std::function<void()>& work)
+{
+    {
+        const THold hold(FHolds);
+        work();
+    }
+    RunWaitingDrain();
 }
 
 std::vector<String> TCommandLineProcessor::ExpandToken(const String& token)
@@ -291,8 +330,22 @@ void TCommandLineProcessor::FinishBatch()
 
 void TCommandLineProcessor::OpenQueuedFiles()
 {
-    if (FHost.ClosingAll() || FQueue.empty())
+    if (FHolds > 0) {
+        FDrainWaits = true;
         return;
+    }
+    {
+        const THold hold(FHolds);
+        DrainQueue();
+    }
+    RunWaitingDrain();
+}
+
+void TCommandLineProcessor::DrainQueue()
+{
+    if (FHost.ClosingAll() || FComplete == 0)
+        return;
+    TakeHeldTarget();
     // Each file's exact name is looked up here, and the document opening it asks for it again.
     const TExactPathMemo exactNames;
     struct HandOff {
@@ -307,9 +360,12 @@ void TCommandLineProcessor::OpenQueuedFiles()
         ~EndDraining() { Flag = false; }
     } endDraining{FDraining};
     bool batchWindow = false;
-    while (!FQueue.empty()) {
+    // Blocks that arrive while these open (a question box lets them in) wait for the next drain: a
+    // batch whose end has not come yet is not taken apart.
+    for (size_t left = FComplete; left > 0 && !FQueue.empty(); --left) {
         const TFileOpenData item = std::move(FQueue.front());
         FQueue.pop_front();
+        --FComplete;
         if (!item.Text.empty() || PendingReplaceTextNext) {
             if (FHost.WorkspaceEnabled() && FHost.WindowCount() == 0 && LowerAscii(item.Text) != u"/ti") {
                 FHost.RestoreWorkspace();
@@ -364,6 +420,11 @@ void TCommandLineProcessor::OpenQueuedFiles()
 }
 
 void TCommandLineProcessor::ProcessStartCommandLine(StringView commandLine, const std::vector<String>& arguments)
+{
+    RunHeld([&] { StartCommandLine(commandLine, arguments); });
+}
+
+void TCommandLineProcessor::StartCommandLine(StringView commandLine, const std::vector<String>& arguments)
 {
     const TExactPathMemo exactNames;
     const TStartTokens start = BuildStartTokens(commandLine, arguments, FHost.Paths());

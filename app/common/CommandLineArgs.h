@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 
 class TChildForm;  // an editor window
 class TEditorForm; // a document
@@ -95,12 +97,16 @@ public:
     // The receiving side of the hand-off: queues a block's text; a block of kind 1 asks for the drain
     // (returns true: post VM_OPENQUEUEDFILES). Blocks are dropped while everything closes.
     bool ReceiveBlock(uint32_t kind, const String* text);
-    // VM_SETOPENTARGET.
+    // VM_SETOPENTARGET. While held, kept for the drain that waits.
     void SetOpenTarget(bool newWindow, uintptr_t targetWindow);
-    // VM_OPENQUEUEDFILES.
+    // VM_OPENQUEUEDFILES: opens the batches whose end has arrived. While held (a message box of the
+    // start, a restore or another drain lets the hand-off in), it only notes that a drain waits; the
+    // hold's end runs it, so the files open once each, after those asked for earlier.
     void OpenQueuedFiles();
-    // The first start's command line, once the main form is ready.
+    // The first start's command line, once the main form is ready. Held while it runs.
     void ProcessStartCommandLine(StringView commandLine, const std::vector<String>& arguments);
+    // Runs work held (a workspace restore, a new document of the shell), then the drain that waited.
+    void RunHeld(const std::function<void()>& work);
 
     // Pending values, as the switches left them.
     bool PendingActivate = false;
@@ -141,10 +147,34 @@ private:
     // A request with the pending values that every open carries (encoding, read-only, macro text).
     TOpenFileArgs Request(TChildForm* window, const String& fileName, TFileEncoding encoding) const;
     void FinishBatch();
+    void StartCommandLine(StringView commandLine, const std::vector<String>& arguments);
+    // The drain proper, held, over the items of the batches complete when it began.
+    void DrainQueue();
+    // A drain that waited takes the open target its second start sent meanwhile; a new window was asked
+    // for when this instance had none yet, so it looks again now that windows may exist.
+    void TakeHeldTarget();
+    void RunWaitingDrain();
+
+    struct THold {
+        int& Count;
+        explicit THold(int& count) noexcept : Count(count) { ++Count; }
+        ~THold() { --Count; }
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+    };
 
     ICommandLineHost& FHost;
     std::deque<TFileOpenData> FQueue;
+    // The leading items of FQueue whose batch's end has arrived.
+    size_t FComplete = 0;
     bool FDraining = false;
+    int FHolds = 0;
+    bool FDrainWaits = false;
+    struct TOpenTarget {
+        bool NewWindow;
+        uintptr_t Window;
+    };
+    std::optional<TOpenTarget> FHeldTarget;
 };
 
 // Removes one level of enclosing double quotes; doubled quotes inside become single.

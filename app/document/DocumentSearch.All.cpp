@@ -311,12 +311,16 @@ int32_t TDocumentSearch::FindAll()
             pad->ClearSelections();
             s.InUpdate([&] {
                 const int32_t n = s.GetTextLength();
+                // The hits come in text order and apart: the list takes them whole, which on a common
+                // hit in a large document (millions of them) saves a sort and a merge pass.
+                std::vector<TSelection> items;
+                items.reserve(matches.size());
                 for (const TPoint& m : matches) {
                     s.SetAnchorOffset(std::min(m.X, n));
                     s.SetCaretOffset(std::min(m.X + m.Y, n));
-                    s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0));
+                    items.push_back(TSelection::Create(s.Anchor(), s.Caret(), -1, 0));
                 }
-                s.MergeSelections(0);
+                s.AddSortedSelections(std::move(items));
             });
         }
     }

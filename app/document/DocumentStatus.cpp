@@ -55,7 +55,7 @@ TDocumentStatus GetDocumentStatus(const TNotePadStrings& s, bool lineColumnView,
     if (s.GetCount() > 0 && RowExists(s, anchor.Y) && RowExists(s, caret.Y)) {
         status.HasCount = true;
         // Every logical line but the last ends in one line break.
-        const int32_t total = s.GetTextLength() - s.GetItem(s.GetCount() - 1)->LogicalLine;
+        const int32_t total = s.GetTextLength() - s.RowLogicalLine(s.GetCount() - 1);
         if (length == 0) {
             status.Count = CharacterCountText(false, 0, total);
         } else if (box) {

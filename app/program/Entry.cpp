@@ -103,6 +103,11 @@ HWND FindRunningMainWindow()
 
 void HandOver(HWND mainWindow)
 {
+    // The running instance gets the foreground before its files arrive, so that the window its drain
+    // opens them in keeps it. Given after the blocks, it raced the drain (posted to run once they are
+    // in) and often left the hidden main window active: what the user typed next went nowhere, and
+    // Alt+F4 went to that window.
+    ::SetForegroundWindow(mainWindow);
     if (IsWindows10OrLater())
         SelectTargetWindowOnCurrentDesktop(mainWindow);
     const String commandLine = FromWStr(::GetCommandLineW());
@@ -154,10 +159,8 @@ int RunVesk(const std::function<void()>& createMainForm)
                 HandOver(running);
                 // Handed to an instance that was ending meanwhile, the command line went nowhere: this
                 // start takes its place below.
-                if (InstanceAlive(running)) {
-                    ::SetForegroundWindow(running);
+                if (InstanceAlive(running))
                     return 0;
-                }
             }
             // No window, and no instance that owns the mutex either (it was killed or is ending): this
             // start is the instance now. A live instance that has no window yet keeps its start.

@@ -179,8 +179,10 @@ int TVeskForm::WindowCount() const { return ChildForms ? ChildForms->Count() : 0
 
 void TVeskForm::RestoreWorkspace()
 {
+    // A question of the restore lets a second start's hand-off in: its files open after the restore,
+    // never in a second restore nested in this one.
     if (FWindows)
-        FWindows->RestoreWorkspace();
+        FReceiver.Processor().RunHeld([this] { FWindows->RestoreWorkspace(); });
 }
 
 TChildForm* TVeskForm::WindowOnCurrentDesktop() const

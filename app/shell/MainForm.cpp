@@ -555,6 +555,16 @@ void TVeskForm::WndProc(TMessage& message)
     case WM_QUERYENDSESSION:
         message.Result = FCreated ? WMQueryEndSession() : TRUE;
         return;
+    case WM_CLOSE:
+        // Never shown, this window is closed only by a close another program sends or by Alt+F4 while
+        // it holds the activation: with editor windows open that ends the program as the exit command
+        // does, asking about unsaved documents and keeping the workspace, never around them.
+        if (FCreated && WindowCount() > 0 && WindowExitAction) {
+            WindowExitAction->Execute();
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_ENDSESSION:
         if (FCreated)
             WMEndSession(message.WParam != 0);

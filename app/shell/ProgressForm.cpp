@@ -7,6 +7,8 @@
 #include "framework/Label.h"
 #include "framework/ProgressBar.h"
 
+#include <utility>
+
 TProgressForm::TProgressForm(TComponent* owner) : TScaledForm(owner), FOwnerForm(dynamic_cast<::TForm*>(owner))
 {
     // The owner's window owns this one, so it stays above its owner.
@@ -49,6 +51,11 @@ void TProgressForm::BeginProgress(std::span<::TForm* const> forms)
     // The client area is 393 x 97 at the form's DPI: the borders come on top.
     HandleNeeded();
     SetBounds(Left(), Top(), 393 + Width() - ClientWidth(), 97 + Height() - ClientHeight());
+    if (!Visible()) {
+        FActiveBefore = ::GetActiveWindow();
+        if (FActiveBefore == Handle())
+            FActiveBefore = nullptr;
+    }
     Show();
     FDisabled.clear();
     for (::TForm* form : forms)
@@ -66,6 +73,12 @@ void TProgressForm::DoClose(TCloseAction& action)
         ::EnableWindow(form->Handle(), TRUE);
     if (FOwnerForm)
         ::EnableWindow(FOwnerForm->Handle(), TRUE);
+    // Activated while this window is still up, the window the user worked in stays where it was;
+    // hiding this one then moves the activation nowhere.
+    const HWND back = std::exchange(FActiveBefore, nullptr);
+    if (back && ::GetActiveWindow() == Handle() && ::IsWindow(back) && ::IsWindowVisible(back) &&
+        ::IsWindowEnabled(back))
+        ::SetActiveWindow(back);
     TScaledForm::DoClose(action);
     CancelAction->Execute();
 }

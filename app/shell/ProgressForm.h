@@ -32,11 +32,16 @@ public:
     void BeginProgress(std::span<::TForm* const> forms);
 
 protected:
-    // Closing enables again what was disabled and runs CancelAction: the close box, the keyboard and
-    // the caller's own close all cancel. A caller that finished detaches its handler first.
+    // Closing enables again what was disabled, gives the activation back to the window that had it
+    // before, and runs CancelAction: the close box, the keyboard and the caller's own close all
+    // cancel. A caller that finished detaches its handler first.
     void DoClose(TCloseAction& action) override;
 
 private:
     ::TForm* FOwnerForm;
     std::vector<::TForm*> FDisabled;
+    // The window active when the progress began (a search dialog, the editor window). Hidden while
+    // active, this window would hand the activation to its owner, which then covers an owned dialog
+    // under Wine.
+    HWND FActiveBefore = nullptr;
 };

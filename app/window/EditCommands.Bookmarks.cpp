@@ -13,6 +13,8 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 
+#include <vector>
+
 namespace {
 
 // The logical line of a row; -1 for a row that does not exist.
@@ -87,17 +89,14 @@ void TEditCommands::EditToggleBookmarkActionExecute()
         }
     } else {
         // Every cursor's line takes the state the main cursor's line gets; lines already in it stay.
+        // They change together: one marker pass for all of them, however many cursors there are.
         const bool clear = mainLine >= 0 && s.IsBookmarked(mainLine);
         TSelectionList& selections = s.Selections();
-        for (int32_t i = 0; i < selections.Count(); ++i) {
-            const int32_t line = LineOfRow(s, selections[i].CaretPoint().Y);
-            if (line < 0)
-                continue;
-            if (clear && s.IsBookmarked(line))
-                editor->RemoveBookmark(line);
-            else if (!clear && !s.IsBookmarked(line))
-                editor->AddBookmark(line);
-        }
+        std::vector<int32_t> lines;
+        lines.reserve(static_cast<size_t>(selections.Count()));
+        for (int32_t i = 0; i < selections.Count(); ++i)
+            lines.push_back(LineOfRow(s, selections[i].CaretPoint().Y));
+        editor->SetBookmarks(lines, !clear);
     }
     RepaintSecondPane(*document);
     FServices.RecordCommand(u"EditToggleBookmarkAction");

@@ -10,7 +10,9 @@
 //   it in the same run).
 //          DocumentBench keys [megabytes=100] [runs=3] [pause=0]: only the steps in the open document,
 //   runs times and once more under a sampler that tells where the slowest of each kind spent its time;
-//   the first key after the open comes after pause milliseconds of the message loop running.
+//   the first key after the open, and the first step after each move of the caret to the middle of
+//   the text, come after pause milliseconds of the message loop running (a user's first key after a
+//   jump comes that much later; with 0 it comes at once, before the program has idled at all).
 //          DocumentBench line [megabytes=50] [runs=3] [pause=0]: the same in a text of one line.
 #include "app/document/tests/DocumentStandIns.h"
 
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,9 +140,21 @@ struct StepFigures {
     std::vector<SlowStep> Slow;
     std::vector<double> Ms, Drained, Idle;
     double Cpu = 0; // this process's processor time in the steps, seconds (the server's and X's apart)
+    int32_t GapFromCaret = 0; // units between the store's gap and the caret as the first step starts
     size_t Slowest = 0;
     double SlowestHandled = 0; // the slowest step's time until its first paint message
 };
+
+// The message loop as it runs while the user looks at the screen, for ms milliseconds: timers tick
+// and the program's idle work runs.
+void RunMessageLoop(int ms)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (Seconds(start) * 1000 < ms) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Application().ProcessMessages();
+    }
+}
 
 // What a user waits for in the open document, each step from its input to the end of its paint: the
 // input posted to the pane and the queue handled as the program's message loop does (posted messages
@@ -147,7 +162,7 @@ struct StepFigures {
 // when the last paint message it brought is handled; a timer's tick that the queue still runs after it
 // (the system hands timers out after paints) is counted apart, to the queue's end. Each kind runs
 // count times; with a sampler, each step is its own sample group (kind * count + i).
-std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSampler* sampler = nullptr)
+std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, int pauseMs, TStepSampler* sampler = nullptr)
 {
     const HWND h = pane.Handle();
     TApplication& app = Application();
@@ -201,6 +216,8 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
                 app.Idle();
             }
             painted = inPaint = false;
+            if (i == 0)
+                f.GapFromCaret = std::abs(pane.Strings().TextBuffer().GapStart() - pane.Strings().GetCaretOffset());
             if (marks)
                 ::GlobalFindAtomA(("vesk step " + std::to_string(kinds.size()) + " " + std::to_string(i)).c_str());
             if (sampler)
@@ -241,10 +258,11 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
         pane.Strings().SetCaretOffset(pane.Strings().GetTextLength() / 2);
         pane.Strings().SetAnchorOffset(pane.Strings().GetTextLength() / 2);
         pane.ScrollCaret(ScrollFlag::Centre);
+        pump();
+        RunMessageLoop(pauseMs);
     };
     // Typing in the middle of the text moves the store's gap there first.
     middle(0);
-    pump();
     timed([&](int) { ::PostMessageW(h, WM_CHAR, 'x', 1); });
     // Backspace takes the typed keys away again; Enter breaks the line (as the keys' WM_CHAR).
     timed([&](int) { ::PostMessageW(h, WM_CHAR, VK_BACK, 1); });
@@ -252,10 +270,8 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
     timed([&](int) { control(true); key(VK_END); pump(); control(false); },
           [&](int) { control(true); key(VK_HOME); pump(); control(false); });
     middle(0);
-    pump();
     timed([&](int) { key(VK_NEXT); });
     middle(0);
-    pump();
     RECT r{};
     ::GetWindowRect(h, &r);
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -312,30 +328,31 @@ void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
         const StepFigures& f = kinds[k];
         std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
                     "to the queue's end: median %.2f ms, slowest %.2f ms; processor %.2f ms a step; idle after: "
-                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms)\n",
+                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms); the store's gap %d units from "
+                    "the caret at the first\n",
                     StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled, Median(f.Drained),
                     *std::max_element(f.Drained.begin(), f.Drained.end()), f.Cpu * 1000 / count, Median(f.Idle),
-                    *std::max_element(f.Idle.begin(), f.Idle.end()), count);
+                    *std::max_element(f.Idle.begin(), f.Idle.end()), count, f.GapFromCaret);
     }
 }
 
 // The steps alone, runs times over one open document, then once more under the sampler, which tells
 // where the slowest step of each kind and all steps of each kind spent their time.
-void Interactions(TEditorForm& doc, int runs, int count)
+void Interactions(TEditorForm& doc, int runs, int count, int pauseMs)
 {
     TNotePadEx& pane = *doc.NotePad;
     std::printf("responsiveness in the open document, to the paint%s:\n",
                 ::IsWindowVisible(pane.Handle()) ? "" : " (THE PANE IS NOT VISIBLE: nothing is painted)");
     for (int run = 1; run <= runs; ++run) {
         const double loadBefore = LoadAverage();
-        const auto kinds = Responsiveness(pane, count);
+        const auto kinds = Responsiveness(pane, count, pauseMs);
         std::printf(" run %d (load average %.2f before, %.2f after, %u processors):\n", run, loadBefore,
                     LoadAverage(), std::thread::hardware_concurrency());
         PrintResponsiveness(kinds, count);
         PrintSlowSteps(kinds, pane.Handle());
     }
     TStepSampler sampler;
-    const auto kinds = Responsiveness(pane, count, &sampler);
+    const auto kinds = Responsiveness(pane, count, pauseMs, &sampler);
     std::printf(" under the sampler (slower by its interruptions):\n");
     PrintResponsiveness(kinds, count);
     for (size_t k = 0; k < kinds.size(); ++k) {
@@ -355,11 +372,7 @@ void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
 {
     const HWND h = pane.Handle();
     TNotePadStrings& s = pane.Strings();
-    const auto pauseStart = std::chrono::steady_clock::now();
-    while (Seconds(pauseStart) * 1000 < pauseMs) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        Application().ProcessMessages();
-    }
+    RunMessageLoop(pauseMs);
     const int32_t gapFromCaret = s.TextBuffer().GapStart() - s.GetCaretOffset();
     const int32_t waiting = s.GetCount() - std::min(s.StatesFrom(), s.GetCount());
     const bool recordsWaiting = s.RowsWaiting();
@@ -495,7 +508,7 @@ int wmain(int argc, wchar_t** argv)
         doc->NotePad->ParseAll();
         formParse = Seconds(parseStart);
         if (measureKeys)
-            Interactions(*doc, keyRuns, 100);
+            Interactions(*doc, keyRuns, 100, firstKeyPause);
         doc->NotePad->InsertText(u"x");
         doc->NotePad->Strings().ClearUndo();
         const auto saveStart = std::chrono::steady_clock::now();

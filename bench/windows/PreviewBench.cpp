@@ -16,6 +16,7 @@
 //
 //   PreviewBench [runs=5] [Vesk folder]
 #include "base/SystemHandles_win.h"
+#include "bench/windows/BuiltPaths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -182,7 +183,7 @@ std::map<std::string, double> Run(const fs::path& folder, const fs::path& trace,
 int wmain(int argc, wchar_t** argv)
 {
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
-    const fs::path source = argc > 2 ? fs::path(argv[2]) : fs::path(ToWindowsPath(VESK_DIST));
+    const fs::path source = argc > 2 ? fs::path(argv[2]) : fs::path(ToWindowsPath(BuiltVeskDist()));
     wchar_t temp[MAX_PATH]{};
     ::GetTempPathW(MAX_PATH, temp);
     const fs::path root = fs::path(temp) / L"vesk-preview-bench";

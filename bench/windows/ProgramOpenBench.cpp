@@ -20,6 +20,7 @@
 // names the file (the document holds it) and the program waits for input again (it has handled the
 // paint, which comes before it idles).
 #include "base/SystemHandles_win.h"
+#include "bench/windows/BuiltPaths.h"
 
 #include <commctrl.h>
 #include <psapi.h>
@@ -270,7 +271,7 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc >= 2 && std::wstring(argv[1]) == L"many") {
         const int files = argc > 2 ? std::max(1, _wtoi(argv[2])) : 300;
-        return ManyFiles(files, L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(VESK_EXE)) + L"\"");
+        return ManyFiles(files, L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(BuiltVeskExe())) + L"\"");
     }
     if (argc < 2) {
         std::fprintf(stderr, "usage: ProgramOpenBench file [runs=3] [Vesk.exe], or ProgramOpenBench many [files=300] [Vesk.exe]\n");
@@ -278,7 +279,7 @@ int wmain(int argc, wchar_t** argv)
     }
     const std::wstring file = argv[1];
     const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
-    const std::wstring vesk = L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(VESK_EXE)) + L"\"";
+    const std::wstring vesk = L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(BuiltVeskExe())) + L"\"";
     const size_t slash = file.find_last_of(L"\\/");
     const std::wstring leaf = slash == std::wstring::npos ? file : file.substr(slash + 1);
 

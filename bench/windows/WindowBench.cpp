@@ -11,6 +11,7 @@
 // time ends when the editor's caret has moved (the key was handled) and the program waits for input
 // again (the paint it caused is done).
 #include "base/SystemHandles_win.h"
+#include "bench/windows/BuiltPaths.h"
 
 #include <psapi.h>
 
@@ -183,7 +184,7 @@ int wmain(int argc, wchar_t** argv)
 {
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
     const int keys = argc > 2 ? std::max(1, _wtoi(argv[2])) : 50;
-    const std::wstring vesk = L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(VESK_EXE)) + L"\"";
+    const std::wstring vesk = L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(BuiltVeskExe())) + L"\"";
 
     // Start to the first paint of an empty document.
     std::vector<double> veskStarts, notepadStarts;

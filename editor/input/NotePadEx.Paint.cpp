@@ -59,6 +59,52 @@ bool TNotePadEx::MarkersShownOn(bool vertical) const noexcept
            FOptions.ScrollBarMarkers != 0 && vertical != FVertical;
 }
 
+void TNotePadEx::DescribeBar(bool vertical, const TBarRects& rects, std::vector<int32_t>& out) const
+{
+    const auto color = [](TColor c) { return c == clNone ? -1 : static_cast<int32_t>(ColorToRGB(c)); };
+    const int dpi = BarDpi();
+    out.insert(out.end(), {static_cast<int32_t>(FScrollBarStyle), dpi, DarkModeActive(), color(BarBackground()), static_cast<int32_t>(BarBackground()),
+                           FShowDecorations, StyleServicesEnabled(), static_cast<bool>(DrawScrollBarPartHook),
+                           FThemeChanges});
+    if (FScrollBarStyle == TScrollBarStyle::GeneralColors)
+        return;
+    // The classic parts: the checkered track, the raised thumb and the arrow buttons.
+    for (int index : {COLOR_SCROLLBAR, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_3DDKSHADOW,
+                      COLOR_3DLIGHT, COLOR_BTNTEXT, COLOR_GRAYTEXT})
+        out.push_back(static_cast<int32_t>(::GetSysColor(index)));
+    if (!MarkersShownOn(vertical))
+        return;
+    // The markers (PaintMarkers): the places of the marks drawn (not the line count and scroll range
+    // they come from, which change with most line breaks while the marks stay where they are), their
+    // colours, and the caret mark.
+    const TMarkerColors colors =
+        ResolveMarkerColors(FOptions.ScrollBarModified.BackColor, FOptions.ScrollBarSaved.BackColor,
+                            FOptions.ScrollBarBookmark.BackColor, FOptions.ScrollBarFound.BackColor,
+                            FOptions.ScrollBarCaret.BackColor, DarkModeActive());
+    out.insert(out.end(), {color(colors.Bookmark), color(colors.Found), color(colors.Caret)});
+    const int32_t lines = FStrings->GetCount();
+    const int32_t scrollMax = MarkerScrollMaximum();
+    const TRect& track = vertical ? rects.VTrack : rects.HTrack;
+    const int32_t extent = vertical ? track.Height() : track.Width();
+    const int32_t count = FStrings->GetScrollBarMarkerCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const TSlotMarks marks = SlotMarks(FStrings->GetScrollBarMarker(i), FOptions.ScrollBarMarkers, colors);
+        if (marks.Changes == clNone && !marks.Bookmark && !marks.Found)
+            continue;
+        out.insert(out.end(), {i, color(marks.Changes), marks.Bookmark, marks.Found});
+        for (const TMarkKind kind : {TMarkKind::Changes, TMarkKind::Bookmark, TMarkKind::Found}) {
+            const TSpan along = MarkerSpan(i, lines, scrollMax, extent, kind, dpi, !vertical);
+            out.insert(out.end(), {along.Start, along.End});
+        }
+    }
+    if ((FOptions.ScrollBarMarkers & MarkerKind::Caret) && colors.Caret != clNone) {
+        const int32_t row = ViewCaret().Y;
+        const TSpan s = vertical ? CaretMarkSpan(track.Top, track.Bottom, row, scrollMax, dpi, false)
+                                 : CaretMarkSpan(track.Left, track.Right, row, scrollMax, dpi, true);
+        out.insert(out.end(), {s.Start, s.End});
+    }
+}
+
 void TNotePadEx::PaintBar(HDC dc, bool vertical)
 {
     if (!HandleAllocated() || !dc)

@@ -17,6 +17,9 @@ TNotePadEx::TNotePadEx(TComponent* owner) : TNotePad(owner)
     FBars = std::make_unique<TOverlayScrollBars>(*this, THorzThumbRule::Editor);
     FBars->Dpi = [this] { return BarDpi(); };
     FBars->PaintBar = [this](HDC dc, bool vertical) { PaintBar(dc, vertical); };
+    FBars->DescribeBar = [this](bool vertical, const TBarRects& rects, std::vector<int32_t>& out) {
+        DescribeBar(vertical, rects, out);
+    };
     FBars->StatesChanged = [this] { ScrollBarsChanged(false, false); };
     FBars->RepaintedByOwner = true; // Paint invalidates them
 }
@@ -193,8 +196,10 @@ POINT MessagePoint(LPARAM lParam) noexcept { return {GET_X_LPARAM(lParam), GET_Y
 
 void TNotePadEx::WndProc(TMessage& message)
 {
-    if (message.Msg == WM_THEMECHANGED)
+    if (message.Msg == WM_THEMECHANGED) {
         FArrowPictures.clear();
+        ++FThemeChanges;
+    }
     if (!OwnDrawn() || !FBars) {
         TNotePad::WndProc(message);
         return;

@@ -76,6 +76,9 @@ private:
     void InvalidateStaleScrollBars(bool afterOwnPaint);
     // NotePadEx.Paint.cpp
     void PaintBar(HDC dc, bool vertical);
+    // Appends everything PaintBar reads besides the rectangles and part states: what a bar shows is
+    // the same while this is.
+    void DescribeBar(bool vertical, const TBarRects& rects, std::vector<int32_t>& out) const;
     TColor BarBackground() const noexcept;
     bool MarkersShownOn(bool vertical) const noexcept;
     void PaintMarkers(HDC dc, bool vertical, const TRect& track);
@@ -99,6 +102,7 @@ private:
     uint8_t FCachedKinds = 0;
     int FCachedDpi = 0;
     int FMarkerCacheBuilds = 0;
+    int32_t FThemeChanges = 0; // theme changes seen: the themed parts may look different after each
     // The arrow buttons as the theme drew them, by state, size, DPI and dark mode: the bars are
     // painted after every edit, and the theme layer takes milliseconds per arrow (under Wine tens).
     struct TArrowPicture {

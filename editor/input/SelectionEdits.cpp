@@ -8,6 +8,8 @@
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,48 @@ void SelectRange(TNotePadStrings& s, int32_t start, int32_t length)
     s.InvalidateSelection();
 }
 
+// The logical lines, numbered from firstLine, on which after differs from before; nothing when the
+// two hold a different number of line feeds (lines would move, which only a full replace records).
+std::optional<std::vector<int32_t>> ChangedLines(StringView before, StringView after, int32_t firstLine)
+{
+    std::vector<int32_t> lines;
+    for (int32_t line = firstLine;; ++line) {
+        const size_t b = before.find(u'\n'), a = after.find(u'\n');
+        if ((b == StringView::npos) != (a == StringView::npos))
+            return std::nullopt;
+        if (before.substr(0, b) != after.substr(0, a))
+            lines.push_back(line);
+        if (b == StringView::npos)
+            return lines;
+        before.remove_prefix(b + 1);
+        after.remove_prefix(a + 1);
+    }
+}
+
+// Puts converted in place of [start, start + length) as one undoable step and returns its length.
+// A text that comes out the same is no edit at all. A single selection's text is traded into the
+// store, raising only the changed lines' counters, rather than copied twice more through the
+// selection: on a whole document of 100 MB the copies held up the window for seconds.
+int32_t PutConverted(TNotePadStrings& s, int32_t start, int32_t length, String converted)
+{
+    const auto size = static_cast<int32_t>(converted.size());
+    const StringView before(s.TextPtr(start), static_cast<size_t>(length));
+    if (before == converted)
+        return size;
+    s.FBoxMode = false;
+    s.SetAnchorOffset(start);
+    s.SetCaretOffset(start + length);
+    if (!s.IsInBatch()) {
+        const int32_t firstLine = s.GetItem(s.Anchor().Y)->LogicalLine;
+        if (std::optional<std::vector<int32_t>> lines = ChangedLines(before, converted, firstLine)) {
+            s.ReplaceKeepMarks(std::move(converted), start, length, *lines, {}, 2);
+            return size;
+        }
+    }
+    s.SetSelTextKeepBookmarks(converted);
+    return size;
+}
+
 
 } // namespace
 
@@ -35,10 +79,19 @@ void ConvertSelection(TNotePadStrings& s, const std::function<String(StringView)
 {
     if (s.GetAnchorOffset() == s.GetCaretOffset())
         return;
+    if (s.FBoxMode && s.Anchor().Y != s.Caret().Y) {
+        // A box spanning rows is converted through its text as the store gives it.
+        const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+        const String converted = convert(s.GetSelText());
+        s.SetSelTextKeepBookmarks(converted);
+        SelectRange(s, start, static_cast<int32_t>(converted.size()));
+        return;
+    }
     const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
-    const String converted = convert(s.GetSelText());
-    s.SetSelTextKeepBookmarks(converted);
-    SelectRange(s, start, static_cast<int32_t>(converted.size()));
+    const int32_t length = s.GetSelLength();
+    // Read where it lies: no copy of the selection before the conversion makes its own.
+    String converted = convert(StringView(s.TextPtr(start), static_cast<size_t>(length)));
+    SelectRange(s, start, PutConverted(s, start, length, std::move(converted)));
 }
 
 void SurroundSelection(TNotePadStrings& s, char16_t open, char16_t close)
@@ -99,13 +152,14 @@ void ConvertTabsInSelection(TNotePadStrings& s, bool untabify)
     const int32_t lastRow = LastRowOfLine(s, anchorFirst ? c.Y : a.Y);
     const int32_t blockStart = s.GetItem(firstRow)->Offset;
     const int32_t blockEnd = s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length;
-    s.FBoxMode = false;
-    s.SetAnchorOffset(blockStart);
-    s.SetCaretOffset(blockEnd);
-    const String block = s.GetSelText();
-    const String converted = untabify ? Untabify(block, s.TabWidth()) : Tabify(block, s.TabWidth());
-    s.SetSelTextKeepBookmarks(converted);
-    SelectRange(s, blockStart, static_cast<int32_t>(converted.size()));
+    const StringView block(s.TextPtr(blockStart), static_cast<size_t>(blockEnd - blockStart));
+    // Without a tab, or without two spaces in a row, the block stays as it is: no text is built.
+    if (block.find(untabify ? StringView(u"\t") : StringView(u"  ")) == StringView::npos) {
+        SelectRange(s, blockStart, blockEnd - blockStart);
+        return;
+    }
+    String converted = untabify ? Untabify(block, s.TabWidth()) : Tabify(block, s.TabWidth());
+    SelectRange(s, blockStart, PutConverted(s, blockStart, blockEnd - blockStart, std::move(converted)));
 }
 
 std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)

@@ -17,6 +17,19 @@ int32_t CharColumns(StringView text, size_t i, size_t& units) noexcept
     return IsWideCodePointEx(cp, true) ? 2 : 1;
 }
 
+// At a line start: a line that holds no `needle` (nothing the conversion changes) goes to out whole,
+// without counting its columns, and i moves past it.
+bool AppendUnchangedLine(StringView text, size_t& i, String& out, StringView needle)
+{
+    const size_t lf = text.find(u'\n', i);
+    const size_t end = lf == StringView::npos ? text.size() : lf + 1;
+    if (text.substr(i, end - i).find(needle) != StringView::npos)
+        return false;
+    out.append(text.substr(i, end - i));
+    i = end;
+    return true;
+}
+
 } // namespace
 
 int32_t DisplayColumns(StringView text, int32_t tabWidth)
@@ -45,11 +58,12 @@ String TabText(int32_t column, int32_t tabWidth, bool insertSpaces)
 String Untabify(StringView text, int32_t tabWidth)
 {
     String out;
+    // At least as long as the text: reserved once, not grown by copies of a large text.
+    out.reserve(text.size());
     int32_t column = 0;
     for (size_t i = 0; i < text.size();) {
-        // Grown in steps of 1,024 units rather than by the standard doubling only.
-        if (out.capacity() < out.size() + tabWidth + 2)
-            out.reserve(out.capacity() + 1024 + tabWidth);
+        if (column == 0 && AppendUnchangedLine(text, i, out, u"\t"))
+            continue;
         const char16_t c = text[i];
         if (c == u'\t') {
             const int32_t n = tabWidth - column % tabWidth;
@@ -76,6 +90,9 @@ String Tabify(StringView text, int32_t tabWidth)
     out.reserve(text.size());
     int32_t column = 0;
     for (size_t i = 0; i < text.size();) {
+        // A space becomes a tab only beside another space.
+        if (column == 0 && AppendUnchangedLine(text, i, out, u"  "))
+            continue;
         const char16_t c = text[i];
         if (c == u'\t') {
             out += c;

@@ -163,7 +163,7 @@ void TNotePadView::UpdateLineNumberWidth()
 {
     const int32_t count = FStrings->GetCount();
     const int32_t lines =
-        FOptions.LineColumnView || count == 0 ? count : FStrings->GetItem(count - 1)->LogicalLine + 1;
+        FOptions.LineColumnView || count == 0 ? count : FStrings->RowLogicalLine(count - 1) + 1;
     int32_t digits = 1;
     for (int32_t n = lines; n >= 10; n /= 10)
         ++digits;

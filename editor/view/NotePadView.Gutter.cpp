@@ -215,7 +215,8 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
         return; // a continuation row has no number
     else
         number = logical + 1;
-    const bool last = o.LineColumnView ? number == s.GetCount() : number - 1 == s.GetItem(s.GetCount() - 1)->LogicalLine;
+    // Read without paying the offsets an edit above still owes to every row down to the last.
+    const bool last = o.LineColumnView ? number == s.GetCount() : number - 1 == s.RowLogicalLine(s.GetCount() - 1);
     const String text = LineNumberText(number, o.LineNumbersType, o.LineNumbersCountBy, ref, last);
     if (text.empty())
         return;

@@ -355,9 +355,11 @@ void TNotePadView::StringsEndUpdate()
         InvalidateClient(FVertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler});
     }
 
+    // The last row's line number as its record holds it: its offset may still owe the shift of an
+    // edit far above it, which reading the row through GetItem would pay to every row in between.
     const bool layoutChanged =
         count != s.StartLineCount() ||
-        (!FOptions.LineColumnView && count > 0 && s.GetItem(count - 1)->LogicalLine != s.StartLastLogical());
+        (!FOptions.LineColumnView && count > 0 && s.RowLogicalLine(count - 1) != s.StartLastLogical());
     if (layoutChanged)
         UpdateLineNumberWidth();
     UpdateScrollBars();

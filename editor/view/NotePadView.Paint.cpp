@@ -69,8 +69,17 @@ bool TNotePadView::ResizeBackBuffer()
     const int width = ClientWidth(), height = ClientHeight();
     if (buffer.Width() == width && buffer.Height() == height)
         return false;
+    // A paint of the whole view (its own resize invalidated all of it) paints the new buffer at once:
+    // deferred, the view's largest paint would wait for a second paint message, and the overlays
+    // painted after the first would paint again after the second.
+    const TRegionHandle pending(::CreateRectRgn(0, 0, 0, 0));
+    const TRegionHandle whole(::CreateRectRgn(0, 0, width, height));
+    const bool paintsAll = pending && whole && ::GetUpdateRgn(Handle(), pending.Get(), FALSE) != ERROR &&
+                           ::EqualRgn(pending.Get(), whole.Get());
     buffer.SetSize(width, height);
     FBuffersInvalid = true;
+    if (paintsAll)
+        return false;
     Invalidate();
     return true;
 }

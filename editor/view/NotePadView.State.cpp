@@ -5,6 +5,7 @@
 #include "framework/GdiHandle.h"
 
 #include <algorithm>
+#include <vector>
 
 bool SystemScrollBars = true;
 
@@ -279,23 +280,48 @@ void TNotePadView::AddBookmark(int32_t line)
     UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 2);
 }
 
-void TNotePadView::AddBookmarksInSelection()
+void TNotePadView::SetBookmarks(const std::vector<int32_t>& lines, bool marked)
 {
     TNotePadStrings& s = *FStrings;
-    auto mark = [&](int32_t row) {
-        if (row < 0 || row >= s.GetCount())
-            return;
-        const int32_t line = s.GetItem(row)->LogicalLine;
-        if (!s.IsBookmarked(line))
-            AddBookmark(line);
+    bool changed = false;
+    for (int32_t line : lines) {
+        if (line < 0 || s.IsBookmarked(line) == marked)
+            continue;
+        if (marked)
+            s.SetBookmark(line);
+        else
+            s.ClearBookmark(line);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    Invalidate();
+    UpdateScrollBarMarkers(0, s.GetCount() - 1, 2);
+}
+
+namespace {
+
+// The logical lines of the carets, or of the caret when there are no cursors.
+std::vector<int32_t> CaretLines(TNotePadStrings& s)
+{
+    std::vector<int32_t> lines;
+    auto add = [&](int32_t row) {
+        if (row >= 0 && row < s.GetCount())
+            lines.push_back(s.GetItem(row)->LogicalLine);
     };
     if (s.HasSelections()) {
+        lines.reserve(static_cast<size_t>(s.Selections().Count()));
         for (int32_t i = 0; i < s.Selections().Count(); ++i)
-            mark(s.Selections()[i].Caret.Y);
+            add(s.Selections()[i].Caret.Y);
     } else {
-        mark(s.Caret().Y);
+        add(s.Caret().Y);
     }
+    return lines;
 }
+
+} // namespace
+
+void TNotePadView::AddBookmarksInSelection() { SetBookmarks(CaretLines(*FStrings), true); }
 
 void TNotePadView::RemoveBookmark(int32_t line)
 {
@@ -306,23 +332,7 @@ void TNotePadView::RemoveBookmark(int32_t line)
     UpdateScrollBarMarkers(0, s.GetCount() - 1, 2);
 }
 
-void TNotePadView::RemoveBookmarksInSelection()
-{
-    TNotePadStrings& s = *FStrings;
-    auto unmark = [&](int32_t row) {
-        if (row < 0 || row >= s.GetCount())
-            return;
-        const int32_t line = s.GetItem(row)->LogicalLine;
-        if (s.IsBookmarked(line))
-            RemoveBookmark(line);
-    };
-    if (s.HasSelections()) {
-        for (int32_t i = 0; i < s.Selections().Count(); ++i)
-            unmark(s.Selections()[i].Caret.Y);
-    } else {
-        unmark(s.Caret().Y);
-    }
-}
+void TNotePadView::RemoveBookmarksInSelection() { SetBookmarks(CaretLines(*FStrings), false); }
 
 void TNotePadView::ClearBookmarks()
 {

@@ -126,6 +126,9 @@ public:
     void CancelSelection();
     void ClearSelections();
     void AddBookmark(int32_t line);
+    // Bookmarks (marked) or clears the given logical lines, then repaints and recomputes the markers
+    // once: many cursors' lines are one pass over the scroll bar's slots, not one pass per line.
+    void SetBookmarks(const std::vector<int32_t>& lines, bool marked);
     void AddBookmarksInSelection();
     void RemoveBookmark(int32_t line);
     // The bookmark of each caret's logical line.
@@ -291,6 +294,8 @@ public:
     void DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2);
 
     // Painting (NotePadView.Paint.cpp, RowPainter*.cpp).
+    // Sizes the back buffer to the view; true when the paint message is to paint nothing and leave the
+    // whole view to the next one.
     bool ResizeBackBuffer();
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);

@@ -173,6 +173,18 @@ int32_t TRunCutter::Cut(const char16_t* text, int32_t length, int32_t offset, in
             --skip;
             continue;
         }
+        if (pen < leftLimit) {
+            // Units well left of the text edge are only passed over; in a row of a long line scrolled
+            // far to the right they are thousands at every paint. A unit that the view's table gives a
+            // width, with such a unit or a tab after it, advances by that width without a call each.
+            if (const int16_t* table = FWidths.PlainWidthTable())
+                for (; i + 1 < length && pen < leftLimit; ++i) {
+                    const char16_t c = text[i], next = text[i + 1];
+                    if (c == u'\t' || IsStandaloneChar(c) || table[c] < 0 || (next != u'\t' && table[next] < 0))
+                        break;
+                    pen += table[c];
+                }
+        }
         const char16_t c = text[i];
         if (c == u'\t') {
             pen += cells.TabCell(i, pen);

@@ -8,6 +8,7 @@
 #include "engine/text/OutOfMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -126,9 +127,14 @@ struct CopyPiece {
     StringView Text;
 };
 
-// Copies every piece to its place in out; each thread takes one contiguous share of [first, end).
-// Below a few megabytes one thread is quicker than starting others.
-void CopyPieces(const std::vector<CopyPiece>& pieces, char16_t* out, size_t first, size_t end, int threads)
+std::atomic<int> CopyThreadsStarted{0};
+
+// Copies every piece to its place in out (pieces in order of place); each thread takes one contiguous
+// share of the span from the first piece's start to the last one's end. The span is all that is shared
+// out: a join whose texts all stand in place copies nothing, and one whose overflow is small copies a
+// little, and neither starts threads for the hundreds of megabytes in between, which under Wine costs
+// a good part of the join. Below a few megabytes one thread is quicker than starting others.
+void CopyPieces(const std::vector<CopyPiece>& pieces, char16_t* out, int threads)
 {
     const auto copyShare = [&](size_t from, size_t to) {
         for (const CopyPiece& piece : pieces) {
@@ -137,14 +143,19 @@ void CopyPieces(const std::vector<CopyPiece>& pieces, char16_t* out, size_t firs
                 std::copy_n(piece.Text.data() + (begin - piece.At), stop - begin, out + begin);
         }
     };
+    if (pieces.empty())
+        return;
+    const size_t first = pieces.front().At, end = pieces.back().At + pieces.back().Text.size();
     if (first >= end)
         return;
     const size_t share = std::max<size_t>((end - first) / static_cast<size_t>(std::max(threads, 1)) + 1, 1 << 20);
     std::vector<std::thread> helpers;
     size_t from = first + share;
     try {
-        for (; from < end; from += share)
+        for (; from < end; from += share) {
             helpers.emplace_back(copyShare, from, std::min(end, from + share));
+            ++CopyThreadsStarted;
+        }
     } catch (const std::system_error&) {
         // No thread to be had: this one copies what no helper took.
     }
@@ -354,6 +365,8 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
             to += piece.size();
         }
     }
-    CopyPieces(pieces, out, FHead.size(), size, threads);
+    CopyPieces(pieces, out, threads);
     return block;
 }
+
+int GrepJoinCopyThreadsStarted() noexcept { return CopyThreadsStarted.load(); }

@@ -123,3 +123,6 @@ private:
     std::unique_ptr<char16_t[]> FBlock;
     size_t FCapacity = 0;
 };
+
+// Test seam: how many threads the joins of this process have started to copy what was not in place.
+int GrepJoinCopyThreadsStarted() noexcept;

@@ -67,7 +67,7 @@ void TLineList::AdoptStarts(TLineStarts starts)
     FBlocks.reserve(FBlocks.size() + 1); // for MakeRest, which cannot fail
     FLazyRecords = std::move(records);
     FStarts = std::move(starts);
-    FStepLine = FStepDelta = 0;
+    FStepLine = FStepDelta = FStepLines = 0;
     FMadeBefore = 0;
     FLazy = true;
 }
@@ -136,49 +136,55 @@ bool TLineList::MakeWaiting(int32_t count) noexcept
 
 void TLineList::ApplyStep(int32_t upTo) const noexcept
 {
-    if (FStepDelta == 0)
+    if (!Owes())
         return;
     upTo = std::min(upTo, FLines.Count());
     TLine* const* items = FLines.Items();
-    for (int32_t i = FStepLine; i < upTo; ++i)
+    for (int32_t i = FStepLine; i < upTo; ++i) {
         items[i]->Offset += FStepDelta;
+        items[i]->LogicalLine += FStepLines;
+    }
     FStepLine = std::max(FStepLine, upTo);
     if (FStepLine >= FLines.Count())
-        FStepDelta = 0;
+        FStepDelta = FStepLines = 0;
 }
 
-void TLineList::ShiftOffsets(int32_t from, int32_t delta) noexcept
+void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
 {
     MakeRest();
     const int32_t count = FLines.Count();
-    if (delta == 0 || from >= count)
+    if ((delta == 0 && lines == 0) || from >= count)
         return;
-    if (FStepDelta != 0 && from < FStepLine) {
+    if (Owes() && from < FStepLine) {
         // The lines between the edit and the step were paid already: take the payment back when that
         // costs less than paying out the rest, so that a caret typing in one place keeps the step there.
         if (FStepLine - from <= count - FStepLine) {
             TLine* const* items = FLines.Items();
-            for (int32_t i = from; i < FStepLine; ++i)
+            for (int32_t i = from; i < FStepLine; ++i) {
                 items[i]->Offset -= FStepDelta;
+                items[i]->LogicalLine -= FStepLines;
+            }
             FStepLine = from;
         } else {
             ApplyStep(count);
         }
     }
-    if (FStepDelta == 0) {
+    if (!Owes()) {
         FStepLine = from;
         FStepDelta = delta;
+        FStepLines = lines;
     } else {
         ApplyStep(from);
         FStepDelta += delta;
+        FStepLines += lines;
     }
-    if (FStepDelta == 0)
+    if (!Owes())
         FStepLine = count;
 }
 
 void TLineList::MakeRoomForStep(int32_t index, int32_t n) noexcept
 {
-    if (FStepDelta == 0)
+    if (!Owes())
         return;
     if (index >= FStepLine)
         ApplyStep(index);
@@ -212,10 +218,10 @@ void TLineList::ReleaseLines(int32_t index, int32_t count)
     for (int32_t i = 0; i < count; ++i)
         FPool.Add(FLines[index + i]);
     FLines.Delete(index, count);
-    if (FStepDelta != 0 && FStepLine > index)
+    if (Owes() && FStepLine > index)
         FStepLine = std::max(index, FStepLine - count);
     if (FStepLine >= FLines.Count())
-        FStepDelta = 0;
+        FStepDelta = FStepLines = 0;
 }
 
 void TLineList::ReleaseAll()
@@ -227,14 +233,14 @@ void TLineList::ReleaseAll()
         FLazyRecords.reset();
         FStarts = TLineStarts();
         FLazy = false;
-        FStepLine = FStepDelta = 0;
+        FStepLine = FStepDelta = FStepLines = 0;
         return;
     }
     FPool.Reserve(static_cast<int64_t>(FPool.Count()) + FLines.Count() + 1);
     for (int32_t i = 0; i < FLines.Count(); ++i)
         FPool.Add(FLines[i]);
     FLines.Clear();
-    FStepLine = FStepDelta = 0;
+    FStepLine = FStepDelta = FStepLines = 0;
 }
 
 void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
@@ -242,5 +248,5 @@ void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
     MakeRest();
     ApplyShift();
     FLines.Swap(lines);
-    FStepLine = FStepDelta = 0;
+    FStepLine = FStepDelta = FStepLines = 0;
 }

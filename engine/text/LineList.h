@@ -17,11 +17,12 @@ struct TLineStarts {
     int32_t TextLength = 0; // units, line feeds included
 };
 
-// Offsets are absolute, but an edit does not move those of every line after it at once: the list keeps
-// one pending shift (a delta owed by every line from a step line on) and pays it out as lines are read.
-// A key typed in the middle of a long text then costs the rows between it and the last read, not the
-// lines after it. Get hands out records that are up to date; the pending shift never reaches a record
-// before the step again except through ShiftOffsets, so a record read stays right until the next edit.
+// Offsets and line numbers are absolute, but an edit does not move those of every line after it at once:
+// the list keeps one pending shift (an offset delta and a line-number delta owed by every line from a
+// step line on) and pays it out as lines are read. A key typed in the middle of a long text, Enter
+// included, then costs the rows between it and the last read, not the lines after it. Get hands out
+// records that are up to date; the pending shift never reaches a record before the step again except
+// through ShiftRows, so a record read stays right until the next edit.
 class TLineList {
 public:
     explicit TLineList(int32_t count = 2);
@@ -34,13 +35,13 @@ public:
     {
         if (FLazy)
             return Made(index);
-        if (index >= FStepLine && FStepDelta != 0)
+        if (index >= FStepLine && Owes())
             ApplyStep(index + 1);
         return FLines[index];
     }
     PLine Last() const noexcept { return Get(FLines.Count() - 1); }
-    // The record at index as it stands: every field but Offset is current, and Offset may still owe the
-    // pending shift. For walks over many lines that read only line numbers, lengths and ends.
+    // The record at index as it stands: every field but Offset and LogicalLine is current, and those two
+    // may still owe the pending shift. For walks over many lines that read only lengths and ends.
     const TLine& Record(int32_t index) const noexcept { return FLazy ? *Made(index) : *FLines[index]; }
     TLine& Record(int32_t index) noexcept { return FLazy ? *Made(index) : *FLines[index]; }
 
@@ -55,15 +56,20 @@ public:
     // which needs every record, finds them made instead of making a large text's all at once. False
     // when no record waits any more.
     bool MakeWaiting(int32_t count) noexcept;
-    // The LogicalLine of the record at index, which is the index itself while records wait to be made.
-    int32_t LogicalLine(int32_t index) const noexcept { return FLazy ? index : FLines[index]->LogicalLine; }
+    // The LogicalLine of the record at index, which is the index itself while records wait to be made;
+    // nothing is paid, and a binary search over rows by line reads numbers that ascend.
+    int32_t LogicalLine(int32_t index) const noexcept
+    {
+        return FLazy ? index : FLines[index]->LogicalLine + (index >= FStepLine ? FStepLines : 0);
+    }
     // Whether records wait to be made (AdoptStarts).
     bool Lazy() const noexcept { return FLazy; }
     int32_t PoolCount() const noexcept { return FPool.Count(); }
 
-    // Moves the offsets of every line from `from` on by delta, lazily.
-    void ShiftOffsets(int32_t from, int32_t delta) noexcept;
-    // Brings every offset up to date.
+    // Moves the offsets of every line from `from` on by delta and their line numbers by lines, lazily.
+    void ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept;
+    void ShiftOffsets(int32_t from, int32_t delta) noexcept { ShiftRows(from, delta, 0); }
+    // Brings every offset and line number up to date.
     void ApplyShift() const noexcept { ApplyStep(FLines.Count()); }
 
     // A spare record: the pool's last one, or a new one. Its fields are left as they were.
@@ -114,6 +120,7 @@ private:
     void MakeRest() noexcept;
     // Slot value while one thread makes its record and others wait for it.
     static constexpr uintptr_t BeingMade = 1;
+    bool Owes() const noexcept { return FStepDelta != 0 || FStepLines != 0; }
     // Pays the pending shift to the lines before upTo.
     void ApplyStep(int32_t upTo) const noexcept;
     // Before n records come in at index: the lines before it are paid and the new ones stay out of the
@@ -125,9 +132,11 @@ private:
     std::vector<TRecordBlock> FBlocks;
     int32_t FBlockUsed = 0;
     int32_t FBlockSize = 0;
-    // Lines from FStepLine on owe FStepDelta to their Offset; nothing is owed while FStepDelta is 0.
+    // Lines from FStepLine on owe FStepDelta to their Offset and FStepLines to their LogicalLine; nothing
+    // is owed while both are 0.
     mutable int32_t FStepLine = 0;
     mutable int32_t FStepDelta = 0;
+    mutable int32_t FStepLines = 0;
     // While records wait to be made: their block (record i at i) and where their lines begin.
     bool FLazy = false;
     TRecordBlock FLazyRecords;

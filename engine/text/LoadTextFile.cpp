@@ -34,6 +34,8 @@
 int32_t LoadedTextLimit = MaxBufferLength;
 size_t LoadPieceBytes = size_t{1} << 20;
 int LoadThreads = 0;
+size_t MappedLoadBytes = size_t{4} << 20;
+std::function<void(const char* view, size_t size)> OnLoadViewMapped;
 
 namespace {
 
@@ -145,15 +147,21 @@ bool HasReplacement(const char16_t* begin, const char16_t* end) { return std::fi
 
 // A file's bytes: either in a block of their own, or at the end of a block of UTF-16 units large
 // enough for the text they decode to (one unit a byte, and room to spare), where UTF-8 is decoded in
-// place so that an open touches little more memory than the text itself needs.
+// place so that an open touches little more memory than the text itself needs, or in a read-only
+// view of the file (Units null, Mapped set), decoded into a block made once the text's length is known.
 struct TLoadBytes {
     TFileBytes File;
     std::unique_ptr<char16_t[]> Units;
     size_t UnitCount = 0;
     char* Data = nullptr;
     size_t Size = 0;
+    bool Mapped = false; // Data is a view that must not be written
     std::string_view View() const noexcept { return {Data, Size}; }
 };
+
+// Raised where bytes in a view would have to be changed before they are decoded (NULs made spaces):
+// such a file is read into memory of its own instead.
+struct TViewNeedsCopy {};
 
 // Room left behind a loaded text for what is typed into it, in units.
 size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
@@ -222,6 +230,12 @@ struct TPieceCodec {
         return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950;
     }
 
+    // givesBack of a piece of a code page whose bytes are all below 0x80: every code page a file is
+    // read in holds these as the same characters, one byte each (a lead byte is never below 0x80), so
+    // the piece's text is its bytes widened, which gives them back. The system's converter and the
+    // check of the bytes it gives back took most of an open of a large ASCII file under Wine.
+    static constexpr int AsciiPiece = 2;
+
     // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told). state:
     // what the bytes before leave, and then what the piece leaves (UTF-7 only).
     size_t Count(std::string_view bytes, int& givesBack, TUtf7State& state) const
@@ -238,6 +252,10 @@ struct TPieceCodec {
             givesBack = 0;
             return CodePageToUnits(65001, bytes, nullptr, 0);
         }
+        if (Kind == ckCodePage && IsAsciiBytes(bytes)) {
+            givesBack = AsciiPiece;
+            return bytes.size();
+        }
         if (Kind == ckCodePage && Check)
             return CountCodePageUnits(CodePage, bytes, givesBack);
         if (Kind == ckEucJp) {
@@ -250,12 +268,15 @@ struct TPieceCodec {
         return Decode(bytes, nullptr, 0, state);
     }
 
-    // The units of a piece written to out, or with out null only counted. clean: UTF-8 that Count found
-    // well-formed, which our own decoder writes.
-    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state, bool clean = false) const
+    // The units of a piece written to out, or with out null only counted. givesBack: what Count told of
+    // the piece; UTF-8 it found well-formed, and ASCII in a code page, our own decoder writes.
+    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state, int givesBack = -1) const
     {
+        if (Kind == ckCodePage && givesBack == AsciiPiece && out)
+            return DecodeCleanUtf8(bytes, out); // ASCII is UTF-8 of one unit a byte
         switch (Kind) {
-        case ckUtf8: return clean && out ? DecodeCleanUtf8(bytes, out) : CodePageToUnits(65001, bytes, out, units);
+        case ckUtf8:
+            return givesBack == 1 && out ? DecodeCleanUtf8(bytes, out) : CodePageToUnits(65001, bytes, out, units);
         case ckUtf7: return Utf7ToUnits(bytes, out, state);
         case ckUtf16LE:
         case ckUtf16BE:
@@ -291,6 +312,25 @@ size_t PieceThreads(size_t bytes, size_t pieces) noexcept
                      : bytes < OneThreadBytes ? 1
                                               : std::min<size_t>(ProcessorCount(), 8);
     return std::max<size_t>(std::min(threads, pieces), 1);
+}
+
+// The first NUL byte of a file's bytes, or their end. A large file is searched in parts on several
+// threads: it is the first pass over a view of the file, and its pages come in one fault at a time.
+char* FindNul(char* begin, char* end)
+{
+    const auto n = static_cast<size_t>(end - begin);
+    const size_t parts = PieceThreads(n, n / (size_t{1} << 20) + 1);
+    if (parts < 2)
+        return begin + (FindByte(begin, end, '\0') - begin);
+    std::vector<size_t> found(parts, n);
+    const size_t share = n / parts + 1;
+    RunInParts(static_cast<int>(parts), [&](int k) {
+        const size_t from = std::min(n, static_cast<size_t>(k) * share), to = std::min(n, from + share);
+        found[static_cast<size_t>(k)] = static_cast<size_t>(FindByte(begin + from, begin + to, '\0') - begin);
+        if (found[static_cast<size_t>(k)] == to)
+            found[static_cast<size_t>(k)] = n;
+    });
+    return begin + *std::min_element(found.begin(), found.end());
 }
 
 // Runs work(i) for every i below count on `threads` threads (this one and the shared helpers), each
@@ -385,7 +425,10 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    const auto bytesAt = static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get()));
+    // Bytes in a view decode into a block of their own: no piece waits for another.
+    const bool inPlace = !in.Mapped;
+    const auto bytesAt =
+        inPlace ? static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get())) : size_t{0};
     const size_t spare = SpareUnits(in.Size);
     const size_t size = std::max<size_t>(std::min(LoadPieceBytes, spare), 1);
     struct Piece {
@@ -404,7 +447,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     }
     // UTF-16's text is as long as its bytes: each piece's text lands on the bytes of the one before,
     // so the pieces go one after another, each a copy.
-    const bool copy = codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE;
+    const bool copy = inPlace && (codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE);
     const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
     ForEachPiece(pieces.size(), threads, [&](size_t k) {
         Piece& piece = pieces[k];
@@ -452,6 +495,11 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         total += piece.Units;
     if (total > TextLimit())
         tooLong();
+    if (!inPlace) {
+        in.UnitCount = total + spare + 1;
+        in.Units = std::make_unique_for_overwrite<char16_t[]>(in.UnitCount);
+        AdviseLargePages(in.Units.get(), in.UnitCount * sizeof(char16_t));
+    }
     const size_t last = in.UnitCount - 1; // the closing NUL's unit
     if (total + spare > last)
         return std::nullopt;
@@ -459,7 +507,8 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     size_t written = 0;
     for (const Piece& piece : pieces) {
         written += piece.Units;
-        start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
+        if (inPlace)
+            start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
     }
     if (start < 0)
         return std::nullopt;
@@ -473,9 +522,11 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const size_t textEnd = 2 * (static_cast<size_t>(start) + written);
         const auto below = std::partition_point(pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(k),
                                                 [&](const Piece& q) { return bytesAt + q.Begin < textEnd; });
-        pieces[k].Need = static_cast<size_t>(below - pieces.begin());
+        pieces[k].Need = inPlace ? static_cast<size_t>(below - pieces.begin()) : 0;
     }
-    if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
+    if (!inPlace)
+        TouchPagesInParallel(text, total * sizeof(char16_t));
+    else if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
         TouchPagesInParallel(text, static_cast<size_t>(below) * sizeof(char16_t));
     std::mutex lock;
     std::condition_variable decoded;
@@ -509,7 +560,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
         char16_t* const out = text + at[k];
         TUtf7State state = piece.In;
-        codec.Decode(pieceBytes, out, piece.Units, state, piece.GivesBack == 1);
+        codec.Decode(pieceBytes, out, piece.Units, state, piece.GivesBack);
         if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
             flawed = true;
     });
@@ -563,42 +614,10 @@ bool IsCleanUtf8(std::string_view bytes) noexcept
 
 namespace {
 
-// readBytes: the file's bytes, read already (taken over), or null to read them here.
-TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
-                             bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable,
-                             TFileBytes* readBytes)
+// The text of a file's bytes, read already (file), as LoadTextUnchecked gives it.
+TTextBlock DecodeLoaded(TLoadBytes& file, const String& fileName, TFileEncoding& encoding, bool replaceNul,
+                        bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable)
 {
-    nulFound = false;
-    undecodable = false;
-    TLoadBytes file;
-    int64_t fileSize = 0;
-    if (readBytes) {
-        file.File = std::move(*readBytes);
-        file.Data = file.File.begin();
-        file.Size = file.File.Size;
-        failed = false;
-    } else if (inBlock) {
-        file.Size = ReadWholeFileInto(fileName, MaxTextFileBytes, failed, fileSize, [&](size_t count) {
-            file.UnitCount = count + SpareUnits(count) + 1;
-            try {
-                file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
-            } catch (const std::bad_alloc&) {
-                throw ETextFileTooLarge(fileName);
-            }
-            AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
-            file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
-            // The bytes' pages are taken before the read: its one thread would otherwise fault them
-            // one by one (under Wine twice, as the system first probes every page of the buffer).
-            TouchPagesInParallel(file.Data, count);
-            return file.Data;
-        });
-    } else {
-        ReadWholeFileBytes(file.File, fileName, MaxTextFileBytes, failed, fileSize);
-        file.Data = file.File.begin();
-        file.Size = file.File.Size;
-    }
-    if (failed)
-        return {};
     const std::string_view bytes = file.View();
     // A text a store cannot hold is refused as soon as its length is known, before it is decoded.
     const auto tooLong = [&] {
@@ -692,6 +711,9 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
                 text = AsBlock(JisToUnicode(bytes));
             undecodable = undecodable || !roundTrips;
         } else {
+            char* const end = file.Data + file.Size;
+            if (encoding == feWesternEuropean && file.Mapped && FindNul(file.Data, end) != end)
+                throw TViewNeedsCopy();
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
@@ -737,11 +759,13 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     }
 
     // Our own scan: the C runtime's memchr runs a byte at a time under Wine.
-    char* const nul = file.Data + (FindByte(file.Data, file.Data + file.Size, '\0') - file.Data);
+    char* const nul = FindNul(file.Data, file.Data + file.Size);
     if (nul != file.Data + file.Size) {
         nulFound = true;
         if (!replaceNul)
             return {};
+        if (file.Mapped)
+            throw TViewNeedsCopy();
         std::replace(nul, file.Data + file.Size, '\0', ' ');
     }
 
@@ -783,6 +807,94 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }
+}
+
+// A large file is decoded straight from a read-only mapping of it, under the view's guard, while it
+// stays open against other writers. False (with encoding as it came) when that cannot be done: the
+// file is too small for it to pay, cannot be opened or mapped, a page of the view failed meanwhile
+// (the file was cut short by another program, its device failed; what was decoded is not the file's),
+// or its bytes would have to be changed first. The file is then read as any other, as it is now.
+bool LoadFromView(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                  TFileEncoding defaultEncoding, bool& undecodable, TTextBlock& text)
+{
+    const auto input = OpenFileForReading(fileName);
+    if (!input)
+        return false;
+    const int64_t fileSize = input->Size();
+    if (fileSize < 0 || fileSize > MaxTextFileBytes || static_cast<uint64_t>(fileSize) < std::max<size_t>(MappedLoadBytes, 1))
+        return false;
+    const auto view = input->MapView(static_cast<size_t>(fileSize));
+    if (!view)
+        return false;
+    if (OnLoadViewMapped)
+        OnLoadViewMapped(view->Data(), view->Size());
+    TLoadBytes file;
+    file.Data = const_cast<char*>(view->Data()); // only read: Mapped
+    file.Size = view->Size();
+    file.Mapped = true;
+    const TFileEncoding requested = encoding;
+    bool whole = false;
+    try {
+        whole = view->Read([&] {
+            text = DecodeLoaded(file, fileName, encoding, replaceNul, nulFound, defaultEncoding, true, undecodable);
+        });
+    } catch (const TViewNeedsCopy&) {
+        whole = false;
+    } catch (...) {
+        // What zero pages decoded to is no reason to refuse the file: it is read again.
+        if (!view->Lost())
+            throw;
+    }
+    if (whole) {
+        failed = false;
+        return true;
+    }
+    text = TTextBlock();
+    encoding = requested;
+    nulFound = undecodable = false;
+    return false;
+}
+
+// readBytes: the file's bytes, read already (taken over), or null to read them here.
+TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
+                             bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable,
+                             TFileBytes* readBytes)
+{
+    nulFound = false;
+    undecodable = false;
+    TLoadBytes file;
+    int64_t fileSize = 0;
+    TTextBlock text;
+    if (readBytes) {
+        file.File = std::move(*readBytes);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+        failed = false;
+    } else if (inBlock) {
+        if (LoadFromView(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, undecodable, text))
+            return text;
+        file.Size = ReadWholeFileInto(fileName, MaxTextFileBytes, failed, fileSize, [&](size_t count) {
+            file.UnitCount = count + SpareUnits(count) + 1;
+            try {
+                file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
+            } catch (const std::bad_alloc&) {
+                throw ETextFileTooLarge(fileName);
+            }
+            AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
+            file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
+            // The bytes' pages are taken before the read: its one thread would otherwise fault them
+            // one by one (under Wine twice, as the system first probes every page of the buffer).
+            TouchPagesInParallel(file.Data, count);
+            return file.Data;
+        });
+    } else {
+        ReadWholeFileBytes(file.File, fileName, MaxTextFileBytes, failed, fileSize);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+    }
+    if (failed)
+        return {};
+    return DecodeLoaded(file, fileName, encoding, replaceNul, nulFound, defaultEncoding, inBlock, undecodable);
 }
 
 size_t Units(const TTextBlock& text) noexcept { return text.Block ? static_cast<size_t>(text.Length) : text.Str.size(); }

@@ -7,6 +7,8 @@
 #include "base/String.h"
 #include "engine/text/StringBuffer.h"
 
+#include <functional>
+
 // The most bytes a file may have to be loaded: a longer one is refused before anything is read.
 inline constexpr int32_t MaxTextFileBytes = 2147483647;
 
@@ -19,6 +21,12 @@ extern int32_t LoadedTextLimit;
 // on several threads.
 extern size_t LoadPieceBytes;
 extern int LoadThreads;
+// The size from which a file loaded into a block (LoadTextFileBlock) is decoded straight from a
+// read-only mapping of it instead of from a copy of its bytes: the copy's fresh pages cost an open of
+// 100 MB more than its decoding. A test seam, and OnLoadViewMapped another: called with the view
+// before anything reads it (tests make a page of it fail); unset in the program.
+extern size_t MappedLoadBytes;
+extern std::function<void(const char* view, size_t size)> OnLoadViewMapped;
 
 // Reads the whole file and returns its text with its line breaks as they are.
 // encoding: in, the encoding to apply or feNone to detect; out, the encoding the text was read in.

@@ -224,7 +224,9 @@ void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t 
         lines.ShiftOffsets(first + 1, -removed);
     } else {
         const TLine& firstLine = *lines.Get(first);
-        const TLine& lastLine = *lines.Get(last);
+        const TLine& lastLine = *lines.Get(last); // paid, and so every row between
+        const int32_t lastLogical = lastLine.LogicalLine;
+        const int32_t oldLast = lines.LogicalLine(lines.Count() - 1);
         TLine merged = firstLine;
         merged.Length = std::min(firstLine.Length, FAnchor.X) + lastLine.Length - std::min(lastLine.Length, FCaret.X);
         merged.LineEnd = lastLine.LineEnd;
@@ -247,31 +249,27 @@ void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t 
         }
         lines.ReleaseLines(first + 1, last - first);
         *lines.Get(first) = merged;
-        lines.ShiftOffsets(first + 1, -removed);
-        const int32_t newCount = lines.Count();
-        int32_t logical = merged.LogicalLine;
-        for (int32_t i = first + 1; i < newCount; ++i) {
-            // Line numbers only: the offsets follow through the shift.
-            TLine& line = lines.Record(i);
-            if (lines.Record(i - 1).LineEnd == leHardBreak) {
-                ++logical;
-                if (MovesFlags(kind) && line.LogicalLine != logical) {
-                    if (recordMoves) {
-                        for (uint16_t v = FChangedLines.Get(line.LogicalLine); v > 0; --v) {
-                            FChangeIncrements.push_back(logical);
-                            FChangeDecrements.push_back(line.LogicalLine);
-                        }
+        // Every row below moves up by the logical lines joined, lazily; the counters and marks of the
+        // lines below move now, one by one upwards as the lines do (a move leaves its old line clear).
+        const int32_t joined = lastLogical - merged.LogicalLine;
+        lines.ShiftRows(first + 1, -removed, -joined);
+        if (MovesFlags(kind) && joined != 0) {
+            const int32_t end = std::min(oldLast, std::max(FChangedLines.GetCount(), FBookmarks.GetCount()) - 1);
+            for (int32_t line = lastLogical + 1; line <= end; ++line) {
+                if (recordMoves) {
+                    for (uint16_t v = FChangedLines.Get(line); v > 0; --v) {
+                        FChangeIncrements.push_back(line - joined);
+                        FChangeDecrements.push_back(line);
                     }
-                    FChangedLines.Move(line.LogicalLine, logical);
-                    FBookmarks.Move(line.LogicalLine, logical);
                 }
+                FChangedLines.Move(line, line - joined);
+                FBookmarks.Move(line, line - joined);
             }
-            line.LogicalLine = logical;
         }
     }
     FCaret = FAnchor;
     if (kind == 0)
-        RaiseCounter(lines.Record(FAnchor.Y).LogicalLine);
+        RaiseCounter(lines.Get(FAnchor.Y)->LogicalLine);
     FChangedLines.Trim();
     FBookmarks.Trim();
     SetModified();
@@ -318,6 +316,8 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
     if (FDirtyLast > startLine)
         FDirtyLast += breaks;
     int32_t anchorLine = startLine;
+    const int32_t anchorLogical = current->LogicalLine; // before the new lines
+    const int32_t oldLast = lines.LogicalLine(lines.Count() - 1);
     if (breaks > 0) {
         lines.InsertGap(startLine, breaks);
         const char16_t* lf = base;
@@ -340,39 +340,28 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
         anchorLine += breaks;
     }
 
-    lines.ShiftOffsets(anchorLine + 1, inserted);
-    if (breaks > 0) {
-        const int32_t count = lines.Count();
-        std::vector<std::pair<int32_t, int32_t>> counterMoves, markMoves;
-        int32_t logical = lines.Record(anchorLine).LogicalLine;
-        for (int32_t i = anchorLine + 1; i < count; ++i) {
-            TLine& line = lines.Record(i); // line numbers only: the offsets follow through the shift
-            if (lines.Record(i - 1).LineEnd == leHardBreak) {
-                ++logical;
-                if (MovesFlags(kind) && line.LogicalLine != logical) {
-                    if (FChangedLines.Get(line.LogicalLine) != 0)
-                        counterMoves.emplace_back(line.LogicalLine, logical);
-                    if (FBookmarks.Get(line.LogicalLine))
-                        markMoves.emplace_back(line.LogicalLine, logical);
-                }
-            }
-            line.LogicalLine = logical;
-        }
-        for (auto it = counterMoves.rbegin(); it != counterMoves.rend(); ++it) {
+    // Every row below moves down by the new lines, lazily; the counters and marks of the lines below
+    // move now, from the last one up, each line's that has one.
+    lines.ShiftRows(anchorLine + 1, inserted, breaks);
+    if (breaks > 0 && MovesFlags(kind)) {
+        for (int32_t line = std::min(oldLast, FChangedLines.GetCount() - 1); line > anchorLogical; --line) {
+            if (FChangedLines.Get(line) == 0)
+                continue;
             if (recordMoves) {
                 // The last lines move onto entries past the old end, left there by earlier edits; the
                 // record lists what the move overwrites too, or a replay would not give it back.
-                for (uint16_t v = FChangedLines.Get(it->second); v > 0; --v)
-                    FChangeDecrements.push_back(it->second);
-                for (uint16_t v = FChangedLines.Get(it->first); v > 0; --v) {
-                    FChangeIncrements.push_back(it->second);
-                    FChangeDecrements.push_back(it->first);
+                for (uint16_t v = FChangedLines.Get(line + breaks); v > 0; --v)
+                    FChangeDecrements.push_back(line + breaks);
+                for (uint16_t v = FChangedLines.Get(line); v > 0; --v) {
+                    FChangeIncrements.push_back(line + breaks);
+                    FChangeDecrements.push_back(line);
                 }
             }
-            FChangedLines.Move(it->first, it->second);
+            FChangedLines.Move(line, line + breaks);
         }
-        for (auto it = markMoves.rbegin(); it != markMoves.rend(); ++it)
-            FBookmarks.Move(it->first, it->second);
+        for (int32_t line = std::min(oldLast, FBookmarks.GetCount() - 1); line > anchorLogical; --line)
+            if (FBookmarks.Get(line))
+                FBookmarks.Move(line, line + breaks);
     }
 
     FAnchor.Offset += inserted;
@@ -383,7 +372,7 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
     if (kind == 0) {
         FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(FCaret.Y - startLine + 1));
         for (int32_t i = startLine; i <= FCaret.Y; ++i)
-            RaiseCounter(lines.Record(i).LogicalLine);
+            RaiseCounter(lines.Get(i)->LogicalLine);
     }
     FChangedLines.Trim();
     FBookmarks.Trim();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -433,16 +434,21 @@ bool TNotePadStrings::Indent(bool unindent, bool always)
                 SetCaretOffset(FCaret.Offset + 1); // the block takes its final LF along
         }
         InvalidateSelection();
-        const String block = GetStreamSelText();
+        // Read where it lies: a copy of a 100 MB block held up the window for seconds.
+        const int32_t start = std::min(FAnchor.Offset, FCaret.Offset);
+        const StringView block(TextPtr(start), static_cast<size_t>(GetSelLength()));
+        int32_t line = GetItem(first)->LogicalLine;
+        std::vector<int32_t> changedLines;
 
         String result;
         result.reserve(block.size() + block.size() / 8 + 16);
         const String indent = FInsertSpaces ? String(static_cast<size_t>(FTabWidth), u' ') : String(1, u'\t');
         bool changed = false;
-        for (size_t pos = 0; pos < block.size();) {
+        for (size_t pos = 0; pos < block.size(); ++line) {
             const size_t lf = block.find(u'\n', pos);
-            const size_t end = lf == String::npos ? block.size() : lf + 1;
-            StringView piece(block.data() + pos, end - pos);
+            const size_t end = lf == StringView::npos ? block.size() : lf + 1;
+            StringView piece = block.substr(pos, end - pos);
+            bool lineChanged = false;
             if (unindent) {
                 size_t cut = 0;
                 if (piece.front() == u'\t')
@@ -450,12 +456,15 @@ bool TNotePadStrings::Indent(bool unindent, bool always)
                 else
                     while (cut < piece.size() && cut < static_cast<size_t>(FTabWidth) && piece[cut] == u' ')
                         ++cut;
-                changed |= cut > 0;
+                lineChanged = cut > 0;
                 piece.remove_prefix(cut);
             } else if (piece.front() != u'\n') {
                 result += indent; // blank lines stay empty
-                changed = true;
+                lineChanged = true;
             }
+            if (lineChanged)
+                changedLines.push_back(line);
+            changed |= lineChanged;
             result += piece;
             pos = end;
         }
@@ -465,8 +474,14 @@ bool TNotePadStrings::Indent(bool unindent, bool always)
             SetCaretOffset(caretOffset);
             return;
         }
-        if (!wasEmpty) {
-            const int32_t start = std::min(FAnchor.Offset, FCaret.Offset);
+        if (!wasEmpty && !IsInBatch()) {
+            // The block's text and the result trade places, raising only the changed lines' counters;
+            // indenting adds or removes no line, so every line and bookmark stays where it is.
+            const int32_t added = static_cast<int32_t>(result.size());
+            ReplaceKeepMarks(std::move(result), start, static_cast<int32_t>(block.size()), changedLines, {}, 2);
+            SetAnchorOffset(start); // the whole new block stays selected
+            SetCaretOffset(start + added);
+        } else if (!wasEmpty) {
             SetSelTextKeepBookmarks(result);
             SetAnchorOffset(start); // the whole new block stays selected
         } else {

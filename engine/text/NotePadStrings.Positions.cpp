@@ -8,6 +8,22 @@
 
 namespace {
 
+constexpr int32_t TabUnit = -2;
+
+// The advance of the unit at i of a row of `length` units from the view's table: that of a unit the
+// table gives a width, with such a unit or a tab after it on the row (a unit's width may depend on the
+// one after it, a mark joining it); TabUnit for a tab; -1 for any other unit, which the view measures.
+int32_t PlainAdvance(const int16_t* table, const char16_t* text, int32_t i, int32_t length) noexcept
+{
+    const char16_t c = text[i];
+    if (c == u'\t')
+        return TabUnit;
+    if (i + 1 >= length || table[c] < 0)
+        return -1;
+    const char16_t next = text[i + 1];
+    return next == u'\t' || table[next] >= 0 ? table[c] : -1;
+}
+
 bool IsLow(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -188,8 +204,24 @@ int32_t TNotePadStrings::ColToXEx(int32_t col, int32_t lineIndex, bool isVirtual
     const TLine& line = *GetItem(lineIndex);
     int32_t x = LineStartX(line);
     const int32_t chars = std::min(col, line.Length);
-    for (int32_t i = 0; i < chars; ++i)
-        x += CharAdvance(line, i, x);
+    // A row of a long line runs to thousands of units, and the caret's x is asked at every paint: a
+    // unit whose width the view's table holds, with such a unit or a tab after it on the row, takes
+    // that width from the table instead of a call to the view each.
+    const int16_t* table = chars > 1 ? FOwner->PlainWidthTable() : nullptr;
+    const char16_t* text = table ? FText->GetPtr(line.Offset) : nullptr;
+    const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
+    for (int32_t i = 0; i < chars; ++i) {
+        const int32_t plain = table ? PlainAdvance(table, text, i, line.Length) : -1;
+        if (plain >= 0) {
+            x += plain;
+        } else if (plain == TabUnit) {
+            x += TabAdvance(x, spaceWidth);
+        } else {
+            x += CharAdvance(line, i, x);
+            if (table)
+                table = FOwner->PlainWidthTable(); // the call may have measured units the table lacked
+        }
+    }
     if (isVirtual) {
         if (col > line.Length)
             x += (col - line.Length) * GetColumnWidth();
@@ -208,11 +240,13 @@ int32_t TNotePadStrings::XToCol(int32_t targetX, int32_t lineIndex, bool& pastEn
     targetX = std::max(targetX, 0);
     int32_t x = LineStartX(line);
     int32_t result = 0;
+    // As ColToXEx: the units from the row's start take their widths from the view's table where they can.
+    const int16_t* table = FOwner->PlainWidthTable();
+    const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
     for (int32_t i = 0;; ++i) {
-        int32_t candidate = i;
-        SkipCombiningForward(text, candidate, false);
         if (x == targetX) {
-            result = candidate;
+            result = i;
+            SkipCombiningForward(text, result, false);
             break;
         }
         if (x > targetX) {
@@ -222,10 +256,20 @@ int32_t TNotePadStrings::XToCol(int32_t targetX, int32_t lineIndex, bool& pastEn
         }
         if (i >= line.Length) {
             pastEnd = true;
-            result = candidate;
+            result = i;
+            SkipCombiningForward(text, result, false);
             break;
         }
-        x += CharAdvance(line, i, x);
+        const int32_t plain = table ? PlainAdvance(table, text, i, line.Length) : -1;
+        if (plain >= 0) {
+            x += plain;
+        } else if (plain == TabUnit) {
+            x += TabAdvance(x, spaceWidth);
+        } else {
+            x += CharAdvance(line, i, x);
+            if (table)
+                table = FOwner->PlainWidthTable();
+        }
     }
     if (FBoxMode) {
         const int32_t columnWidth = GetColumnWidth();

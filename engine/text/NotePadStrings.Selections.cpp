@@ -173,7 +173,37 @@ void TNotePadStrings::MergeSelections(uint8_t mode)
         FSelections.Assign(std::move(kept));
     }
     FSelections.Sort();
+    SettleSelections(mode);
+}
 
+void TNotePadStrings::AddSortedSelections(std::vector<TSelection> items)
+{
+    // What MergeSelections would change in such a list: an end past the text, a virtual column, the
+    // cached x of all but the first item, the order, an overlap. Checked here in one pass instead.
+    const int32_t length = FText->Length();
+    const auto inText = [&](const TTextPosition& p) {
+        return p.Offset <= length && (p.Y < 0 || p.Y >= GetCount() || p.X <= GetItem(p.Y)->Length);
+    };
+    bool ordered = FSelections.IsEmpty();
+    for (size_t i = 0; ordered && i < items.size(); ++i) {
+        const TSelection& item = items[i];
+        ordered = inText(item.Anchor) && inText(item.Caret) &&
+                  (i == 0 || (items[i - 1].EndOffset() < item.EndOffset() && !TSelection::Overlaps(items[i - 1], item)));
+    }
+    if (!ordered) {
+        for (const TSelection& item : items)
+            AddSelection(item);
+        MergeSelections(0);
+        return;
+    }
+    for (size_t i = 1; i < items.size(); ++i)
+        items[i].CaretX = -1;
+    FSelections.AppendAll(std::move(items));
+    SettleSelections(0);
+}
+
+void TNotePadStrings::SettleSelections(uint8_t mode)
+{
     const int32_t count = FSelections.Count();
     if (count == 1) {
         FAnchor = FSelections[0].Anchor;

@@ -202,6 +202,10 @@ public:
     void ReplaceSelections(StringView text, bool overwrite);
     // mode: 0 the newest selection keeps the main caret, 1 the first, 2 the last.
     void MergeSelections(uint8_t mode);
+    // Adds the items and merges as MergeSelections(0) does. Items that come in list order, each ending
+    // after the one before and touching none, on a list with no selections yet (a search's hits, which
+    // may be millions) are taken as they are: no insertion one by one, no sort and no merge pass.
+    void AddSortedSelections(std::vector<TSelection> items);
     void SplitSelectionIntoLines();
     void UndoSelection();
     void RedoSelection();
@@ -461,7 +465,7 @@ private:
                               const std::vector<TSelection>& selections);
     // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
     void PushCharDeletion();
-    int32_t LastLogicalLine() const noexcept { return FLines->Record(GetCount() - 1).LogicalLine; }
+    int32_t LastLogicalLine() const noexcept { return FLines->LogicalLine(GetCount() - 1); }
     void MoveLineEntries(const std::vector<TPoint>& lineMoves);
     void DeleteSide(bool left);
     // One step down (not below 0) or up per entry, walking the list from its end, as undo and redo
@@ -477,6 +481,8 @@ private:
     TSelection LineRangeSelection(int32_t line, TColumnRange range) const;
     // Adds one selection per logical line that the range from a to b touches.
     void SplitRange(const TTextPosition& a, const TTextPosition& b, TSelectionList& into) const;
+    // The end of MergeSelections: a single item becomes the selection, several put the caret on one.
+    void SettleSelections(uint8_t mode);
 
     // Wrapping helpers (NotePadStrings.Wrap.cpp).
     int32_t TabAdvance(int32_t x, int32_t spaceWidth) const noexcept;

@@ -32,6 +32,16 @@ int32_t TSelectionList::AddSelection(const TSelection& s)
     return Count() - 1;
 }
 
+void TSelectionList::AppendAll(std::vector<TSelection> items)
+{
+    for (TSelection& item : items)
+        item.Id = FNextId++;
+    if (FItems.empty())
+        FItems = std::move(items);
+    else
+        FItems.insert(FItems.end(), items.begin(), items.end());
+}
+
 void TSelectionList::InsertSelection(int32_t index, const TSelection& s)
 {
     TSelection item = s;

@@ -44,6 +44,8 @@ public:
     void Clear() noexcept { FItems.clear(); }
     void Set(int32_t index, const TSelection& s) noexcept { FItems[index] = s; }
     void Assign(std::vector<TSelection> items) { FItems = std::move(items); }
+    // Appends the items in their order, each with the next Id.
+    void AppendAll(std::vector<TSelection> items);
 
 private:
     std::vector<TSelection> FItems;

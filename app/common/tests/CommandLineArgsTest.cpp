@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // Stand-ins for windows and documents: the host only hands their addresses around.
 class TChildForm {
@@ -57,7 +60,10 @@ public:
     bool PrepareFileToOpen(String& path, TFileEncoding) override
     {
         path = FakePaths.FullPath(path);
-        return FakePaths.FileExists(path) || (CreateAnswer && FakePaths.DirectoryExists(FolderPart(path)));
+        if (FakePaths.FileExists(path))
+            return true;
+        Asking(); // the question whether to create it
+        return CreateAnswer && FakePaths.DirectoryExists(FolderPart(path));
     }
     String GetExactPathName(const String& path) const override { return path; }
     TEditorForm* OpenFile(const TOpenFileArgs& request) override
@@ -78,6 +84,7 @@ public:
     void RestoreWorkspace() override
     {
         Log.push_back(u"restore");
+        Asking(); // a document of the workspace asks something before the window is made
         for (int i = 0; i < WorkspaceWindows; ++i)
             NewWindow();
     }
@@ -110,6 +117,14 @@ public:
         Log.push_back(u"replace in files");
     }
     void ShowWarning(const String& text) override { Log.push_back(u"warning " + text); }
+
+    // What happens while the next message box is up (its message loop lets a hand-off in); once.
+    std::function<void()> WhileAsking;
+    void Asking()
+    {
+        if (auto hook = std::exchange(WhileAsking, nullptr))
+            hook();
+    }
 
     TChildForm* NewWindow()
     {
@@ -379,6 +394,76 @@ TEST_F(CommandLineArgsTest, FirstStart)
     macroStart.ProcessStartCommandLine(u"Vesk.exe /mf m.js", {u"Vesk.exe", u"/mf", u"m.js"});
     ASSERT_EQ(macroHost.Opened.size(), 1u);
     EXPECT_EQ(macroHost.Log.back(), u"macro C:\\cur\\m.js");
+}
+
+// A second start hands its blocks over while a message box of this instance is up (the workspace
+// restore's question, the question whether to create a missing file): the box's message loop takes
+// them and runs the drain they ask for inside it. Every file then opens once, in the order asked, in
+// the one window; no second restore runs inside the first; a batch whose end comes after the box
+// keeps its switches, and the start keeps its own.
+TEST_F(CommandLineArgsTest, HandOffDuringAMessageBoxWaitsItsTurn)
+{
+    const auto handOver = [](RecordingHost& h, TCommandLineProcessor& p, const std::vector<String>& tokens,
+                             bool end) {
+        p.SetOpenTarget(h.WindowCount() == 0, 0);
+        for (const String& token : tokens)
+            p.ReceiveBlock(0, &token);
+        if (end && p.ReceiveBlock(1, nullptr))
+            p.OpenQueuedFiles(); // the posted VM_OPENQUEUEDFILES, dispatched by the box's loop
+    };
+    struct Opened {
+        const char16_t* FileName;
+        int Line;
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(RecordingHost&, TCommandLineProcessor&)> Run;
+        std::vector<Opened> Expected;
+        int Restores;
+    };
+    const Case cases[] = {
+        {"the start's restore asks",
+         [&](RecordingHost& h, TCommandLineProcessor& p) {
+             h.WhileAsking = [&] { handOver(h, p, {u"C:\\cur\\b.txt"}, true); };
+             p.ProcessStartCommandLine(u"Vesk.exe /l 3 a.txt", {u"Vesk.exe", u"/l", u"3", u"a.txt"});
+         },
+         {{u"C:\\cur\\a.txt", 3}, {u"C:\\cur\\b.txt", -1}},
+         1},
+        {"a hand-off's restore asks",
+         [&](RecordingHost& h, TCommandLineProcessor& p) {
+             h.WhileAsking = [&] { handOver(h, p, {u"/l", u"4", u"C:\\cur\\b.txt"}, true); };
+             handOver(h, p, {u"/l", u"2", u"C:\\cur\\a.txt"}, true);
+         },
+         {{u"C:\\cur\\a.txt", 2}, {u"C:\\cur\\b.txt", 4}},
+         1},
+        {"a batch is cut in two by the create question",
+         [&](RecordingHost& h, TCommandLineProcessor& p) {
+             h.NewWindow();
+             h.WhileAsking = [&] { handOver(h, p, {u"/l", u"5"}, false); };
+             handOver(h, p, {u"C:\\cur\\new.txt"}, true);
+             handOver(h, p, {u"C:\\cur\\b.txt"}, true);
+         },
+         {{u"C:\\cur\\new.txt", -1}, {u"C:\\cur\\b.txt", 5}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RecordingHost fresh;
+        fresh.FakePaths = host.FakePaths;
+        fresh.Workspace = true;
+        fresh.WorkspaceWindows = 1;
+        TCommandLineProcessor freshProcessor(fresh);
+        c.Run(fresh, freshProcessor);
+        EXPECT_EQ(std::count(fresh.Log.begin(), fresh.Log.end(), u"restore"), c.Restores);
+        ASSERT_EQ(fresh.Opened.size(), c.Expected.size());
+        for (size_t i = 0; i < c.Expected.size(); ++i) {
+            EXPECT_EQ(fresh.Opened[i].FileName, c.Expected[i].FileName) << i;
+            EXPECT_EQ(fresh.Opened[i].Line, c.Expected[i].Line) << i;
+            EXPECT_EQ(fresh.Documents[i]->Window, fresh.Windows[0].get()) << i << " opened in another window";
+        }
+        EXPECT_EQ(fresh.Windows.size(), 1u);
+        EXPECT_TRUE(freshProcessor.FileOpenQueue().empty());
+    }
 }
 
 } // namespace

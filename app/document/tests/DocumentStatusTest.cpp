@@ -45,6 +45,22 @@ TEST_F(DocumentStatusTest, CaretsAndSelections)
     EXPECT_EQ(box.Count, u"2 / 9");
 }
 
+// The status follows every key: its character count reads the last line's number without paying the
+// offsets that a key far above still owes to every row down to it.
+TEST_F(DocumentStatusTest, TheCountLeavesTheRowsBelowAnEditOwingItsShift)
+{
+    String text;
+    for (int i = 0; i < 5000; ++i)
+        text += u"line\n";
+    Load(text); // 25,000 units in 5,000 lines and an empty last one
+    const TLine* last = Store.GetItem(Store.GetCount() - 1);
+    const int32_t offset = last->Offset;
+    Replace(7, 7, u"x"); // in line 1
+    Select(8, 8);
+    EXPECT_EQ(GetDocumentStatus(Store, false, feUTF8, 0).Count, u"20001");
+    EXPECT_EQ(last->Offset, offset) << "the last row's record was walked to";
+}
+
 TEST_F(DocumentStatusTest, WrappedRowsByLogicalLineAndByRow)
 {
     Store.SetWrapColumn(10); // 10 columns of 8 pixels a row

@@ -185,6 +185,25 @@ TEST(EntryTest, SecondStartHandsItsCommandLineOverAndExits)
     EXPECT_EQ(running.Main.Opened[0].FileName, u"");
 }
 
+// The second start gives the running instance the foreground before its blocks, so that the window
+// the files open in keeps it. Given after them, it raced the drain that the blocks had asked for and
+// often left the hidden main window active, taking the user's next keys.
+TEST(EntryTest, SecondStartGivesTheForegroundBeforeItsFiles)
+{
+    ProgramFolder_ folder(true);
+    folder.Write(u"a.txt", "text");
+    RunningInstance running;
+    {
+        Process second(folder.Path(), u"a.txt");
+        EXPECT_EQ(second.WaitExit(), 0);
+    }
+    PumpMessages(100);
+    ASSERT_EQ(running.Main.Opened.size(), 1u);
+    ASSERT_FALSE(running.Main.Arrivals.empty());
+    EXPECT_EQ(running.Main.Arrivals.front(), static_cast<UINT>(WM_ACTIVATE)) << "activated only after the blocks";
+    EXPECT_EQ(running.Main.Arrivals.back(), static_cast<UINT>(WM_COPYDATA)) << "activated after the blocks";
+}
+
 TEST(EntryTest, SeparateInstanceRunsBesideTheFirst)
 {
     ProgramFolder_ folder(true);

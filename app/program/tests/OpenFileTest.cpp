@@ -24,6 +24,7 @@
 #include "framework/Panel.h"
 #include "framework/RepaintBatch.h"
 
+#include "app/shell/tests/DialogPresser.h"
 #include "app/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,31 @@ TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesNoEmptyTab)
 // The end of a run writes the settings file once: the last window's layout, bars and modes go with the
 // main form's exit write (each write is a moment a killed process could end in). A window that closes
 // while others stay writes its parts at once, in one write too.
+// The hidden main window asked to close (Alt+F4 while it holds the activation, a task list's close)
+// with a modified document open: the document is asked about as the exit command asks, and Cancel
+// keeps the program, the window and the text. It used to end the run at once, the unsaved text and
+// the workspace copies of restored documents with it.
+TEST_F(OpenFileTest, ClosingTheHiddenMainWindowAsksAboutUnsavedText)
+{
+    TEditorForm* document = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    document->NotePad->InsertText(u"typed ");
+    ASSERT_TRUE(document->NotePad->Modified());
+    {
+        DialogPresser cancel(L"#32770", WM_COMMAND, IDCANCEL);
+        ::SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(cancel.Found) << "nothing asked about the unsaved text";
+    }
+    MSG quit{};
+    EXPECT_FALSE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program was told to end";
+    ASSERT_EQ(EditorForms->Count(), 1);
+    EXPECT_EQ(EditorForms->Get(0), document);
+    EXPECT_TRUE(document->NotePad->Modified());
+    EXPECT_EQ(ChildForms->Count(), 1);
+    ASSERT_NE(Windows->ProgramEnd(), nullptr);
+    EXPECT_FALSE(Windows->ProgramEnd()->ExitRequested) << "a later close of the last window would end the run";
+}
+
 TEST_F(OpenFileTest, TheEndOfARunWritesTheSettingsFileOnce)
 {
     const String settings = SettingsFilePath();

@@ -794,6 +794,140 @@ std::wstring BoxText(HWND box)
     return text;
 }
 
+// An ASCII text of the test's own (a path, a class name) as bytes.
+std::string Narrow(const std::wstring& text)
+{
+    std::string result;
+    for (wchar_t c : text)
+        result += static_cast<char>(c);
+    return result;
+}
+
+// The visible top-level windows of the process with that class.
+int CountTopWindows(DWORD processId, const wchar_t* className)
+{
+    struct TCount {
+        DWORD ProcessId;
+        const wchar_t* ClassName;
+        int Windows;
+    } count{processId, className, 0};
+    ::EnumWindows(
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto* c = reinterpret_cast<TCount*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(wnd, &pid);
+            wchar_t name[64]{};
+            ::GetClassNameW(wnd, name, 64);
+            if (pid == c->ProcessId && ::IsWindowVisible(wnd) && wcscmp(name, c->ClassName) == 0)
+                ++c->Windows;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.Windows;
+}
+
+// The captions of another process's tab strip, in tab order (the strip writes them into memory of its
+// own process).
+std::vector<std::wstring> TabTexts(HANDLE process, HWND strip)
+{
+    std::vector<std::wstring> texts;
+    constexpr int TextUnits = 260;
+    const SIZE_T bytes = sizeof(TCITEMW) + TextUnits * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE));
+    if (!remote)
+        return texts;
+    for (int i = 0; i < TabCount(strip); ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TCITEMW));
+        item.cchTextMax = TextUnits;
+        wchar_t text[TextUnits]{};
+        if (::WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+            ::SendMessageW(strip, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)))
+            ::ReadProcessMemory(process, remote + sizeof(TCITEMW), text, sizeof text - sizeof(wchar_t), nullptr);
+        texts.push_back(text);
+    }
+    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return texts;
+}
+
+// The workspace file and its side files of the settings folder removed.
+void ClearWorkspace(const std::wstring& settingsFolder)
+{
+    ::DeleteFileW((settingsFolder + L"\\Workspace.ini").c_str());
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((settingsFolder + L"\\Workspace\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            ::DeleteFileW((settingsFolder + L"\\Workspace\\" + found.cFileName).c_str());
+        while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+}
+
+// A second start hands its file over while the first one's workspace restore asks whether to create a
+// file the workspace names (its message box lets the hand-off in). After the answer there is one
+// window with the workspace's document, the start's file and the handed file, each once and in that
+// order; the restore asked once.
+TEST_F(VeskEndToEndTest, AFileHandedOverDuringTheRestoreQuestionOpensAfterTheStartsFile)
+{
+    wchar_t appData[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", appData, MAX_PATH);
+    const std::wstring settingsFolder = appData;
+    ClearWorkspace(settingsFolder);
+    struct Cleanup {
+        std::wstring Folder;
+        ~Cleanup() { ClearWorkspace(Folder); }
+    } cleanup{settingsFolder};
+    const std::wstring folder = TempFolder();
+    const std::wstring kept = folder + L"kept.txt", started = folder + L"started.txt", handed = folder + L"handed.txt";
+    const std::wstring missing = folder + L"gone.txt";
+    WriteBytes(kept, "kept\r\n");
+    WriteBytes(started, "started\r\n");
+    WriteBytes(handed, "handed\r\n");
+    ::DeleteFileW(missing.c_str());
+    WriteBytes(settingsFolder + L"\\Workspace.ini",
+               "[Forms]\r\nCount=1\r\n[Forms\\Form0]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\nCount=2\r\n"
+               "[Forms\\Form0\\Editor0]\r\nFileName=" + Narrow(missing) + "\r\nEncoding=9\r\nModeName=Text\r\n"
+               "[Forms\\Form0\\Editor1]\r\nFileName=" + Narrow(kept) + "\r\nEncoding=9\r\nModeName=Text\r\nActive=1\r\n");
+    ASSERT_TRUE(Launch(started, "[Workspace]\r\nWorkspaceEnabled=1\r\n"));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
+        << "the restore asked nothing";
+    EXPECT_NE(BoxText(box).find(missing), std::wstring::npos);
+
+    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + handed + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION second{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &second));
+    EXPECT_EQ(::WaitForSingleObject(second.hProcess, 30000), WAIT_OBJECT_0) << "the second start did not end";
+    ::CloseHandle(second.hProcess);
+    ::CloseHandle(second.hThread);
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    ::Sleep(500);
+    EXPECT_EQ(CountTopWindows(Process.dwProcessId, L"#32770"), 1) << "the hand-off asked the restore's question again";
+
+    // Every question answered No (a missing file is not created).
+    HWND window = nullptr;
+    HWND strip = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        if (HWND question = FindTopWindow(Process.dwProcessId, L"#32770"))
+            ::SendMessageW(question, WM_COMMAND, IDNO, 0);
+        window = FindTopWindow(Process.dwProcessId, L"TForm");
+        strip = window ? FindChild(window, L"SysTabControl32") : nullptr;
+        return strip && TabCount(strip) >= 3 && !FindTopWindow(Process.dwProcessId, L"#32770");
+    })) << "no window with three tabs";
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    EXPECT_EQ(CountTopWindows(Process.dwProcessId, L"TForm"), 1);
+    const std::vector<std::wstring> tabs = TabTexts(Process.hProcess, strip);
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_NE(tabs[0].find(L"kept.txt"), std::wstring::npos) << Narrow(tabs[0]);
+    EXPECT_NE(tabs[1].find(L"started.txt"), std::wstring::npos) << Narrow(tabs[1]);
+    EXPECT_NE(tabs[2].find(L"handed.txt"), std::wstring::npos) << Narrow(tabs[2]);
+}
+
 // A file named on the command line that cannot be read (held by another program, or larger than the
 // program reads) opens as no document of its name: after the message that says why, what is typed goes
 // into an untitled document, and Ctrl+S asks for a name instead of writing over the file.

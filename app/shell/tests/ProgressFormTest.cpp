@@ -1,5 +1,6 @@
-// The progress window in real windows: what it disables and enables again, and that every way of
-// closing it cancels once while the Cancel button alone leaves it up.
+// The progress window in real windows: what it disables and enables again, that every way of
+// closing it cancels once while the Cancel button alone leaves it up, and that the window the user
+// worked in comes back in front of its owner when it ends.
 #include "app/shell/ProgressForm.h"
 
 #include "framework/ActnList.h"
@@ -70,6 +71,51 @@ TEST_F(ProgressFormTest, ACallerThatFinishedDetachesItsHandlerBeforeClosing)
     Progress->Close();
     EXPECT_EQ(Cancels, 0);
     EXPECT_TRUE(Enabled(Owner));
+}
+
+// The user starts a long search from a dialog of the window (a sizeable window owned by it, as the
+// find dialog is): when the progress ends, by its caller or by Cancel, the dialog is active again and
+// in front of the window, not pushed behind it by the window's activation.
+TEST_F(ProgressFormTest, TheWindowActiveBeforeComesBackInFrontOfItsOwner)
+{
+    struct Case {
+        const char* Name;
+        bool Cancel;
+    } cases[] = {{"the caller closes it", false}, {"the user cancels", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = CreateForm<::TForm>(&Root);
+        dialog->PopupParent = Owner;
+        dialog->SetBounds(40, 40, 200, 100);
+        dialog->Show();
+        ::SetActiveWindow(dialog->Handle());
+        ASSERT_EQ(::GetActiveWindow(), dialog->Handle());
+        ::TForm* forms[] = {dialog};
+        Progress->BeginProgress(forms);
+        Application().ProcessMessages();
+        if (c.Cancel) {
+            ::SendMessageW(Progress->Handle(), WM_CLOSE, 0, 0);
+        } else {
+            Progress->CancelAction->OnExecute = nullptr;
+            Progress->Close();
+        }
+        Application().ProcessMessages();
+        EXPECT_FALSE(Progress->Visible());
+        EXPECT_TRUE(dialog->Visible());
+        EXPECT_EQ(::GetActiveWindow(), dialog->Handle());
+        bool dialogFirst = false;
+        for (HWND w = ::GetWindow(Owner->Handle(), GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            if (w == dialog->Handle()) {
+                dialogFirst = true;
+                break;
+            }
+            if (w == Owner->Handle())
+                break;
+        }
+        EXPECT_TRUE(dialogFirst) << "the dialog went behind its owner";
+        Progress->CancelAction->OnExecute = [this](TAction&) { ++Cancels; };
+        dialog->Hide();
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@ LRESULT CALLBACK RecordingMainWindow::WindowProc(HWND window, UINT msg, WPARAM w
         ::SetWindowLongPtrW(window, GWLP_USERDATA,
                             reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     auto* self = reinterpret_cast<RecordingMainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && (msg == WM_COPYDATA || (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)))
+        self->Arrivals.push_back(msg);
     LRESULT result = 0;
     if (self && self->FReceiver.HandleMessage(msg, wParam, lParam, result))
         return result;

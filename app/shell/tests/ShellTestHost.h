@@ -21,6 +21,8 @@ public:
     HWND Handle() const noexcept { return FWindow; }
     TCommandLineProcessor& Processor() { return FReceiver.Processor(); }
     std::vector<RecordedOpen> Opened;
+    // In order: WM_ACTIVATE when the window gains the activation, WM_COPYDATA for each block.
+    std::vector<UINT> Arrivals;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -15,7 +15,9 @@
 #include <vsstyle.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -892,4 +894,77 @@ TEST_F(NotePadExMarkerTest, CaretMarkFollowsTheCaretWithoutTheCache)
     EXPECT_NE(picture.At(t.Left + t.Width() / 2, t.Top), 0xCD0000);
     const TSpan s = CaretMarkSpan(t.Top, t.Bottom, 199, View->CachedScrollMax, 96, false);
     EXPECT_EQ(picture.At(t.Left + t.Width() / 2, s.Start), 0xCD0000);
+}
+
+// The bars are compared by what their pictures are made of, not by drawing them: each change below,
+// followed by a notice that may change nothing (as after every key), repaints the bar once; once it
+// is painted, the same notice leaves it alone.
+TEST_F(NotePadExMarkerTest, EachChangeOfWhatABarShowsRepaintsIt)
+{
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    View->SetCaretRow(190); // on the screen: the caret mark moves without scrolling
+    pump();
+    const int top = View->TopRow();
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const TCase cases[] = {
+        {"nothing", [] {}},
+        {"a bookmark in a slot", [&] { View->Strings().SetScrollBarMarker(3, SlotBit::Bookmark); }},
+        {"a search hit in the same slot", [&] { View->Strings().SetScrollBarMarker(3, SlotBit::Bookmark | SlotBit::Found); }},
+        {"the caret mark moved", [&] { View->SetCaretRow(199); }},
+        {"the thumb lit", [&] { Bars().States.VertThumb = BarState::VertThumbHot; }},
+        {"an arrow pressed", [&] { Bars().States.Down = BarState::DownPressed; }},
+        {"dark mode on", [] { SetDarkModeActive(true); }},
+        {"dark mode off", [] { SetDarkModeActive(false); }},
+        {"the theme changed", [&] { ::SendMessageW(View->Handle(), WM_THEMECHANGED, 0, 0); }},
+        {"the thumb moved", [&] { ::SendMessageW(View->Handle(), WM_VSCROLL, SB_PAGEUP, 0); }},
+        {"the bar made shorter", [&] { View->SetBounds(0, 0, 400, 260); }},
+        {"the flat style", [&] { Style(TScrollBarStyle::GeneralColors); }},
+        {"the flat thumb without its tint", [&] { View->SetShowDecorations(false); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const int draws = Bars().BarDraws;
+        c.Change();
+        ::UpdateWindow(View->Handle()); // the editor's own paint, if the change left it one
+        Bars().StatesChanged();
+        pump();
+        EXPECT_EQ(Bars().BarDraws - draws, std::string_view(c.What) == "nothing" ? 0 : 1);
+        EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+        Bars().StatesChanged();
+        EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE)) << "the picture painted is the one described";
+    }
+    SetDarkModeActive(false);
+    EXPECT_LT(View->TopRow(), top);
+}
+
+// A key that changes nothing on the bars draws no picture of them, neither to paint nor to compare
+// (drawing the bars after every key cost milliseconds in a large file).
+TEST_F(NotePadExMarkerTest, AKeyThatChangesNothingOnTheBarsDrawsNoPicture)
+{
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    View->SetCaretRow(195); // on the screen: typing does not scroll
+    for (TScrollBarStyle style : {TScrollBarStyle::WindowTheme, TScrollBarStyle::GeneralColors}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        Style(style);
+        ::SendMessageW(View->Handle(), WM_CHAR, u'x', 1); // the line's changed mark
+        pump();
+        const int draws = Bars().BarDraws;
+        ::SendMessageW(View->Handle(), WM_CHAR, u'y', 1);
+        ::SendMessageW(View->Handle(), WM_KEYUP, VK_RIGHT, static_cast<LPARAM>(0xC0000001u));
+        pump();
+        EXPECT_EQ(Bars().BarDraws, draws);
+    }
+    EXPECT_EQ(View->Strings().GetItem(195)->Length, 12); // "xyxyline 195"
 }

@@ -4,6 +4,8 @@
 #include "editor/input/SelectionEdits.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
@@ -68,6 +70,69 @@ TEST_F(SelectionEditsTest, ConversionKeepsTheBookmarksOfItsLines)
     Convert(ToUpperText);
     EXPECT_EQ(Text(), u"AB\nCD\nEF");
     EXPECT_TRUE(Store.IsBookmarked(1));
+}
+
+TEST_F(SelectionEditsTest, AConversionThatChangesNothingIsNoEdit)
+{
+    // Untabifying a document without tabs used to replace all of it: an undo step, a modified
+    // document, and on 100 MB seconds of a window that did not answer.
+    struct Case {
+        const char* name;
+        String text;
+        std::function<void()> command;
+    } cases[] = {
+        {"upper case of upper text", u"ABC\n12 ;\nDEF", [&] { ConvertSelection(Store, ToUpperText); }},
+        {"untabify without tabs", u"a  b\nc d\n", [&] { ConvertTabsInSelection(Store, true); }},
+        {"tabify without two spaces", u"a b\n\tc d", [&] { ConvertTabsInSelection(Store, false); }},
+    };
+    for (const Case& c : cases) {
+        Store.SetTabWidth(4);
+        Load(c.text);
+        Store.SetBookmark(1);
+        Select(0, static_cast<int32_t>(c.text.size()));
+        Run(c.command);
+        EXPECT_EQ(Text(), c.text) << c.name;
+        EXPECT_FALSE(Store.CanUndo()) << c.name << ": no undo step";
+        EXPECT_FALSE(Store.Modified()) << c.name << ": the document is not modified";
+        EXPECT_TRUE(Store.IsBookmarked(1)) << c.name;
+        EXPECT_EQ(MainSelection(), std::make_pair(0, static_cast<int32_t>(c.text.size()))) << c.name;
+    }
+}
+
+TEST_F(SelectionEditsTest, AWholeTextConversionMarksItsChangedLinesAndUndoesInOneStep)
+{
+    // One selection over several lines, some of which the conversion changes: the step keeps the
+    // bookmarks, marks the lines it changed, selects the result, and undoes whole.
+    struct Case {
+        const char* name;
+        String text, expected;
+        std::vector<int32_t> changed;
+        std::function<void()> command;
+    } cases[] = {
+        {"upper case", u"abc\nDEF\nghi", u"ABC\nDEF\nGHI", {0, 2}, [&] { ConvertSelection(Store, ToUpperText); }},
+        {"full width", u"ab\n\nｶﾞ", u"ａｂ\n\nガ", {0, 2}, [&] { ConvertSelection(Store, ToFullWidthText); }},
+        {"untabify", u"\ta\nb\n\t\tc", u"    a\nb\n        c", {0, 2},
+         [&] { ConvertTabsInSelection(Store, true); }},
+        {"tabify", u"    a\nb c\n        c", u"\ta\nb c\n\t\tc", {0, 2},
+         [&] { ConvertTabsInSelection(Store, false); }},
+    };
+    for (const Case& c : cases) {
+        Store.SetTabWidth(4);
+        Load(c.text);
+        Store.SetBookmark(2);
+        Select(static_cast<int32_t>(c.text.size()), 0); // a backward selection
+        Run(c.command);
+        EXPECT_EQ(Text(), c.expected) << c.name;
+        EXPECT_TRUE(Store.IsBookmarked(2)) << c.name;
+        for (int32_t line : c.changed)
+            EXPECT_TRUE(Store.IsUnsavedChange(line)) << c.name << ": line " << line;
+        EXPECT_EQ(MainSelection(), std::make_pair(0, static_cast<int32_t>(c.expected.size()))) << c.name;
+        EXPECT_TRUE(Store.Modified()) << c.name;
+        ExpectOneUndoGivesBack(c.text, c.name);
+        EXPECT_TRUE(Store.IsBookmarked(2)) << c.name << ": after the undo";
+        for (int32_t line : c.changed)
+            EXPECT_FALSE(Store.IsUnsavedChange(line)) << c.name << ": line " << line << " after the undo";
+    }
 }
 
 TEST_F(SelectionEditsTest, SurroundGivesEachSelectionItsPairAndLeavesEmptyCursorsAlone)

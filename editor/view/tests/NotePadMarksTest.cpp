@@ -482,6 +482,56 @@ TEST_F(NotePadMarksTest, ASelectionAcrossLinesSplitsIntoOneCursorPerLine)
     EXPECT_EQ(View->Strings().Selections().Count(), 3);
 }
 
+// A view that counts its passes over the scroll bar's marker slots.
+class TMarkerCountingView : public TNotePadView {
+public:
+    using TNotePadView::TNotePadView;
+    int Passes = 0;
+
+protected:
+    void InvalidateScrollBarMarkers() override { ++Passes; }
+};
+
+class NotePadBookmarkPassTest : public TNotePadFixture<TMarkerCountingView> {};
+
+// Bookmarking the lines of many cursors is one pass over the slots: a pass per line made the lines
+// of 600,000 cursors in a large document take hours, the window not answering.
+TEST_F(NotePadBookmarkPassTest, TheLinesOfEveryCursorAreBookmarkedInOnePass)
+{
+    Apply([](TNotePadOptions& o) { o.MultiSelectEnabled = true; });
+    String text;
+    for (int i = 0; i < 2000; ++i)
+        text += u"line\n";
+    text += u"last";
+    View->SetText(text);
+    Layout();
+    TNotePadStrings& s = View->Strings();
+    View->Select(1, s.GetTextLength() - 1);
+    View->SplitSelectionIntoLines();
+    ASSERT_EQ(s.Selections().Count(), 2001);
+
+    View->Passes = 0;
+    View->AddBookmarksInSelection();
+    EXPECT_EQ(View->Passes, 1);
+    EXPECT_EQ(s.Bookmarks().GetMarkedLines().size(), 2001u);
+    EXPECT_EQ(s.GetScrollBarMarker(0) & 4, 4) << "the slots show the bookmarks";
+
+    View->Passes = 0;
+    View->AddBookmarksInSelection();
+    EXPECT_EQ(View->Passes, 0) << "lines already bookmarked change nothing";
+
+    View->Passes = 0;
+    View->RemoveBookmarksInSelection();
+    EXPECT_EQ(View->Passes, 1);
+    EXPECT_TRUE(s.Bookmarks().GetMarkedLines().empty());
+    EXPECT_EQ(s.GetScrollBarMarker(0) & 4, 0);
+
+    View->Passes = 0;
+    View->SetBookmarks({5, -1, 7, 5}, true);
+    EXPECT_EQ(View->Passes, 1);
+    EXPECT_EQ(s.Bookmarks().GetMarkedLines(), (std::vector<int32_t>{5, 7})) << "a line that is not there is skipped";
+}
+
 // Link clicks with the shell and the question replaced.
 class NotePadLinkTest : public NotePadMarksTest {
 protected:

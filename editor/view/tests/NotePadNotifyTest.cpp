@@ -626,6 +626,33 @@ TEST_F(NotePadNotifyTest, AKeystrokeAsksTheWindowServerOnceInItsUpdateAndOnceInI
     View->EndCompletion();
 }
 
+// An edit leaves the offsets of the rows below it owing its shift, paid as rows are read: a key near
+// the top of a long text, with line numbers shown, neither in its update nor in its paint reads the
+// last row through a path that pays every row down to it (in a 100 MB text, a walk over a million
+// records per key, the slowest part of a typed key).
+TEST_F(NotePadNotifyTest, AKeyLeavesTheRowsFarBelowItOwingItsShift)
+{
+    Apply([](TNotePadOptions& o) { o.ShowLineNumbers = true; });
+    View->SetText(Lines(20000));
+    TNotePadStrings& s = View->Strings();
+    View->SetSelStart(s.GetItem(100)->Offset + 2);
+    View->ScrollCaret(ScrollFlag::Top);
+    PaintNow();
+    const struct {
+        const char* What;
+        char16_t Key;
+    } cases[] = {{"a typed character", u'x'}, {"Enter", u'\n'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TLine* last = s.GetItem(s.GetCount() - 1); // read: its offset is paid up to now
+        const int32_t offset = last->Offset;
+        View->InsertChar(c.Key);
+        PaintNow();
+        EXPECT_EQ(last->Offset, offset) << "the last row's record was walked to";
+        EXPECT_EQ(s.GetItem(s.GetCount() - 1)->Offset, offset + 1) << "read, it owes the key's unit";
+    }
+}
+
 TEST_F(NotePadNotifyTest, TheSecondPaneIsHandledFirst)
 {
     Apply();

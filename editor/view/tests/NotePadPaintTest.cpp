@@ -459,6 +459,41 @@ TEST_F(NotePadPaintTest, ViewsOfDifferentSizesShareTheBackBuffer)
     EXPECT_EQ(View->BackBuffer().Width(), View->ClientWidth());
 }
 
+// A view whose own size changed repaints all of itself in one paint message: the paint that found
+// the back buffer of the old size painting nothing and waiting for a second message doubled the
+// largest paint (and the overlays' paints after it) when a horizontal bar appeared under a typed key.
+TEST_F(NotePadPaintTest, AResizedViewRepaintsInOnePaintMessage)
+{
+    Apply([](TNotePadOptions& o) { o.General.BackColor = 0x402010; });
+    View->SetText(u"abc\ndef");
+    PaintNow();
+    struct TCase {
+        const char* What;
+        int Width, Height;
+    };
+    const TCase cases[] = {
+        {"taller", 400, 340},
+        {"shorter, as when a horizontal bar appears", 400, 283},
+        {"narrower", 320, 283},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        View->SetBounds(0, 0, c.Width, c.Height);
+        int paints = 0;
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            paints += msg.message == WM_PAINT && msg.hwnd == View->Handle();
+            ::DispatchMessageW(&msg);
+        }
+        EXPECT_EQ(paints, 1);
+        EXPECT_FALSE(::GetUpdateRect(View->Handle(), nullptr, FALSE));
+        ::GdiFlush();
+        ASSERT_EQ(View->BackBuffer().Width(), View->ClientWidth());
+        ASSERT_EQ(View->BackBuffer().Height(), View->ClientHeight());
+        EXPECT_EQ(BackPixel(View->ClientWidth() - 2, View->ClientHeight() - 2), 0x402010) << "the new buffer painted";
+    }
+}
+
 TEST_F(NotePadPaintTest, ANewSelectionColourReachesThePaint)
 {
     Apply([](TNotePadOptions& o) {

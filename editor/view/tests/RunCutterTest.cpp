@@ -15,8 +15,10 @@ namespace {
 // follows another is 0 when JoinFlags is on (the font draws the pair as one flag).
 struct TFakeWidths : ITextMeasurer {
     bool JoinFlags = true;
+    int64_t Calls = 0;
     int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t) override
     {
+        ++Calls;
         const char16_t c = *p;
         if (c >= 0xDC00 && c <= 0xDFFF)
             return 0;
@@ -36,6 +38,24 @@ struct TFakeWidths : ITextMeasurer {
     }
     int32_t GetColumnWidth() override { return 8; }
     int32_t GetSpaceWidth() override { return 8; }
+    // With UseTable, the widths of the units that never depend on a neighbour as a view shares them
+    // (not the controls, surrogates, marks and joiners).
+    const int16_t* PlainWidthTable() noexcept override
+    {
+        if (!UseTable)
+            return nullptr;
+        if (Table.empty()) {
+            Table.assign(0x10000, -1);
+            for (char32_t u = 0x20; u < 0x10000; ++u) {
+                const char16_t unit[2] = {static_cast<char16_t>(u), 0};
+                if ((u < 0x80 || u > 0x9F) && (u < 0xD800 || u > 0xDFFF) && GetCharWidth(unit, unit, -1) > 0)
+                    Table[u] = static_cast<int16_t>(GetCharWidth(unit, unit, -1));
+            }
+        }
+        return Table.data();
+    }
+    bool UseTable = false;
+    std::vector<int16_t> Table;
 };
 
 // Writes every cell as a short line: "run 0+2 24", "tab 2", "control 3", "space 1", "wide 4".
@@ -233,6 +253,32 @@ TEST_F(RunCutterTest, DrawingStopsBeyondTheRightEdgeAndLeftOfTheText)
     // Scrolled 50 pixels: characters more than three columns left of the text edge are stepped over.
     EXPECT_EQ(Cut(u"abcdefgh", -50), (Cells{"run 4+3 32 @-18"}));
     EXPECT_EQ(End, 14);
+}
+
+TEST_F(RunCutterTest, UnitsLeftOfTheTextTakeTheirWidthsFromTheTable)
+{
+    // A row of a long line scrolled far to the right, painted at every key: the units left of the text
+    // edge are passed over with the view's table (a mark, the unit before it, a tab and a control
+    // still take the way of their own), and the cells are those that measuring each unit gives.
+    std::u16string row;
+    while (row.size() < 6000)
+        row += u"The quick brown fox \u3042\u3044 e\u0301\t\x01 ";
+    for (const int32_t pen : {-8 * 5000, -8 * 5000 - 5, 0}) {
+        Widths.UseTable = false;
+        Widths.Calls = 0;
+        const Cells unitByUnit = Cut(row, pen);
+        const int32_t end = End;
+        const int64_t callsEach = Widths.Calls;
+        Widths.UseTable = true;
+        Widths.PlainWidthTable(); // measured once, as a view's table fills
+        Widths.Calls = 0;
+        EXPECT_EQ(Cut(row, pen), unitByUnit) << pen;
+        EXPECT_EQ(End, end) << pen;
+        if (pen < 0) {
+            EXPECT_GT(callsEach, 3000) << "the walk measured each unit left of the text";
+            EXPECT_LT(Widths.Calls, 800) << "units measured one by one, scrolled to " << pen;
+        }
+    }
 }
 
 } // namespace

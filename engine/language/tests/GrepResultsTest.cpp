@@ -222,3 +222,44 @@ TEST(GrepPlacementTest, AStoppedWorkerStopsWaiting)
     const TTextBlock block = placement.Join({&first, &second}, 1);
     EXPECT_EQ(String(block.Text, static_cast<size_t>(block.Length)), u"a(1): x\nb(2): y\n");
 }
+
+// A join copies only what did not stand in its room: texts that all stand in place (moved or not)
+// start no copying thread, and a small overflow none either, however long the text around it.
+TEST(GrepPlacementTest, AJoinCopiesOnlyWhatWasNotInPlace)
+{
+    struct Case {
+        const char* name;
+        size_t firstBefore, firstAfter; // the first worker's units before and after its report, at 1 of 2 files
+    } cases[] = {
+        {"every text in its room, the second moved down", 1000, 1000},
+        {"the first outgrows its room by a few thousand units", 1000, 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGrepPlacement placement(2, u"h\n");
+        TGrepResults first, second;
+        String expected = u"h\n";
+        std::thread firstWorker([&] {
+            first.Append(String(c.firstBefore, u'a'));
+            placement.Report(0, first, 1, 2, nullptr);
+            first.Append(String(c.firstAfter, u'b'));
+        });
+        // Millions of units, reported after the first of 3,000 files: placed, behind the first's room.
+        String text(3'000'000, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(0x100 + (i * 7919) % 40009);
+        std::thread secondWorker([&] {
+            second.Append(text.data(), 1000);
+            placement.Report(1, second, 1, 3000, nullptr);
+            second.Append(text.data() + 1000, text.size() - 1000);
+        });
+        firstWorker.join();
+        secondWorker.join();
+        ASSERT_EQ(second.PlacedSize(), second.Size());
+        const int threadsBefore = GrepJoinCopyThreadsStarted();
+        const TTextBlock block = placement.Join({&first, &second}, 4);
+        EXPECT_EQ(GrepJoinCopyThreadsStarted(), threadsBefore) << "threads started to copy what stood in place";
+        expected += String(c.firstBefore, u'a') + String(c.firstAfter, u'b') + text;
+        EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == expected);
+    }
+}

@@ -270,6 +270,45 @@ TEST_F(EditingTest, IndentKeepsEveryBookmarkThroughUndoAndRedo)
     }
 }
 
+TEST_F(EditingTest, IndentOfABlockMarksOnlyTheLinesItChanged)
+{
+    // A block's result goes into the store as one step that raises the counters of the lines whose
+    // indent changed: a blank line indented, or a line without indent unindented, stays unchanged.
+    const struct {
+        const char* name;
+        String text;
+        bool unindent;
+        String after;
+        std::vector<int32_t> changed, unchanged;
+    } cases[] = {
+        {"indent leaves the blank line", u"a\n\nb\nc", false, u"\ta\n\n\tb\n\tc", {0, 2, 3}, {1}},
+        {"unindent leaves the line without indent", u"\ta\nb\n    c\n\td", true, u"a\nb\nc\nd", {0, 2, 3}, {1}},
+    };
+    for (const auto& c : cases) {
+        Load(c.text);
+        Store.SetBookmark(1);
+        Store.SetBookmark(3);
+        Select(static_cast<int32_t>(c.text.size()), 0); // a backward selection over every line
+        ASSERT_TRUE(Store.Indent(c.unindent, true)) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(MainSelection(), std::make_pair(0, static_cast<int32_t>(c.after.size()))) << c.name;
+        for (int32_t line : c.changed)
+            EXPECT_TRUE(Store.IsUnsavedChange(line)) << c.name << ": line " << line;
+        for (int32_t line : c.unchanged)
+            EXPECT_FALSE(Store.IsUnsavedChange(line)) << c.name << ": line " << line;
+        EXPECT_EQ(Store.GetMarkedLines(), (std::vector<int32_t>{1, 3})) << c.name;
+        ASSERT_EQ(UndoCount(), 1u) << c.name;
+        Store.Undo();
+        EXPECT_EQ(Text(), c.text) << c.name;
+        for (int32_t line = 0; line < 4; ++line)
+            EXPECT_FALSE(Store.IsUnsavedChange(line)) << c.name << ": line " << line << " after the undo";
+        EXPECT_EQ(Store.GetMarkedLines(), (std::vector<int32_t>{1, 3})) << c.name << " after the undo";
+        Store.Redo();
+        EXPECT_EQ(Text(), c.after) << c.name << " after the redo";
+        EXPECT_FALSE(Store.IsUnsavedChange(c.unchanged.front())) << c.name << " after the redo";
+    }
+}
+
 TEST_F(EditingTest, ReplaceKeepBookmarksKeepsLineZerosBookmark)
 {
     Load(u"abc\ndef\nghi");

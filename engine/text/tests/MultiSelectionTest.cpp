@@ -47,6 +47,55 @@ TEST_F(MultiSelectionTest, MergeKeepsTouchingSelectionsApartUnlessOneIsEmpty)
     }
 }
 
+TEST_F(MultiSelectionTest, AddingSortedSelectionsEndsAsAddingThemOneByOneAndMerging)
+{
+    // The whole-list path a search's hits take must leave the list, the Ids, the cached x and the
+    // main selection exactly as adding each and merging does, also where it has to fall back.
+    const String text = u"ee\neee\n\nabc";
+    const struct { const char* name; Ranges hits; } cases[] = {
+        {"touching hits stay apart", {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 6}}},
+        {"empty hits at line starts", {{0, 0}, {3, 3}, {7, 7}, {8, 8}}},
+        {"a hit ending at the text's end", {{3, 6}, {8, 11}}},
+        {"one hit becomes the selection", {{4, 6}}},
+        {"an empty hit touching the one before merges", {{0, 1}, {1, 1}, {4, 5}}},
+        {"overlapping hits merge", {{0, 2}, {1, 3}, {8, 9}}},
+        {"hits out of order are sorted", {{3, 4}, {0, 1}}},
+    };
+    const auto build = [&](const Ranges& hits) {
+        std::vector<TSelection> items;
+        for (const auto& [a, c] : hits) {
+            Store.SetAnchorOffset(a);
+            Store.SetCaretOffset(c);
+            items.push_back(TSelection::Create(Store.Anchor(), Store.Caret(), -1, 0));
+            items.back().CaretX = 7; // a cached x the merge clears on all but the first
+        }
+        return items;
+    };
+    for (const auto& c : cases) {
+        Load(text);
+        const int32_t firstId = Store.Selections().NextId(); // Ids go on counting over loads
+        for (const TSelection& item : build(c.hits))
+            Store.AddSelection(item);
+        Store.MergeSelections(0);
+        const std::vector<TSelection> expected = Store.Selections().ToArray();
+        const TTextPosition anchor = Store.Anchor(), caret = Store.Caret();
+
+        Load(text);
+        const int32_t firstSortedId = Store.Selections().NextId();
+        Store.AddSortedSelections(build(c.hits));
+        const std::vector<TSelection> got = Store.Selections().ToArray();
+        ASSERT_EQ(got.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_TRUE(got[i].Equals(expected[i])) << c.name << ": item " << i;
+            EXPECT_EQ(got[i].CaretX, expected[i].CaretX) << c.name << ": item " << i;
+            EXPECT_EQ(got[i].KeepX, expected[i].KeepX) << c.name << ": item " << i;
+            EXPECT_EQ(got[i].Id - firstSortedId, expected[i].Id - firstId) << c.name << ": item " << i;
+        }
+        EXPECT_TRUE(Store.Anchor().Equals(anchor)) << c.name;
+        EXPECT_TRUE(Store.Caret().Equals(caret)) << c.name;
+    }
+}
+
 TEST_F(MultiSelectionTest, MergeModesChooseWhichSelectionHoldsTheMainCaret)
 {
     const struct { const char* name; uint8_t mode; int32_t caret; } cases[] = {

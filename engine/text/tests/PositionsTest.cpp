@@ -100,6 +100,58 @@ TEST_F(PositionsTest, ColToXEx)
     EXPECT_EQ(Store.ColToXEx(1, -3, false), 8) << "negative line clamped";
 }
 
+TEST(ColumnPixelsTest, ColumnsAndPixelsFromTheViewsTableAsUnitByUnit)
+{
+    // Every column and every pixel of rows with marks after a base, tabs (in the table or not),
+    // controls, pairs and wide characters: the same x and column with the view's table as from its
+    // widths one unit at a time.
+    const String text = String(u"abcde\u0301fghi\u0301 e\u0301\u0301 x\tend\n") + u"\tlead\ttabs\t\tand \x1B ctrl \x1B\x1B\n" +
+                        u"pairs \U0001F600\U0001F600 wide \u3042\u3044\u3046 \u3042a\u3044b\n\u0301mark first\n\nlast";
+    for (const bool tabInTable : {false, true}) {
+        const auto columns = [&](bool table) {
+            ClusterMeasurer m(table, tabInTable);
+            TNotePadStrings s(&m);
+            s.SetText(text);
+            std::vector<int32_t> xs;
+            for (int32_t row = 0; row < s.GetCount(); ++row) {
+                for (int32_t col = 0; col <= s.GetItem(row)->Length + 2; ++col)
+                    for (const bool isVirtual : {false, true})
+                        xs.push_back(s.ColToXEx(col, row, isVirtual));
+                for (int32_t x = 0; x <= s.ColToX(s.GetItem(row)->Length, row) + 20; ++x) {
+                    bool pastEnd = false;
+                    xs.push_back(s.XToCol(x, row, pastEnd));
+                    xs.push_back(pastEnd);
+                }
+            }
+            return xs;
+        };
+        EXPECT_EQ(columns(true), columns(false)) << "tab in table: " << tabInTable;
+    }
+}
+
+TEST(ColumnPixelsTest, ColumnFarIntoALongRowAsksTheViewForFewWidths)
+{
+    // The caret's x at every paint, and the column a row up or down (or a click) lands on, far into a
+    // row of thousands of units: read from the table, with a call only for a unit the table lacks (a
+    // mark) and the one before it. One call per unit before.
+    ClusterMeasurer m(true, false);
+    TNotePadStrings s(&m);
+    String row;
+    while (row.size() < 6000)
+        row += u"The quick brown fox \u3042\u3044 e\u0301\t";
+    s.SetText(row);
+    ASSERT_EQ(s.GetCount(), 1);
+    const int32_t col = 5000;
+    m.Calls = 0;
+    const int32_t x = s.ColToX(col, 0);
+    EXPECT_LT(m.Calls, col / 20) << "units asked for one by one";
+    m.Calls = 0;
+    EXPECT_EQ(s.XToCol(x, 0), col);
+    EXPECT_LT(m.Calls, col / 20) << "units asked for one by one, from x";
+    m.UseTable = false;
+    EXPECT_EQ(x, s.ColToX(col, 0));
+}
+
 TEST_F(PositionsTest, StreamLineSelectionOverSeveralRows)
 {
     Store.SetText(u"l0\nl1\nl2\nl3\nl4\nfive5\nsix\nseven7\nl8");

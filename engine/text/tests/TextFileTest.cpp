@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -697,6 +698,157 @@ TEST_F(TextFileTest, ALargeFileLoadsAsItsPlainlyReadBytesDecode)
         ASSERT_EQ(plain, text);
         ExpectTheBlockLoadsTheSame(Path("large.txt"), feNone, true, feShiftJIS, plain, plainEncoding, plainNul,
                                    "large");
+    }
+}
+
+// The loader's seams for a file decoded straight from its mapping, put back after a test.
+struct MappedLoadSeams {
+    size_t Mapped = MappedLoadBytes, Piece = LoadPieceBytes;
+    int Threads = LoadThreads;
+    ~MappedLoadSeams()
+    {
+        MappedLoadBytes = Mapped;
+        LoadPieceBytes = Piece;
+        LoadThreads = Threads;
+        OnLoadViewMapped = nullptr;
+    }
+};
+
+// Lines of text in an encoding, each break the given one (or, for "mixed", CR LF, LF and CR in turn).
+String LinesOf(TFileEncoding encoding, const char* ending, int lines)
+{
+    const String breaks[] = {u"\r\n", u"\n", u"\r"};
+    String line = RepertoireText(encoding);
+    line.erase(std::remove_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; }), line.end());
+    String text;
+    for (int i = 0; i < lines; ++i) {
+        text += line + u" ascii " + String(static_cast<size_t>(i % 7), u'x');
+        text += std::string_view(ending) == "mixed" ? breaks[i % 3] : Utf8ToString(ending);
+    }
+    return text;
+}
+
+TEST_F(TextFileTest, AFileDecodedStraightFromItsMappingGivesThePlainTextAndLines)
+{
+    // Every encoding and line break decoded from a view of the file, in pieces on several threads,
+    // gives what the plain loader gives for the same file, and the store lays it out into the same
+    // lines: nothing of the copy the view replaces was needed after decoding.
+    MappedLoadSeams seams;
+    const struct {
+        TFileEncoding Saved, Requested; // Requested feNone: detected
+        bool Nul;                       // a NUL in the first line, which becomes a space
+    } encodings[] = {
+        {feUTF8NoBOM, feNone, false},
+        {feUTF8BOM, feNone, false},
+        {feShiftJIS, feNone, false},
+        {feEUC, feNone, false},
+        {feJIS, feNone, false},
+        {feUTF16LEBOM, feNone, false},
+        {feUTF16BEBOM, feNone, false},
+        {feUTF7, feUTF7, false},
+        {feUTF16LENoBOM, feUTF16LENoBOM, false},
+        {feCyrillic, feCyrillic, false},
+        {feWesternEuropean, feWesternEuropean, false},
+        {feChineseSimplified, feChineseSimplified, false},
+        {feShiftJIS, feNone, true},
+        {feWesternEuropean, feWesternEuropean, true},
+        {feUTF16LEBOM, feNone, true},
+    };
+    for (const auto& e : encodings) {
+        for (const char* ending : {"\r\n", "\n", "\r", "mixed"}) {
+            const std::string where = "encoding " + std::to_string(e.Saved) + (e.Nul ? " with a NUL" : "") +
+                                      ", breaks " +
+                                      (std::string_view(ending) == "mixed" ? "mixed" : std::to_string(ending[0]));
+            String text = LinesOf(e.Saved, ending, 400);
+            if (e.Nul)
+                text.insert(3, 1, u'\0');
+            Write("m.txt", EncodeTextFile(text, e.Saved));
+            MappedLoadBytes = seams.Mapped;
+            LoadPieceBytes = seams.Piece;
+            LoadThreads = seams.Threads;
+            TFileEncoding plainEncoding = e.Requested;
+            bool failed = true, plainNul = false, plainUndecodable = true;
+            const String plain = LoadTextFile(Path("m.txt"), plainEncoding, true, failed, plainNul, feShiftJIS,
+                                              &plainUndecodable);
+            ASSERT_FALSE(failed) << where;
+
+            MappedLoadBytes = 1;
+            LoadPieceBytes = 997; // pieces that end inside characters and line breaks
+            LoadThreads = 4;
+            int mapped = 0;
+            OnLoadViewMapped = [&](const char*, size_t) { ++mapped; };
+            TFileEncoding viewEncoding = e.Requested;
+            bool viewNul = true, viewUndecodable = !plainUndecodable;
+            TTextBlock block = LoadTextFileBlock(Path("m.txt"), viewEncoding, true, failed, viewNul, feShiftJIS,
+                                                 &viewUndecodable);
+            OnLoadViewMapped = nullptr;
+            ASSERT_FALSE(failed) << where;
+            EXPECT_EQ(mapped, 1) << where << ": decoded from a view";
+            EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), plain) << where;
+            EXPECT_EQ(viewEncoding, plainEncoding) << where;
+            EXPECT_EQ(viewNul, plainNul) << where;
+            EXPECT_EQ(viewUndecodable, plainUndecodable) << where;
+            EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
+
+            FixedWidthMeasurer measurer;
+            TNotePadStrings fromView(&measurer), fromPlain(&measurer);
+            fromView.LoadText(std::move(block));
+            fromPlain.SetText(plain);
+            EXPECT_EQ(fromView.GetCount(), fromPlain.GetCount()) << where << ": lines";
+            EXPECT_EQ(fromView.LineEnding(), fromPlain.LineEnding()) << where;
+            EXPECT_EQ(fromView.MixedLineEndings(), fromPlain.MixedLineEndings()) << where;
+            EXPECT_EQ(fromView.GetBufferText(), fromPlain.GetBufferText()) << where;
+        }
+    }
+}
+
+TEST_F(TextFileTest, AMappedFileWhosePagesFailWhileDecodingIsReadAgainNotShownInPart)
+{
+    // A page of the view that cannot be read while the file is decoded from it, on several threads:
+    // on Windows a page made unreadable stands for a device that fails; elsewhere another program
+    // cuts the file short. The program lives on, and the text is what a plain read of the file gives
+    // now, never what zero pages decoded to.
+    MappedLoadSeams seams;
+    for (const TFileEncoding encoding : {feUTF8NoBOM, feShiftJIS, feUTF16LEBOM}) {
+        const std::string where = "encoding " + std::to_string(encoding);
+        const String text = LinesOf(encoding, "\r\n", 3000);
+        Write("f.txt", EncodeTextFile(text, encoding));
+        MappedLoadBytes = 1;
+        LoadPieceBytes = 4096;
+        LoadThreads = 4;
+        int mapped = 0;
+        OnLoadViewMapped = [&](const char* view, size_t size) {
+            ++mapped;
+            ASSERT_GT(size, size_t{4} << 12);
+#ifdef _WIN32
+            const auto page = (reinterpret_cast<uintptr_t>(view) + size / 2) & ~uintptr_t{4095};
+            DWORD old = 0;
+            ASSERT_TRUE(::VirtualProtect(reinterpret_cast<void*>(page), 4096, PAGE_NOACCESS, &old));
+#else
+            (void)view;
+            fs::resize_file(FFolder / "f.txt", size / 2);
+#endif
+        };
+        TFileEncoding loaded = feNone;
+        bool failed = true, nulFound = true;
+        TTextBlock block = LoadTextFileBlock(Path("f.txt"), loaded, true, failed, nulFound, feShiftJIS);
+        OnLoadViewMapped = nullptr;
+        ASSERT_FALSE(failed) << where;
+        EXPECT_EQ(mapped, 1) << where;
+
+        MappedLoadBytes = seams.Mapped;
+        TFileEncoding plainEncoding = feNone;
+        bool plainNul = true;
+        const String plain = LoadTextFile(Path("f.txt"), plainEncoding, true, failed, plainNul, feShiftJIS);
+        ASSERT_FALSE(failed) << where;
+#ifdef _WIN32
+        EXPECT_EQ(plain, text) << where << ": the file is whole";
+#else
+        EXPECT_LT(plain.size(), text.size()) << where << ": the file was cut short";
+#endif
+        EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), plain) << where;
+        EXPECT_EQ(loaded, plainEncoding) << where;
+        EXPECT_EQ(nulFound, plainNul) << where;
     }
 }
 

@@ -309,42 +309,6 @@ TEST_F(WrapTest, BreaksThatNeverComeBackAreLaidOutAheadThenWhileIdle)
 
 } // namespace
 
-namespace {
-
-// Widths as a view with a cluster rule gives them: a base before U+0301 takes the mark's width with
-// its own (the mark then 0), controls and the surrogates of a pair have widths of their own. Its
-// table has the widths of the units whose width never depends on a neighbour, as the view shares them.
-class ClusterMeasurer : public FixedWidthMeasurer {
-public:
-    ClusterMeasurer(bool table, bool tabInTable) : UseTable(table)
-    {
-        for (char32_t u = 0; u < 0x10000; ++u) {
-            const auto c = static_cast<char16_t>(u);
-            const bool own = !(u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u == 0x301);
-            const char16_t text[2] = {c, 0};
-            Table[u] = own ? static_cast<int16_t>(GetCharWidth(text, text, -1)) : int16_t{-1};
-        }
-        if (tabInTable)
-            Table[u'\t'] = 5; // never the advance of a tab: the store advances to the next stop
-        Calls = 0;
-    }
-    int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) override
-    {
-        if (*p == 0x301)
-            return p == lineStart ? 6 : 0;
-        if (*p == 0x1B)
-            return 30;
-        const int32_t w = FixedWidthMeasurer::GetCharWidth(lineStart, p, offset);
-        return p[1] == 0x301 ? w + 3 : w;
-    }
-    const int16_t* PlainWidthTable() noexcept override { return UseTable ? Table : nullptr; }
-
-    bool UseTable;
-    int16_t Table[0x10000];
-};
-
-} // namespace
-
 TEST(PlainRowTest, RowsFromTheViewsTableAsFromItsWidthsUnitByUnit)
 {
     // Rows that fit and rows that overflow, with the unit that overflows (or hangs) before a mark, a tab, a
