@@ -543,12 +543,17 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
     if (!o.FindFuzzy && !o.FindWholeWord) {
         // A plain match reads only its own units, never the replacement before it: the matches in the
         // replaced line are those of the unchanged text, found without copying any line.
-        const char16_t* text = s.TextPtr(0);
         for (;;) {
+            const char16_t* text = s.TextPtr(0);
             hits.Add(position, StringView(text + position, static_cast<size_t>(length)));
             data.AddLine(data.LineOf(text, position));
             Report(tick, further + 1, position + length, n);
-            if (FHost.SearchCancelled() || !FindForward(text, n, position + length, bound, position, length))
+            if (FHost.SearchCancelled())
+                break;
+            // Reports let messages run, and the view's idle step moves the store's gap: the text's
+            // address is taken again after them.
+            text = s.TextPtr(0);
+            if (!FindForward(text, n, position + length, bound, position, length))
                 break;
             ++further;
         }
@@ -570,8 +575,11 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
         const int32_t lineTail = std::max(0, lineEnd - bound);
         int32_t at = position - lineStart, shift = 0;
         for (;;) {
-            const int32_t hit = lineStart + at - shift;
-            hits.Add(hit, StringView(text + hit, static_cast<size_t>(length)));
+            // The match's units in the line copy are still the unchanged text's (it starts behind the
+            // replacements before it), and the copy stays put while the reports below let messages
+            // run, which may move the document's text.
+            hits.Add(lineStart + at - shift,
+                     StringView(line).substr(static_cast<size_t>(at), static_cast<size_t>(length)));
             if (added == length)
                 std::copy(with.begin(), with.end(), line.begin() + at);
             else

@@ -11,6 +11,7 @@
 #include "engine/language/HunSpell.h"
 #include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
+#include "engine/text/StringBuffer.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,86 @@ TEST_F(SearchFixture, CancelKeepsWhatWasDone)
         EXPECT_EQ(Search.ReplaceAll(), 1);
         EXPECT_EQ(Text(), u"b a a a");
     }
+}
+
+// A long replace-all reports its progress, and the report lets window messages run: the view's idle
+// step then moves the store's gap towards the caret, which moves the text under every pointer read
+// before it. Each way of replacing must read the text where it stands after a report, or it notes
+// hits and line numbers from moved text.
+TEST_F(SearchFixture, ReplaceAllReadsTheTextWhereItStandsAfterReports)
+{
+    String original;
+    for (int i = 0; i < 300; ++i)
+        original += Format(u"beta %s world %d\n", {StringView(i % 3 ? u"gamma" : u"alpha beta alpha"), i});
+    const auto replaced = [&](const String& with) {
+        String out;
+        for (size_t at = 0;;) {
+            const size_t hit = original.find(u"alpha", at);
+            out.append(original, at, hit == String::npos ? String::npos : hit - at);
+            if (hit == String::npos)
+                return out;
+            out += with;
+            at = hit + 5;
+        }
+    };
+    // Where the text first differs from what it should be, and a little of both there.
+    const auto differs = [](const String& text, const String& expected) -> std::string {
+        size_t at = 0;
+        while (at < text.size() && at < expected.size() && text[at] == expected[at])
+            ++at;
+        if (at == text.size() && at == expected.size())
+            return std::string();
+        return "at " + std::to_string(at) + ": \"" + StringToUtf8(text.substr(at, 30)) + "\" instead of \"" +
+               StringToUtf8(expected.substr(at, 30)) + "\"";
+    };
+    struct Path {
+        const char* Name;
+        bool Strict, WholeWord, Fuzzy, RegEx, SelOnly;
+    } paths[] = {
+        {"strict, plain matches", true, false, false, false, false},
+        {"strict, whole words (by line)", true, true, false, false, false},
+        {"strict, folding case and width (by line)", true, false, true, false, false},
+        {"strict, regular expression", true, false, false, true, false},
+        {"from the original text", false, false, false, false, false},
+        {"inside a selection, plain matches", true, false, false, false, true},
+    };
+    for (const Path& p : paths)
+        for (const String& with : {String(u"ALPHA"), String(u"a"), String(u"ALPHA-LONGER")}) {
+            const std::string name = std::string(p.Name) + " -> " + StringToUtf8(with);
+            // A gap much shorter than the text, so that a read through a stale pointer sees other text.
+            Load(original + u"#");
+            Select(Store.GetTextLength() - 1, Store.GetTextLength());
+            Store.SetSelText(u"");
+            Store.ClearUndo();
+            ASSERT_LT(Store.TextBuffer().GetCapacity() - Store.TextBuffer().Length(), 1000) << name;
+            Find(u"alpha");
+            O.ReplaceText = with;
+            O.ReplaceStrict = p.Strict;
+            O.FindWholeWord = p.WholeWord;
+            O.FindFuzzy = p.Fuzzy;
+            O.FindFuzzyOptions.Flags = 0x3F;
+            O.FindRegEx = p.RegEx;
+            Host.State.FindReplaceSelOnly = p.SelOnly;
+            Select(0, p.SelOnly ? Store.GetTextLength() : 0);
+            int moves = 0;
+            Host.DuringSearch = [&] {
+                // As the idle step does with a caret at the other end of the text, all at once.
+                const TStringBuffer& buffer = Store.TextBuffer();
+                buffer.MoveGapTowards(buffer.GapStart() < buffer.Length() ? buffer.Length() : 0, buffer.Length());
+                ++moves;
+            };
+            EXPECT_EQ(Search.ReplaceAll(), 200) << name;
+            Host.DuringSearch = nullptr;
+            ASSERT_GT(moves, 0) << name << ": the run never reported";
+            EXPECT_EQ(differs(Text(), replaced(with)), "") << name;
+            Store.Undo();
+            EXPECT_EQ(differs(Text(), original), "") << name << ": one undo step gives the text back";
+            EXPECT_FALSE(Store.CanUndo()) << name;
+            Store.Redo();
+            EXPECT_EQ(differs(Text(), replaced(with)), "") << name << ": redo";
+        }
+    O.FindWholeWord = O.FindFuzzy = O.FindRegEx = false;
+    Host.State.FindReplaceSelOnly = false;
 }
 
 TEST_F(SearchFixture, ReadOnlyReplaceAllDoesNothing)
