@@ -12,6 +12,7 @@
 #include "base/Path.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/Search.h"
+#include "engine/text/StringBuffer.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -24,6 +25,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 // <windows.h> maps FindText to the find dialog function; here it is the find text setting.
@@ -166,6 +168,11 @@ void TEditorForm::ReportProgress(const String& caption, const String& message, b
         }
         FProgressForm->BeginProgress(forms);
     }
+    // What reports its progress here (a search, a replace-all, an edit of every cursor) reads the text
+    // through pointers across this call: the view's idle step must not move the text under them.
+    std::optional<TGapHold> hold;
+    if (NotePad)
+        hold.emplace(NotePad->Strings().TextBuffer());
     Application().ProcessMessages();
 }
 

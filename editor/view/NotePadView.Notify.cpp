@@ -171,9 +171,11 @@ bool TNotePadView::GapFarFromCaret() const noexcept
     // Only while the caret is shown: the user is there, about to type. The paint of rows far from it
     // reads from their start, which takes the gap down there; moved back while they are shown, each
     // scroll would carry it across the text again.
+    // Nor while a command holds the gap (see TGapHold).
     const TTextPosition& caret = ViewCaret();
+    const TStringBuffer& buffer = FStrings->TextBuffer();
     return caret.Y >= FTopRow && caret.Y < FTopRow + std::max(VisibleRows, 1) && Application().ModalLevel() == 0 &&
-           std::abs(FStrings->TextBuffer().GapStart() - caret.Offset) > NearUnits;
+           !buffer.GapHeld() && std::abs(buffer.GapStart() - caret.Offset) > NearUnits;
 }
 
 void TNotePadView::ParseAheadTick()
@@ -210,7 +212,9 @@ void TNotePadView::ParseAheadTick()
             parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
         while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
     }
-    if (gapMoved && s.StatesFrom() >= s.GetCount() && !s.LayoutPending() && !s.RowsWaiting())
+    // A held gap is moved once the hold ends: the timer goes on until then.
+    if (gapMoved && !s.TextBuffer().GapHeld() && s.StatesFrom() >= s.GetCount() && !s.LayoutPending() &&
+        !s.RowsWaiting())
         FParseAheadTimer->SetEnabled(false);
 }
 

@@ -62,6 +62,8 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
 bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
 {
     index = std::clamp(index, 0, FLength);
+    if (FGapHolds > 0)
+        return FGapStart == index;
     units = std::max(units, 1);
     MoveGap(index < FGapStart ? std::max(index, FGapStart - units) : std::min(index, FGapStart + units));
     return FGapStart == index;

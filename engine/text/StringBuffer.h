@@ -84,8 +84,10 @@ public:
     // Moves the gap towards index by at most `units` units of text; true once it stands there. What
     // the program's idle time runs, a slice at a time, so that the next key at the caret finds the gap
     // there instead of moving the text across the document while the user waits. It moves text as an
-    // edit does: the pointers reads handed out before are stale afterwards.
+    // edit does: the pointers reads handed out before are stale afterwards. While a TGapHold holds the
+    // buffer it moves nothing (and says false unless the gap already stands there).
     bool MoveGapTowards(int32_t index, int32_t units) const noexcept;
+    bool GapHeld() const noexcept { return FGapHolds > 0; }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     // Where the gap stands (Length() when it is closed): how much of the text the next read near the
     // end would move, and what tests read to see that a command read only near its row.
@@ -120,6 +122,22 @@ private:
     int32_t FCapacity = 0;
     int32_t FLength = 0;
     mutable int32_t FGapStart = 0; // where the gap stands; FLength when closed
+    mutable int32_t FGapHolds = 0; // live TGapHolds
+    friend class TGapHold;
     uint64_t FStamp = 0;
     void Touch() noexcept;
+};
+
+// Keeps a buffer's gap where it stands while it lives, as far as MoveGapTowards goes. A command that
+// reads the text through pointers and lets window messages run meanwhile (a long search reporting its
+// progress) holds the gap around them: the idle step would otherwise move the text under the pointers.
+class TGapHold {
+public:
+    explicit TGapHold(const TStringBuffer& buffer) noexcept : FBuffer(buffer) { ++FBuffer.FGapHolds; }
+    ~TGapHold() { --FBuffer.FGapHolds; }
+    TGapHold(const TGapHold&) = delete;
+    TGapHold& operator=(const TGapHold&) = delete;
+
+private:
+    const TStringBuffer& FBuffer;
 };

@@ -7,6 +7,7 @@
 #include "app/shell/MainState.h"
 #include "base/Format.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/StringBuffer.h"
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST_F(EditorFormSearchTest, FindReplaceAllAndRecordThroughTheForm)
     O.FindText = u"zz";
     EXPECT_FALSE(search.Find(false, false));
     EXPECT_EQ(Window->Panel0Texts.back(), Format(SearchTexts::NotFoundAnywhere, {u"zz"}));
+}
+
+// A long search reports its progress through the form, and the report lets window messages run while
+// the search reads the text through pointers: the view's idle step must leave the store's gap where it
+// stands until the search is over, and move it to the caret afterwards.
+TEST_F(EditorFormSearchTest, ProgressReportsHoldTheStoresGap)
+{
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    String text;
+    for (int i = 0; i < 200000; ++i)
+        text += u"alpha beta gamma\n";
+    doc->NotePad->SetText(text); // millions of units: the idle step moves them a slice at a time
+    const TStringBuffer& buffer = doc->NotePad->Strings().TextBuffer();
+    const int32_t length = buffer.Length();
+    ASSERT_EQ(buffer.GapStart(), length) << "a text taken over: the gap at its end, the caret at its start";
+    doc->BeginSearchProgress(false, true);
+    for (int i = 0; i < 5; ++i) {
+        ::Sleep(20); // the idle step's timer is due
+        doc->UpdateSearchProgress(i, 5);
+    }
+    EXPECT_EQ(buffer.GapStart(), length) << "the gap moved under the search's reports";
+    doc->EndSearchProgress();
+    EXPECT_TRUE(PumpUntil([&] { return buffer.GapStart() == 0; })) << "idle again, the gap goes to the caret";
 }
 
 } // namespace

@@ -221,6 +221,37 @@ TEST(StringBufferTest, GapMovesTowardsTheCaretInSlices)
     EXPECT_EQ(b.GetText(), u"x" + original);
 }
 
+// A reader that keeps a pointer into the text while window messages run holds the gap: the idle
+// step's moves must not move the text under the pointer until the last hold ends.
+TEST(StringBufferTest, HeldGapStaysUnderPointersReadBefore)
+{
+    String text(1000, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(u'a' + i % 26);
+    const String original = text;
+    text.reserve(1100);
+    TStringBuffer b;
+    b.Adopt(std::move(text));
+    b.MoveGapTowards(0, 1000); // where the idle step leaves it for a caret at the start
+    const char16_t* read = b.GetPtr(0);
+    {
+        const TGapHold outer(b);
+        {
+            const TGapHold inner(b);
+            EXPECT_FALSE(b.MoveGapTowards(500, 1000)) << "nested: held";
+            EXPECT_TRUE(b.MoveGapTowards(0, 1000)) << "already there";
+        }
+        EXPECT_TRUE(b.GapHeld()) << "the outer hold still holds";
+        EXPECT_FALSE(b.MoveGapTowards(500, 1000));
+        EXPECT_EQ(b.GapStart(), 0);
+        EXPECT_EQ(String(read), original) << "the pointer read before still reads the text";
+    }
+    EXPECT_FALSE(b.GapHeld());
+    EXPECT_TRUE(b.MoveGapTowards(500, 1000)) << "free again";
+    EXPECT_EQ(b.GapStart(), 500);
+    EXPECT_EQ(b.GetText(), original);
+}
+
 TEST(StringBufferTest, AdoptTakesTheStringsStorageAndItsSpareRoom)
 {
     String text = u"taken over";
