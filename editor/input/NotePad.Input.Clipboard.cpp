@@ -4,6 +4,8 @@
 
 #include "editor/input/Clipboard.h"
 #include "editor/input/ClipboardText.h"
+#include "engine/text/OutOfMemory.h"
+#include "engine/text/StringBuffer.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +21,16 @@ int32_t LogicalLineStart(const TNotePadStrings& s, int32_t offset)
     while (offset > 0 && text.Get(offset - 1) != u'\n')
         --offset;
     return offset;
+}
+
+// The units text takes in the store, where each CR LF pair becomes one LF (and a lone CR an LF).
+int64_t StoredLength(StringView text) noexcept
+{
+    auto length = static_cast<int64_t>(text.size());
+    for (size_t i = 1; i < text.size(); ++i)
+        if (text[i - 1] == u'\r' && text[i] == u'\n')
+            --length;
+    return length;
 }
 
 } // namespace
@@ -185,6 +197,21 @@ void TNotePad::PasteText(const String& text, int32_t kind)
         const bool lineMark = ClipboardHasLine();
         const size_t count = static_cast<size_t>(s.Selections().Count());
         const bool onePerCursor = lines.size() == count;
+        // What each cursor gets is known before the run: a paste the store cannot hold would fail at
+        // its limit only after pasting at every cursor before it, seconds per cursor on a large text
+        // with the window not answering meanwhile, so it is refused before anything changes.
+        const int64_t wholeText = StoredLength(text);
+        int64_t length = s.GetTextLength();
+        for (size_t i = 0; i < count; ++i) {
+            const TSelection& entry = s.Selections()[static_cast<int32_t>(i)];
+            const int64_t piece = onePerCursor ? static_cast<int64_t>(lines[i].size()) : wholeText;
+            if (entry.IsEmpty() && lineMark)
+                length += piece + (onePerCursor ? 1 : 0);
+            else
+                length += piece - (entry.EndOffset() - entry.StartOffset());
+        }
+        if (length > MaxBufferLength)
+            throw EOutOfMemory();
         size_t index = 0;
         // The store's runner visits the cursors in text order, shifts each by what the pastes before
         // it added, and makes the whole paste one undo step that restores the cursors.

@@ -370,7 +370,12 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
     FCaret = FAnchor;
     FDirtyLast = std::max(FDirtyLast, anchorLine);
     if (kind == 0) {
-        FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(FCaret.Y - startLine + 1));
+        // Room is made ahead, growing the list at least twofold: a box paste lays out one insertion
+        // per row into the same list, and room for just each one's lines copied the whole list every
+        // row (a paste of 700,000 rows had not ended after six minutes).
+        const size_t needed = FChangeIncrements.size() + 2 * static_cast<size_t>(FCaret.Y - startLine + 1);
+        if (needed > FChangeIncrements.capacity())
+            FChangeIncrements.reserve(std::max(needed, 2 * FChangeIncrements.capacity()));
         for (int32_t i = startLine; i <= FCaret.Y; ++i)
             RaiseCounter(lines.Get(i)->LogicalLine);
     }

@@ -3,6 +3,7 @@
 #include "InputFixture.h"
 
 #include "editor/input/ClipbrdNotifier.h"
+#include "engine/text/OutOfMemory.h"
 
 #include <shlobj.h>
 
@@ -163,6 +164,43 @@ TEST_F(ClipboardTest, EachCursorTakesItsOwnLineWhenTheCountsMatchElseTheWholeTex
 
     View->PasteText(u"P\r\nQ", 0);
     EXPECT_EQ(View->GetTextLF(), u"aP\nQ1\nbP\nQ2\ncP\nQ3");
+}
+
+// Lines copied from their cursors with an empty last line among them make one line too few, so each
+// cursor gets the whole text; at a size the store cannot hold, the run used to paste at cursor after
+// cursor, seconds each on a large text with the window not answering, and failed at the store's
+// limit only then. Here 1,101 cursors times a million units: refused before anything changes.
+TEST_F(ClipboardTest, AMultiCursorPasteTheStoreCannotHoldIsRefusedBeforeItStarts)
+{
+    Apply();
+    String text;
+    std::vector<std::pair<int32_t, int32_t>> cursors;
+    for (int32_t i = 0; i < 1100; ++i) {
+        text += u"ab\n";
+        cursors.emplace_back(i * 3, i * 3 + 2);
+    }
+    cursors.emplace_back(1100 * 3, 1100 * 3);
+    View->SetText(text);
+    Cursors(cursors);
+    TNotePadStrings& s = View->Strings();
+    ASSERT_EQ(s.Selections().Count(), 1101);
+    const size_t steps = s.UndoList().UndoRecords().size();
+    // Should the run start, its first progress report stops it, so that the case fails at once
+    // instead of filling the memory.
+    s.TickCount = [] {
+        static int64_t now = 0;
+        return now += 501;
+    };
+    bool started = false;
+    s.OnProgress = [&](TNotePadStrings& store, uint8_t, int32_t, int32_t) {
+        started = true;
+        store.Abort();
+    };
+    EXPECT_THROW(View->PasteText(String(1000000, u'x'), 0), EOutOfMemory);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(View->GetTextLF(), text);
+    EXPECT_EQ(s.UndoList().UndoRecords().size(), steps) << "no undo step for a paste that did nothing";
+    EXPECT_EQ(s.Selections().Count(), 1101) << "the cursors stay";
 }
 
 TEST_F(ClipboardTest, MultiCursorCopyTakesARepeatedLineOnceAndLineMarkedPastesGoInFront)
