@@ -299,6 +299,9 @@ public:
     bool ResizeBackBuffer();
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);
+    // The units of row `line` from its start whose classes the row's paint reads: up to a little past
+    // the text area's right edge (INT32_MAX: a short row, classed whole).
+    int32_t PaintedUnits(int32_t line);
     void PaintBorder(TCanvas& canvas);
     // Writes the inline composition's clause classes into the work arrays of the row (the control,
     // which holds the composition, overrides it).
