@@ -241,7 +241,9 @@ int32_t TNotePadView::PaintedUnits(int32_t line)
     // horizontal scroll, with or without the row's wrap indent: the widest of these, and more.
     const int64_t indent = row.Indent == NoIndent ? 0 : std::abs(int64_t{row.Indent});
     const int64_t right = int64_t{FScrollX} + int64_t{VisibleColumns + 8} * FColumnWidth + indent;
-    if (right >= INT32_MAX)
+    // The walk to the right edge costs about a quarter of a parse as far: a right edge that lies, a
+    // column a unit, near the row's end is not measured, and the row is parsed whole.
+    if (right >= INT32_MAX || right / FColumnWidth > int64_t{row.Length} * 3 / 4)
         return INT32_MAX;
     bool pastEnd = false;
     const int32_t col = FStrings->XToCol(static_cast<int32_t>(right), line, pastEnd);

@@ -139,7 +139,7 @@ TEST_F(NotePadPaintTest, ARowOfALongLineScrolledFarRightShowsTheClassesOfItsWhol
     View->Mode().SetConfig(c);
     Apply([](TNotePadOptions& o) { o.String.BackColor = 0x00FF00; });
     View->SetWrapMode(TWrapMode::None);
-    const String row = String(2000, u'x') + u"'" + String(600, u'y') + u"'" + String(400, u'z');
+    const String row = String(2000, u'x') + u"'" + String(600, u'y') + u"'" + String(4000, u'z');
     View->SetText(row + u"\n" + row + u"\n" + row);
     Layout();
     const int cw = View->ColumnWidth();
