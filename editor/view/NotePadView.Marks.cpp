@@ -289,7 +289,7 @@ void TNotePadView::MarkSearchHits(int32_t row)
     }
 }
 
-void TNotePadView::MarkMisspellings(int32_t line)
+void TNotePadView::MarkMisspellings(int32_t line, int32_t from, int32_t to)
 {
     if (!FSpellCheck || !SpellChecker || !SpellChecker->Opened() || !HasLook(FOptions.Spell))
         return;
@@ -303,8 +303,17 @@ void TNotePadView::MarkMisspellings(int32_t line)
     // the logical line's next rows: a word that wraps onto the next row is then found from this row
     // too. It ends SpellReachPastRow units past the row (or at the line's end): no word the checker
     // accepts is that long, and a row of a line of many megabytes reads only the words near it
-    // rather than all the rest of its line, for each row painted.
-    const int32_t reach = l.Offset + l.Length + SpellReachPastRow;
+    // rather than all the rest of its line, for each row painted. Of a row scrolled sideways, only
+    // the words that reach the painted units: the window ends SpellReachPastRow units past them and
+    // starts behind a space at or before the first (where a window from further back starts a word
+    // too: a space joins no word), so that the words it checks are those a whole row's window has.
+    if (from > 0) {
+        int32_t p = l.Offset + std::min(from, l.Length);
+        while (p > start && !(text[p - 1] == u' ' && text[p] != u' '))
+            --p;
+        start = p;
+    }
+    const int32_t reach = l.Offset + std::min(to, l.Length) + SpellReachPastRow;
     int32_t lastRow = line;
     while (lastRow < s.GetCount() - 1 && s.GetItem(lastRow)->LineEnd == leSoftWrap
            && s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length < reach)
@@ -388,9 +397,9 @@ void TNotePadView::MarkMultiSelections(int32_t line)
     }
 }
 
-void TNotePadView::MarkRow(int32_t line)
+void TNotePadView::MarkRow(int32_t line, int32_t paintedFrom, int32_t paintedTo)
 {
-    MarkMisspellings(line);
+    MarkMisspellings(line, paintedFrom, paintedTo);
     if (BracketShown) {
         const int32_t size = static_cast<int32_t>(MarkBuffer.size());
         if (BracketRow1 == line && BracketCol1 >= 0 && BracketCol1 < size)
