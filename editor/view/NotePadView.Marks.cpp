@@ -303,12 +303,14 @@ void TNotePadView::MarkMisspellings(int32_t line, int32_t from, int32_t to)
     // the logical line's next rows: a word that wraps onto the next row is then found from this row
     // too. It ends SpellReachPastRow units past the row (or at the line's end): no word the checker
     // accepts is that long, and a row of a line of many megabytes reads only the words near it
-    // rather than all the rest of its line, for each row painted. Of a row scrolled sideways, only
-    // the words that reach the painted units: the window ends SpellReachPastRow units past them and
-    // starts behind a space at or before the first (where a window from further back starts a word
-    // too: a space joins no word), so that the words it checks are those a whole row's window has.
-    if (from > 0) {
-        int32_t p = l.Offset + std::min(from, l.Length);
+    // rather than all the rest of its line, for each row painted. It starts behind a space at or
+    // before the row's first unit (a window from the row above starts a word there too: a space joins
+    // no word), so that it checks the words a window from the row above checks that reach the row,
+    // not the row above's. Of a row scrolled sideways, only the words that reach the painted units:
+    // the window starts behind a space at or before the first and ends SpellReachPastRow units past
+    // the last.
+    {
+        int32_t p = l.Offset + std::clamp(from, 0, l.Length);
         while (p > start && !(text[p - 1] == u' ' && text[p] != u' '))
             --p;
         start = p;
