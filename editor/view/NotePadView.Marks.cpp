@@ -289,7 +289,7 @@ void TNotePadView::MarkSearchHits(int32_t row)
     }
 }
 
-void TNotePadView::MarkMisspellings(int32_t line)
+void TNotePadView::MarkMisspellings(int32_t line, int32_t from, int32_t to)
 {
     if (!FSpellCheck || !SpellChecker || !SpellChecker->Opened() || !HasLook(FOptions.Spell))
         return;
@@ -303,8 +303,19 @@ void TNotePadView::MarkMisspellings(int32_t line)
     // the logical line's next rows: a word that wraps onto the next row is then found from this row
     // too. It ends SpellReachPastRow units past the row (or at the line's end): no word the checker
     // accepts is that long, and a row of a line of many megabytes reads only the words near it
-    // rather than all the rest of its line, for each row painted.
-    const int32_t reach = l.Offset + l.Length + SpellReachPastRow;
+    // rather than all the rest of its line, for each row painted. It starts behind a space at or
+    // before the row's first unit (a window from the row above starts a word there too: a space joins
+    // no word), so that it checks the words a window from the row above checks that reach the row,
+    // not the row above's. Of a row scrolled sideways, only the words that reach the painted units:
+    // the window starts behind a space at or before the first and ends SpellReachPastRow units past
+    // the last.
+    {
+        int32_t p = l.Offset + std::clamp(from, 0, l.Length);
+        while (p > start && !(text[p - 1] == u' ' && text[p] != u' '))
+            --p;
+        start = p;
+    }
+    const int32_t reach = l.Offset + std::min(to, l.Length) + SpellReachPastRow;
     int32_t lastRow = line;
     while (lastRow < s.GetCount() - 1 && s.GetItem(lastRow)->LineEnd == leSoftWrap
            && s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length < reach)
@@ -388,9 +399,9 @@ void TNotePadView::MarkMultiSelections(int32_t line)
     }
 }
 
-void TNotePadView::MarkRow(int32_t line)
+void TNotePadView::MarkRow(int32_t line, int32_t paintedFrom, int32_t paintedTo)
 {
-    MarkMisspellings(line);
+    MarkMisspellings(line, paintedFrom, paintedTo);
     if (BracketShown) {
         const int32_t size = static_cast<int32_t>(MarkBuffer.size());
         if (BracketRow1 == line && BracketCol1 >= 0 && BracketCol1 < size)

@@ -205,10 +205,11 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
         RECT area = FVertical ? RECT{width - y - FLineHeight, textLeft, width - y, height}
                              : RECT{textLeft, y, width, y + FLineHeight};
         if (exists && ::RectInRegion(UpdateRegion, &area)) {
-            parser->ParseLine(line);
+            const int32_t paintedTo = PaintedUnits(line);
+            parser->ParseLine(line, paintedTo);
             parser->MatchKeywords(line);
             parser->MatchMarkers(line);
-            MarkRow(line);
+            MarkRow(line, FSpellCheck ? PaintedUnitsFrom(line) : 0, paintedTo);
             if (imeInline)
                 PaintComposition(line);
             PaintLine(row, caretLine, imeInline, guide, canvas);
@@ -225,6 +226,43 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
         if (::RectInRegion(UpdateRegion, &band))
             PaintRuler(canvas, {band.left, band.top, band.right, band.bottom});
     }
+}
+
+int32_t TNotePadView::PaintedUnits(int32_t line)
+{
+    // Rows shorter than this are classed whole: measuring them would cost about what it saves.
+    constexpr int32_t LongRowUnits = 1024;
+    // Past the unit at the right edge, the run cutter reads a unit or two ahead (the next character
+    // of a run, a cluster's mark): a margin well beyond that.
+    constexpr int32_t ReadAhead = 64;
+    const TLine& row = *FStrings->GetItem(line);
+    if (row.Length <= LongRowUnits || FColumnWidth <= 0)
+        return INT32_MAX;
+    // The run cutter stops a few columns past the visible ones, counted from the row's start less the
+    // horizontal scroll, with or without the row's wrap indent: the widest of these, and more.
+    const int64_t indent = row.Indent == NoIndent ? 0 : std::abs(int64_t{row.Indent});
+    const int64_t right = int64_t{FScrollX} + int64_t{VisibleColumns + 8} * FColumnWidth + indent;
+    // The walk to the right edge costs about a quarter of a parse as far: a right edge that lies, a
+    // column a unit, near the row's end is not measured, and the row is parsed whole.
+    if (right >= INT32_MAX || right / FColumnWidth > int64_t{row.Length} * 3 / 4)
+        return INT32_MAX;
+    bool pastEnd = false;
+    const int32_t col = FStrings->XToCol(static_cast<int32_t>(right), line, pastEnd);
+    return pastEnd ? INT32_MAX : col + ReadAhead;
+}
+
+int32_t TNotePadView::PaintedUnitsFrom(int32_t line)
+{
+    // The run cutter draws from three columns left of the text edge on; a margin beyond that.
+    constexpr int32_t LongRowUnits = 1024, ReadBehind = 64;
+    const TLine& row = *FStrings->GetItem(line);
+    if (row.Length <= LongRowUnits || FColumnWidth <= 0)
+        return 0;
+    const int64_t indent = row.Indent == NoIndent ? 0 : std::abs(int64_t{row.Indent});
+    const int64_t left = int64_t{FScrollX} - int64_t{8} * FColumnWidth - indent;
+    if (left <= 0)
+        return 0;
+    return std::max(FStrings->XToCol(static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)), line) - ReadBehind, 0);
 }
 
 void TNotePadView::PaintComposition(int32_t row)

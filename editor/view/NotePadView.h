@@ -299,6 +299,12 @@ public:
     bool ResizeBackBuffer();
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);
+    // The units of row `line` from its start whose classes the row's paint reads: up to a little past
+    // the text area's right edge (INT32_MAX: a short row, classed whole).
+    int32_t PaintedUnits(int32_t line);
+    // The first unit of row `line` whose marks the row's paint reads: a little left of the text area's
+    // left edge (0: a short row, or one that is not scrolled far).
+    int32_t PaintedUnitsFrom(int32_t line);
     void PaintBorder(TCanvas& canvas);
     // Writes the inline composition's clause classes into the work arrays of the row (the control,
     // which holds the composition, overrides it).
@@ -338,12 +344,14 @@ public:
     void UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds, bool onlyChanged = false);
     // The highlight bits of display line `line` in MarkBuffer, which holds that line.
     void MarkSearchHits(int32_t line);
-    void MarkMisspellings(int32_t line);
+    // Units from..to of the row are painted (a row of a long line scrolled sideways): the words
+    // checked are those that reach them.
+    void MarkMisspellings(int32_t line, int32_t from = 0, int32_t to = INT32_MAX);
     void MarkAutoMarkerHits(int32_t line);
     void MarkSelection(int32_t line);
     void MarkMultiSelections(int32_t line);
-    // Every marker of a parsed row, in their order.
-    void MarkRow(int32_t line);
+    // Every marker of a parsed row, in their order; a paint passes the units it reads (PaintedUnits).
+    void MarkRow(int32_t line, int32_t paintedFrom = 0, int32_t paintedTo = INT32_MAX);
     void ParseAll();
     // The search text is set and its display element has a look of its own.
     bool SearchHighlightActive() const noexcept;

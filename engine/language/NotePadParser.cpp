@@ -592,6 +592,9 @@ void TNotePadParser::ParseTokens(bool writeArrays)
     }
     int32_t stalls = 0;
     while (FPosition < FLineStop) {
+        // Once the tried file reference is settled, nothing past FClassesEnd changes a class before it.
+        if (FPosition >= FClassesEnd && (FFileRefTried || !FMode.FileNameLinks()))
+            return;
         const int32_t start = FPosition;
         ScanToken(DecideToken(), false);
         // Zero-length tokens (an empty comment end, a link body trimmed away) are followed by a real
@@ -610,7 +613,7 @@ void TNotePadParser::ParseTokens(bool writeArrays)
     }
 }
 
-void TNotePadParser::ParseLine(int32_t index)
+void TNotePadParser::ParseLine(int32_t index, int32_t classesTo)
 {
     // The rows of a wrapped line share whether a file reference was tried on them: this parser classes
     // the row as it would have without bringing earlier lines up to date first.
@@ -636,11 +639,20 @@ void TNotePadParser::ParseLine(int32_t index)
     }
     std::fill_n(MarkBuffer.begin(), length, char16_t(0));
     FStopAt = -1;
+    // Only a row whose words are known may stop early: its words are not all read otherwise.
+    const bool partial = classesTo < length && index < FStrings.StatesFrom() && !HasRowWideWords();
+    FClassesEnd = partial ? line->Offset + std::max(classesTo, 0) : INT32_MAX;
     ParseTokens(true);
+    FClassesEnd = INT32_MAX;
+    const bool stoppedEarly = partial && FPosition < FLineStop;
+    if (stoppedEarly) {
+        const int32_t classed = std::max(std::min(FPosition, FLineStop) - line->Offset, 0);
+        std::fill(TokenBuffer.begin() + classed, TokenBuffer.begin() + length, TTokenClass{0});
+    }
     SetLastClassOf(*line, FLastClass);
     KeepFileRefTried(*line);
     FLastParsed = index;
-    if (sharesLine && index < FStrings.StatesFrom()) {
+    if ((sharesLine || stoppedEarly) && index < FStrings.StatesFrom()) {
         line->Flags = known.Flags;
         line->ParserState = known.ParserState;
         line->ParserState2 = known.ParserState2;
@@ -648,6 +660,25 @@ void TNotePadParser::ParseLine(int32_t index)
         FStrings.SetStatesFrom(index + 1);
         FStrings.SetStatesCarry(FFileRefTried);
     }
+}
+
+bool TNotePadParser::HasRowWideWords()
+{
+    if (FRowWideWords < 0) {
+        FRowWideWords = 0;
+        const TWordDictionary* dictionaries[] = {&FMode.Words(), &FMode.HTMLWords(), &FMode.CSSWords(),
+                                                 &FMode.JavaScriptWords(), &FMode.VBScriptWords()};
+        for (const TWordDictionary* d : dictionaries)
+            for (int32_t l = 0; l < d->Count() && FRowWideWords == 0; ++l) {
+                const TWordList& list = *d->Items(l);
+                for (int32_t w = 0; w < list.Count(); ++w)
+                    if (list.Items(w)->Flags() & WordFlag::RightAll) {
+                        FRowWideWords = 1;
+                        break;
+                    }
+            }
+    }
+    return FRowWideWords != 0;
 }
 
 void TNotePadParser::ParseStates(int32_t index, TLine* line, const TLine* previous)

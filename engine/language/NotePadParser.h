@@ -44,8 +44,14 @@ public:
     TNotePadParser& operator=(const TNotePadParser&) = delete;
 
     // Classes the line's characters into TokenBuffer, clears their MarkBuffer entries and stores the
-    // line's three parser words. Relies on line index - 1's words being current.
-    void ParseLine(int32_t index);
+    // line's three parser words. Relies on line index - 1's words being current. With classesTo (units
+    // from the line's start), a line whose words are known already (before the store's StatesFrom)
+    // may be classed only that far: a row of a long line shows a screen's width of its thousands of
+    // units. The classes before classesTo, and what the keyword passes then write there, are those of
+    // the whole line; the units after it are class 0. The whole line is classed where the rest could
+    // still change something before it: a keyword coloured to the row's end (RightAll) may start there,
+    // or a file reference is still to be tried on the line.
+    void ParseLine(int32_t index, int32_t classesTo = INT32_MAX);
     // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
     // come out unchanged or the document ends; returns the last line parsed. With settleUnits, the
     // following lines stop once they passed that many units without settling (a comment opened above
@@ -80,6 +86,9 @@ private:
     void ParseStates(int32_t index, TLine* line, const TLine* previous);
     // Notes in the row's words whether a file reference was tried on its logical line so far.
     void KeepFileRefTried(TLine& line) const noexcept;
+    // Whether a plain keyword of the mode colours the background to the row's end (RightAll): a hit
+    // anywhere in the row then colours what is painted.
+    bool HasRowWideWords();
     // UpdateStates over first..last shared among threads, when the range is large enough; returns the
     // last line it parsed (first - 1: none), the end of a logical line.
     int32_t UpdateStatesInParallel(int32_t first, int32_t last);
@@ -156,6 +165,9 @@ private:
     TTokenClass FStartState = 0;
     // GetStateAt: stop once a token covers this offset (-1: parse the whole line).
     int32_t FStopAt = -1;
+    // ParseLine: no token starts at or after this offset (INT32_MAX: parse the whole line).
+    int32_t FClassesEnd = INT32_MAX;
+    int8_t FRowWideWords = -1; // whether the mode has RightAll plain words (-1: not looked at yet)
     int32_t FLastParsed = -1; // the line this parser parsed last (-1: none)
     String FUpper; // upper-cased copy of the plain-word window, kept to save allocations
 };

@@ -195,6 +195,44 @@ TEST_F(NotePadMarksTest, RowsOfAVeryLongLineCheckOnlyTheWordsNearThem)
     }
 }
 
+// A row of a long line scrolled sideways checks only the words that reach its painted units: they are
+// marked as a check of the whole row marks them, words cut by either edge included, and a misspelt
+// word away from them is not looked at.
+TEST_F(NotePadMarksTest, APaintedPartOfALongRowChecksTheWordsThatReachIt)
+{
+    THunSpell spell;
+    ASSERT_TRUE(THunSpell::LibraryLoaded());
+    spell.LoadDictionary(u"en_US");
+    ASSERT_TRUE(spell.Opened());
+    SpellChecker = &spell;
+    Apply();
+    View->SetWrapMode(TWrapMode::None);
+    String row;
+    for (int i = 0; i < 500; ++i)
+        row += u"the house ";
+    // Misspelt words far left of the painted units, across their first and last units, inside them
+    // and far right of them; the painted units are 2903..3105.
+    for (const int at : {100, 2900, 3000, 3100, 4500})
+        row.replace(static_cast<size_t>(at + 4), 5, u"hosue");
+    View->SetText(row + u"\n" + row);
+    Layout();
+    View->SetSpellCheck(true);
+    const std::string whole = Marks(1, 0x01);
+    ASSERT_EQ(whole.substr(2904, 5), "^^^^^");
+    constexpr int32_t from = 2907, to = 3105;
+    auto parser = View->Mode().CreateParser(View->Strings(), View->Dictionary());
+    parser->ParseLine(1);
+    View->MarkRow(1, from, to);
+    std::string painted;
+    for (int i = 0; i < View->Strings().GetItem(1)->Length; ++i)
+        painted += (MarkBuffer[i] & 0x01) ? '^' : '.';
+    EXPECT_EQ(painted.substr(from, to - from), whole.substr(from, to - from));
+    EXPECT_EQ(painted.substr(2904, 5), "^^^^^") << "the word across the first painted unit, whole";
+    EXPECT_EQ(painted.substr(3104, 5), "^^^^^") << "the word across the last painted unit, whole";
+    EXPECT_EQ(painted.substr(104, 5), ".....") << "far left: not checked";
+    EXPECT_EQ(painted.substr(4504, 5), ".....") << "far right: not checked";
+}
+
 TEST_F(NotePadMarksTest, SuggestionsAndWordsFarIntoALongTextReadOnlyNearTheirRow)
 {
     // Thousands of rows before and after the word, the store's gap before the text's last unit (after

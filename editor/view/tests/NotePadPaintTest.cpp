@@ -129,6 +129,45 @@ TEST_F(NotePadPaintTest, OnlyRowsThatMeetTheUpdateRegionRepaint)
     EXPECT_GT(Count({View->TextLeft(), RowTop(3), right, RowTop(3) + h}, 0x000000), 0) << "its text was drawn";
 }
 
+TEST_F(NotePadPaintTest, ARowOfALongLineScrolledFarRightShowsTheClassesOfItsWholeParse)
+{
+    // The rows of a long line are classed only as far as they are painted: a string opened far left of
+    // the screen colours what it covers up to the text area's right edge, and the text after its end
+    // stays plain, as a parse of the whole row has it, on every row.
+    TConfig c;
+    c.QuoteSingle = true;
+    View->Mode().SetConfig(c);
+    Apply([](TNotePadOptions& o) { o.String.BackColor = 0x00FF00; });
+    View->SetWrapMode(TWrapMode::None);
+    const String row = String(2000, u'x') + u"'" + String(600, u'y') + u"'" + String(4000, u'z');
+    View->SetText(row + u"\n" + row + u"\n" + row);
+    Layout();
+    const int cw = View->ColumnWidth();
+    const int columns = (View->ClientWidth() - View->TextLeft()) / cw;
+    // Scrolled into the string, and to where it ends near the text area's right edge (its closing
+    // quote is column 2601).
+    for (const int first : {2300, 2610 - columns}) {
+        SCOPED_TRACE(testing::Message() << "first column " << first);
+        View->SetScrollX(first * cw);
+        View->Invalidate();
+        PaintNow();
+        const int edge = View->ClientWidth() - cw / 2;
+        for (int r = 0; r < 3; ++r) {
+            const int y = TextTop(r) + 1;
+            EXPECT_EQ(BackPixel(View->TextLeft() + 2, y), 0x00FF00) << "row " << r << ", the string at the left";
+            if (first == 2300) {
+                EXPECT_EQ(BackPixel(edge, y), 0x00FF00) << "row " << r << ", the string at the right edge";
+            } else {
+                const int quote = View->PosToClient(2601, r).X;
+                ASSERT_LT(quote + 2 * cw, edge);
+                EXPECT_EQ(BackPixel(quote + cw / 2, y), 0x00FF00) << "row " << r << ", the closing quote";
+                EXPECT_EQ(BackPixel(quote + cw + cw / 2, y), 0xFFFFFF) << "row " << r << ", past the string";
+                EXPECT_EQ(BackPixel(edge, y), 0xFFFFFF) << "row " << r << ", at the right edge";
+            }
+        }
+    }
+}
+
 TEST_F(NotePadPaintTest, SelectionOverlaysAreFainterInTheSecondPane)
 {
     Apply([](TNotePadOptions& o) {

@@ -4,6 +4,7 @@
 #include "ParserTestSupport.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -190,6 +191,146 @@ TEST_F(ParserDeferredTest, HtmlWithScriptAndStyleBlocks)
     };
     Load(Text(pieces, 300, 5), 12);
     ExpectDeferredEqualsWhole(11);
+}
+
+// What a paint of rows first..last (bottom row first, one parser, as the view paints) leaves of each
+// row: its classes after the keyword and marker passes as a string (from its start to classesTo, or
+// the whole row), the row-wide background class, and how many units the parse classed (up to the last
+// unit with a class).
+struct PaintedRow {
+    std::string Classes;
+    uint16_t Background = 0;
+    int32_t Classed = 0;
+};
+
+std::vector<PaintedRow> PaintRows(ParserFixture& f, int32_t first, int32_t last, int32_t classesTo)
+{
+    std::vector<PaintedRow> rows(static_cast<size_t>(last - first + 1));
+    const auto parser = f.Mode.CreateParser(f.Store, f.Markers);
+    for (int32_t row = last; row >= first; --row) {
+        const int32_t length = f.Store.GetItem(row)->Length;
+        if (TokenBuffer.empty())
+            InitWorkArrays();
+        std::fill_n(TokenBuffer.begin(), length, TTokenClass{0x7777}); // what a row painted before left
+        parser->ParseLine(row, classesTo);
+        int32_t classed = 0;
+        for (int32_t i = 0; i < length; ++i)
+            if (TokenBuffer[i] != 0)
+                classed = i + 1;
+        parser->MatchKeywords(row);
+        parser->MatchMarkers(row);
+        PaintedRow& painted = rows[static_cast<size_t>(row - first)];
+        for (int32_t i = 0; i < std::min(length, classesTo); ++i)
+            painted.Classes += ClassLetter(TokenBuffer[i]);
+        painted.Background = LineBackgroundClass;
+        painted.Classed = classed;
+    }
+    return rows;
+}
+
+// A row of a long wrapped line classed only as far as it is painted comes out there as the whole row
+// does, keyword passes included, and keeps its states; the rows above it, painted next by the same
+// parser, come out the same too (a file reference tried on a row carries to the one above). Where
+// something past that point colours what is painted (a keyword coloured to the row's end), the whole
+// row is classed.
+TEST_F(ParserDeferredTest, RowsClassedAsFarAsPaintedMatchTheWholeRows)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TNotePadMode&)> Setup;
+        std::vector<const char*> Pieces;
+        enum { Stops, Whole, Either } Extent; // whether a parse to column 5 leaves most of a row unclassed
+    };
+    // Pieces whose tokens mostly end within a row (a line comment or an open string would run on to
+    // the line's end), of classes other than 0.
+    const std::vector<const char*> cLike = {"int a = 1;", "x /* opens", "closes */ y", "'s' 'e\\'t'", "\"ends here\" z",
+                                            "while return", "#ff00aa", "http://e.com/p ok", "'return'"};
+    const auto addWords = [](TNotePadMode& m, TWordFlags flags) {
+        m.Words().Add(std::make_unique<TWord>(u"while", 1, 0));
+        m.Words().Add(std::make_unique<TWord>(u"return", 2, flags));
+        m.Words().SortLists();
+    };
+    const std::vector<Case> cases = {
+        {"comments, strings and keywords",
+         [&](TNotePadMode& m) {
+             m.SetConfig(CLike());
+             addWords(m, 0);
+         },
+         cLike, Case::Stops},
+        {"file references tried once a line",
+         [&](TNotePadMode& m) {
+             TConfig config = CLike();
+             config.LineComment1.clear(); // "//" of the links would comment the rest of the line out
+             m.SetConfig(config);
+             m.SetFileNameLinks(true);
+         },
+         {"ab: cdefghij xy:", "file.txt(12): found line", "see http://example.com/a/long/path", "short"},
+         Case::Stops},
+        {"a keyword coloured to the row's end",
+         [&](TNotePadMode& m) {
+             m.SetConfig(CLike());
+             addWords(m, WordFlag::RightAll);
+         },
+         cLike, Case::Whole},
+        {"HTML with script and style",
+         [&](TNotePadMode& m) {
+             TConfig html;
+             html.TagBegin = u"<";
+             html.TagEnd = u">";
+             html.CommentBegin1 = u"<!--";
+             html.CommentEnd1 = u"-->";
+             html.QuoteSingle = html.QuoteDouble = true;
+             m.SetConfig(html);
+             m.SetJavaScriptConfig(CLike());
+             m.SetSpecialSyntax(ssHTML);
+         },
+         {"<script>", "var a = 'x'; /* c", "c */ b();", "</script>", "<!-- long", "comment -->", "<p class=\"x\">t</p>"},
+         Case::Either},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Mode.Words().Clear();
+        Mode.SetFileNameLinks(false);
+        Mode.SetSpecialSyntax(ssNone);
+        c.Setup(Mode);
+        // Long logical lines of pieces joined by spaces, each wrapped into many rows of 40 columns.
+        String text;
+        uint32_t seed = 17;
+        for (int line = 0; line < 4; ++line) {
+            for (int piece = 0; piece < 60; ++piece) {
+                seed = seed * 1103515245u + 12345u;
+                text += U(c.Pieces[(seed >> 16) % c.Pieces.size()]);
+                text += u' ';
+            }
+            text += u'\n';
+        }
+        Load(text, 40);
+        const States states = Current();
+        const int32_t count = Store.GetCount();
+        int32_t classedTo5 = 0, classedWhole = 0; // units classed in all screens
+        for (int32_t top = 0; top + 12 <= count; top += 9) {
+            const std::vector<PaintedRow> whole = PaintRows(*this, top, top + 11, INT32_MAX);
+            for (const int32_t classesTo : {0, 5, 17, 38}) {
+                SCOPED_TRACE(testing::Message() << "rows " << top << ".., classed to " << classesTo);
+                const std::vector<PaintedRow> painted = PaintRows(*this, top, top + 11, classesTo);
+                for (size_t r = 0; r < whole.size(); ++r) {
+                    ASSERT_EQ(painted[r].Classes, whole[r].Classes.substr(0, painted[r].Classes.size()))
+                        << "row " << top + static_cast<int32_t>(r);
+                    EXPECT_EQ(painted[r].Background, whole[r].Background);
+                    if (classesTo == 5) {
+                        classedTo5 += painted[r].Classed;
+                        classedWhole += whole[r].Classed;
+                    }
+                }
+                ASSERT_EQ(Current(), states) << "the rows' states are kept";
+            }
+        }
+        if (c.Extent == Case::Stops) {
+            EXPECT_LT(classedTo5, classedWhole * 3 / 4) << "much of the rows is left unclassed";
+        } else if (c.Extent == Case::Whole) {
+            EXPECT_EQ(classedTo5, classedWhole) << "every row classed whole";
+        }
+    }
 }
 
 } // namespace
