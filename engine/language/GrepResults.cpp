@@ -18,24 +18,6 @@ namespace {
 
 constexpr size_t FirstBlockUnits = size_t{1} << 13;
 constexpr size_t LargestBlockUnits = size_t{1} << 22; // 8 MB
-// A placed room's pages are taken this many units at a time (16 MB, the least TouchPagesInParallel
-// takes); a room of fewer than two pieces is taken at the decision.
-constexpr size_t TakenPieceUnits = size_t{1} << 23;
-
-std::atomic<size_t> TakenAtDecision{0};
-std::atomic<size_t> TakenByWorkers{0};
-
-// Takes the pages of the next piece of a room from `at` (the end of what was taken) up to `end`; a
-// short last piece goes with the one before it, as TouchPagesInParallel leaves one alone. Returns the
-// new end of what was taken.
-char16_t* TakeRoomPiece(char16_t* at, char16_t* end) noexcept
-{
-    const auto left = static_cast<size_t>(end - at);
-    const size_t piece = left < 2 * TakenPieceUnits ? left : TakenPieceUnits;
-    TouchPagesInParallel(at, piece * sizeof(char16_t));
-    TakenByWorkers += piece;
-    return at + piece;
-}
 
 } // namespace
 
@@ -53,11 +35,6 @@ void TGrepResults::AppendSlow(const char16_t* p, size_t n)
         }
         if (n == 0)
             return;
-        if (FPlaced && FBlocks.empty() && FTaken < FPlaced + FPlacedRoom) {
-            FTaken = TakeRoomPiece(FTaken, FPlaced + FPlacedRoom);
-            FRoom = static_cast<size_t>(FTaken - FEnd);
-            continue;
-        }
         const size_t capacity =
             FBlocks.empty() ? FirstBlockUnits : std::min(FBlocks.back().Capacity * 2, LargestBlockUnits);
         Block block{std::make_unique_for_overwrite<char16_t[]>(capacity), capacity};
@@ -111,12 +88,8 @@ String TGrepResults::Text() const
     return text;
 }
 
-void TGrepResults::Place(char16_t* room, size_t units, size_t taken)
+void TGrepResults::Place(char16_t* room, size_t units)
 {
-    char16_t* const end = room + units;
-    FTaken = room + std::min(taken, units);
-    while (FTaken < room + FSize)
-        FTaken = TakeRoomPiece(FTaken, end);
     char16_t* out = room;
     for (const StringView piece : Pieces())
         out = std::copy(piece.begin(), piece.end(), out);
@@ -124,7 +97,7 @@ void TGrepResults::Place(char16_t* room, size_t units, size_t taken)
     FPlaced = room;
     FPlacedRoom = units;
     FEnd = out;
-    FRoom = static_cast<size_t>(FTaken - FEnd);
+    FRoom = units - FSize;
 }
 
 void TGrepResults::Clear() noexcept
@@ -135,7 +108,6 @@ void TGrepResults::Clear() noexcept
     FSize = 0;
     FPlaced = nullptr;
     FPlacedRoom = 0;
-    FTaken = nullptr;
 }
 
 namespace {
@@ -247,20 +219,11 @@ void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int
 {
     std::unique_lock lock(FLock);
     Worker& worker = FWorkers[static_cast<size_t>(index)];
-    // Once decided, the block and the worker's room stay as they are until the join: the worker moves in
-    // without the lock, as moving in may take pages.
-    const auto moveIn = [&] {
-        if (!FBlock || worker.Room < results.Size())
-            return;
-        char16_t* const room = FBlock.get() + worker.Offset;
-        const size_t units = worker.Room, taken = worker.Taken;
-        lock.unlock();
-        results.Place(room, units, taken);
-    };
     if (FDecided && index == FSizedFromOthers && worker.State == 0) {
         // Its room was sized meanwhile: it moves in now if what it has fits.
         worker.State = 1;
-        moveIn();
+        if (FBlock && worker.Room >= results.Size())
+            results.Place(FBlock.get() + worker.Offset, worker.Room);
         return;
     }
     if (worker.State != 0 || FDecided)
@@ -280,7 +243,8 @@ void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int
             return; // its room, if it gets one, stays a gap that the join closes
         FDecidedEvent.wait_for(lock, std::chrono::milliseconds(20));
     }
-    moveIn();
+    if (FBlock && worker.Room >= results.Size())
+        results.Place(FBlock.get() + worker.Offset, worker.Room);
 }
 
 void TGrepPlacement::Withdraw(int index)
@@ -339,27 +303,11 @@ void TGrepPlacement::Decide()
         FCapacity = WithSpare(total);
         try {
             FBlock = std::make_unique_for_overwrite<char16_t[]>(FCapacity + 1);
-            // Hundreds of megabytes of fresh memory: the workers would otherwise take its pages one
-            // fault at a time as they write, and faults do not run side by side. A large room's pages
-            // are its worker's to take as it writes; the head and the smaller rooms are taken here, each
-            // run of them in one go. The room for typing behind the text is left alone.
+            // Hundreds of megabytes of fresh memory: the workers that wait for the decision would
+            // otherwise take its pages one fault at a time as they write, and faults do not run side by
+            // side. The room for typing behind the text is left alone.
             AdviseLargePages(FBlock.get(), total * sizeof(char16_t));
-            size_t runStart = 0;
-            const auto takeRun = [&](size_t runEnd) {
-                if (runEnd <= runStart)
-                    return;
-                TouchPagesInParallel(FBlock.get() + runStart, (runEnd - runStart) * sizeof(char16_t));
-                TakenAtDecision += runEnd - runStart;
-            };
-            for (Worker& worker : FWorkers) {
-                worker.Taken = worker.Room;
-                if (worker.Room >= 2 * TakenPieceUnits) {
-                    takeRun(worker.Offset);
-                    runStart = worker.Offset + worker.Room;
-                    worker.Taken = 0;
-                }
-            }
-            takeRun(total);
+            TouchPagesInParallel(FBlock.get(), total * sizeof(char16_t));
             std::copy(FHead.begin(), FHead.end(), FBlock.get());
         } catch (const std::bad_alloc&) {
             FBlock.reset(); // the workers keep their own blocks, and the join copies them
@@ -422,7 +370,3 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
 }
 
 int GrepJoinCopyThreadsStarted() noexcept { return CopyThreadsStarted.load(); }
-
-size_t GrepPagesTakenAtDecision() noexcept { return TakenAtDecision.load(); }
-
-size_t GrepPagesTakenByWorkers() noexcept { return TakenByWorkers.load(); }

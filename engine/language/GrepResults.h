@@ -41,10 +41,8 @@ public:
     std::vector<StringView> OverflowPieces() const;
 
     // From now on appends go into [room, room + units) until it is full, then into blocks of their own
-    // again; what was appended so far moves there first (units must hold it). taken: the units from
-    // room on whose pages were taken already; the pages of the rest are taken by the appends, a piece
-    // ahead of the text at a time.
-    void Place(char16_t* room, size_t units, size_t taken);
+    // again; what was appended so far moves there first (units must hold it).
+    void Place(char16_t* room, size_t units);
     // Where the placed text stands, or null; and how many units of the text stand there.
     const char16_t* PlacedAt() const noexcept { return FPlaced; }
     size_t PlacedSize() const noexcept
@@ -57,7 +55,6 @@ public:
     void Clear() noexcept;
 
 private:
-    // Past the room: takes the placed room's next piece, or goes on in a new block.
     void AppendSlow(const char16_t* p, size_t n);
 
     struct Block {
@@ -66,11 +63,10 @@ private:
     };
     std::vector<Block> FBlocks;
     char16_t* FEnd = nullptr; // where the next unit goes, in the placed room or the last block
-    size_t FRoom = 0;         // units left there (in the placed room: up to the end of its taken pages)
+    size_t FRoom = 0;         // units left there
     size_t FSize = 0;
     char16_t* FPlaced = nullptr; // not owned
     size_t FPlacedRoom = 0;
-    char16_t* FTaken = nullptr; // the end of the placed room's taken pages
 };
 
 // A find-in-files run's results can be hundreds of megabytes; joined by copying, every unit is written
@@ -78,10 +74,6 @@ private:
 // reports after its first files; once all have, one block is made, sized from what each expects to
 // write, and each writes on in its own room of it. A worker that outgrows its room goes on in blocks of
 // its own; Join closes the gaps the estimates left and copies what overflowed.
-// The pages of a large room are taken by its worker as its text reaches them: taking the whole block's
-// pages at the decision kept every worker waiting meanwhile (a third of a second for 600 MB under Wine,
-// where taking pages does not go faster on several threads), while a worker that takes its own goes on
-// as the others read their files.
 class TGrepPlacement {
 public:
     // head: what stands before the workers' results (the listing's lines, each ended by a line feed).
@@ -122,7 +114,6 @@ private:
         int Done = 0; // files before the report
         size_t Units = 0, Estimate = 0;
         size_t Offset = 0, Room = 0;
-        size_t Taken = 0; // units from the room's start whose pages were taken at the decision
     };
     std::vector<Worker> FWorkers;
     int FWaiting = 0;
@@ -135,7 +126,3 @@ private:
 
 // Test seam: how many threads the joins of this process have started to copy what was not in place.
 int GrepJoinCopyThreadsStarted() noexcept;
-// Test seam: the units of the blocks of this process's placements whose pages were taken at the
-// decision, and those taken by the workers as their texts reached them.
-size_t GrepPagesTakenAtDecision() noexcept;
-size_t GrepPagesTakenByWorkers() noexcept;

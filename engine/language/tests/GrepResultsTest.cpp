@@ -263,36 +263,3 @@ TEST(GrepPlacementTest, AJoinCopiesOnlyWhatWasNotInPlace)
         EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == expected);
     }
 }
-
-// A room of tens of millions of units is not taken at the decision, where every worker would wait for
-// it: its worker takes its pages a piece at a time as its text reaches them, and writes on in the room
-// instead of overflowing where the first piece ends. A small room is taken at the decision.
-TEST(GrepPlacementTest, ALargeRoomIsTakenByItsWorkerAPieceAtATime)
-{
-    constexpr size_t Piece = size_t{1} << 23; // units taken at a time
-    TGrepPlacement placement(2, u"h\n");
-    TGrepResults small, large;
-    const size_t atDecision = GrepPagesTakenAtDecision(), byWorkers = GrepPagesTakenByWorkers();
-    String text(Piece + 1000, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(0x100 + (i * 7919) % 40009);
-    std::thread smallWorker([&] {
-        small.Append(String(1000, u'a'));
-        placement.Report(0, small, 1, 2, nullptr);
-        small.Append(String(1000, u'b'));
-    });
-    // 10,000 units after 1 of 2,000 files: a room of over 20 million units.
-    large.Append(text.data(), 10000);
-    placement.Report(1, large, 1, 2000, nullptr);
-    smallWorker.join();
-    const size_t takenAtDecision = GrepPagesTakenAtDecision() - atDecision;
-    EXPECT_GT(takenAtDecision, 2000u) << "the head and the small room are taken at the decision";
-    EXPECT_LT(takenAtDecision, Piece) << "the large room was taken at the decision";
-    EXPECT_EQ(GrepPagesTakenByWorkers() - byWorkers, Piece) << "moving in takes the first piece only";
-    large.Append(text.data() + 10000, text.size() - 10000);
-    EXPECT_EQ(large.PlacedSize(), large.Size()) << "the text overflowed where the first piece ended";
-    EXPECT_GT(GrepPagesTakenByWorkers() - byWorkers, 2 * Piece) << "the rest of the room, with its short end";
-    const TTextBlock block = placement.Join({&small, &large}, 2);
-    EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) ==
-                u"h\n" + String(1000, u'a') + String(1000, u'b') + text);
-}
