@@ -3,7 +3,12 @@
 // memory and closed, on one thread and on as many threads as the search starts workers, each over its
 // contiguous slice of the list. The part of a search's time above this is the search's own.
 //   usage: FindInFilesFloor <folder> [suffix=.txt] [threads=the search's default: processors, at most 4]
+//          [variant=plain]
 //   (bench/windows/find-in-files-bench.sh runs it beside the search and grep -rn.)
+// Variants of the calls, to measure against plain (the search's own): "sequential" opens with
+// FILE_FLAG_SEQUENTIAL_SCAN; "nosize" reads the size the listing gave, plus one byte, without asking
+// the open file for its size; "open" only opens and closes each file (the Wine server's round trips
+// alone); "findfirst" lists with FindFirstFileW (full information, small batches).
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+enum class Variant { Plain, Sequential, NoSize, Open, FindFirst };
+Variant Chosen = Variant::Plain;
+
+struct ListedFile {
+    std::wstring Name;
+    uint64_t Size = 0; // as the listing gave it
+};
+
 bool EndsWith(const std::wstring& name, const std::wstring& suffix)
 {
     return name.size() >= suffix.size() &&
@@ -30,12 +43,14 @@ bool EndsWith(const std::wstring& name, const std::wstring& suffix)
 
 // Depth first, the folder's files before its sub-folders, as the search lists them; each sub-folder is
 // opened once for its identity, as the search does to notice a folder reached twice.
-void List(const std::wstring& folder, const std::wstring& suffix, std::vector<std::wstring>& files)
+void List(const std::wstring& folder, const std::wstring& suffix, std::vector<ListedFile>& files)
 {
     const std::wstring path = folder.back() == L'\\' ? folder : folder + L'\\';
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileExW((path + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                     FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = Chosen == Variant::FindFirst
+                      ? ::FindFirstFileW((path + L'*').c_str(), &data)
+                      : ::FindFirstFileExW((path + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE)
         return;
     std::vector<std::wstring> subFolders;
@@ -45,7 +60,7 @@ void List(const std::wstring& folder, const std::wstring& suffix, std::vector<st
             if (name != L"." && name != L".." && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 subFolders.push_back(path + name);
         } else if (!(data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) && EndsWith(name, suffix)) {
-            files.push_back(path + name);
+            files.push_back({path + name, (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
         }
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
@@ -59,16 +74,28 @@ void List(const std::wstring& folder, const std::wstring& suffix, std::vector<st
 }
 
 // Opens, sizes, reads whole and closes files [first, last); returns the bytes read.
-uint64_t ReadFiles(const std::vector<std::wstring>& files, size_t first, size_t last)
+uint64_t ReadFiles(const std::vector<ListedFile>& files, size_t first, size_t last)
 {
     uint64_t total = 0;
     for (size_t i = first; i < last; ++i) {
-        HANDLE h = ::CreateFileW(files[i].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD flags = Chosen == Variant::Sequential ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL;
+        HANDLE h = ::CreateFileW(files[i].Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags,
+                                 nullptr);
         if (h == INVALID_HANDLE_VALUE)
             continue;
+        if (Chosen == Variant::NoSize && files[i].Size < (uint64_t{1} << 30)) {
+            // One byte more than listed: a read that fills it found the file grown, which the search
+            // would have to read on for.
+            const auto n = static_cast<DWORD>(files[i].Size + 1);
+            const auto block = std::make_unique_for_overwrite<char[]>(n);
+            DWORD got = 0;
+            if (::ReadFile(h, block.get(), n, &got, nullptr))
+                total += got;
+            ::CloseHandle(h);
+            continue;
+        }
         LARGE_INTEGER size{};
-        if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+        if (Chosen != Variant::Open && ::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
             const auto n = static_cast<DWORD>(size.QuadPart);
             const auto block = std::make_unique_for_overwrite<char[]>(n);
             DWORD got = 0;
@@ -80,7 +107,7 @@ uint64_t ReadFiles(const std::vector<std::wstring>& files, size_t first, size_t 
     return total;
 }
 
-double ReadAll(const std::vector<std::wstring>& files, int threads, uint64_t& bytes)
+double ReadAll(const std::vector<ListedFile>& files, int threads, uint64_t& bytes)
 {
     const auto start = Clock::now();
     std::atomic<uint64_t> total{0};
@@ -102,7 +129,7 @@ double ReadAll(const std::vector<std::wstring>& files, int threads, uint64_t& by
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::printf("usage: FindInFilesFloor <folder> [suffix=.txt] [threads]\n");
+        std::printf("usage: FindInFilesFloor <folder> [suffix=.txt] [threads] [plain|sequential|nosize|open|findfirst]\n");
         return 2;
     }
     const std::wstring suffix = argc > 2 ? argv[2] : L".txt";
@@ -110,7 +137,22 @@ int wmain(int argc, wchar_t** argv)
     ::GetSystemInfo(&info);
     const int threads = argc > 3 ? std::max(_wtoi(argv[3]), 1)
                                  : static_cast<int>(std::clamp<DWORD>(info.dwNumberOfProcessors, 1, 4));
-    std::vector<std::wstring> files;
+    if (argc > 4) {
+        const std::wstring variant = argv[4];
+        const struct {
+            const wchar_t* Name;
+            Variant Value;
+        } variants[] = {{L"plain", Variant::Plain}, {L"sequential", Variant::Sequential}, {L"nosize", Variant::NoSize},
+                        {L"open", Variant::Open}, {L"findfirst", Variant::FindFirst}};
+        const auto* found = std::find_if(std::begin(variants), std::end(variants),
+                                         [&](const auto& v) { return variant == v.Name; });
+        if (found == std::end(variants)) {
+            std::printf("unknown variant\n");
+            return 2;
+        }
+        Chosen = found->Value;
+    }
+    std::vector<ListedFile> files;
     const auto start = Clock::now();
     List(argv[1], suffix, files);
     const double listed = Since(start);
