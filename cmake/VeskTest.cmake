@@ -24,6 +24,14 @@ macro(vesk_setup_gtest)
   add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp)
   target_include_directories(vesk_test_main PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
+  # The tree's and the build's paths for the tests that read files there (test/BuildPaths.h).
+  add_library(vesk_test_paths STATIC ${PROJECT_SOURCE_DIR}/test/BuildPaths.cpp)
+  target_include_directories(vesk_test_paths PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(vesk_test_paths PRIVATE VESK_SOURCE_FOLDER="${PROJECT_SOURCE_DIR}"
+                             VESK_DEPS_FOLDER="${VESK_DEPS_DIR}")
+  if(VESK_WINDOWS)
+    target_compile_definitions(vesk_test_paths PRIVATE VESK_EXE_PATH="$<TARGET_FILE:Vesk>")
+  endif()
 endmacro()
 
 # Test programs are mostly assertion code that the optimiser spends the most time on and that runs
