@@ -56,12 +56,13 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # slot while the others start. Without this they started after all the others and ran alone at the
 # end, one at a time, beside idle slots.
 set(VESK_WINDOWS_TEST_COSTS
-    VistelChromiumTest=140 OptionsDialogTest=81 EncodingTest=81 EditorFormTest=54
-    WindowMenuKeysTest=39 PluginHostTest=33 ScriptObjectsTest=32 WindowLookTest=31 PrintEngineTest=31
-    ViewCommandsTest=31 WindowCommandsTest=31 WebViewClient=30 VeskEndToEndTest=27 ProgramOpenTest=27
-    DragDropTest=25 FileCommandsTest=24 ToolRunsTest=24 LanguageTest=24 WorkspaceWindowsTest=23 WindowTest=22
-    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20
-    StringBufferLimitTest=47 VistelChromiumTest.clipboard=39)
+    VistelChromiumTest=188 OptionsDialogTest=131 ScriptObjectsTest=114 VeskEndToEndTest=88 ViewCommandsTest=85
+    EditorFormTest=78 StringBufferLimitTest=77 WindowMenuKeysTest=75 PluginHostTest=75 WebViewClient=73
+    WindowDropsTest=51 PrintEngineTest=51 VistelExportTest=44 ProgramOpenTest=42 WindowLookTest=41
+    WindowCommandsTest=38 WorkspaceWindowsTest=34 FileCommandsTest=33 EditCommandsTest=32
+    VistelChromiumTest.clipboard=31 ShellMainFormTest=30 TabControlsTest=29 DragDropTest=26 ScriptingTest=26
+    ProgramEntryTest=25 WindowTest=23 MacroStopTest=22 SearchCommandsTest=22 ShellServicesTest=21 ToolRunsTest=21
+    NotePadTest=20 MarkerSetTest=20 ControlsTest=20 EncodingTest=20)
 
 function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS;CLIPBOARD_CASES" ${ARGN})
