@@ -51,9 +51,8 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # the costliest first. A build folder that ran the tests before holds ctest's own measures of the
 # others, but a fresh clone holds none, and a long program started last would run alone at the end
 # while the cores around it stand idle. Figures of a run on two cores; only their order counts.
-# Programs that take the clipboard lock run one at a time, and together they are the longest path of
-# the run: each comes before every other program (1000 more), so that the lock never waits for a free
-# slot while the others start. Without this they started after all the others and ran alone at the
+# Programs that take the clipboard lock run one at a time: each comes before every other program
+# (1000 more), so that the lock never waits for a free slot while the others start. Without this they started after all the others and ran alone at the
 # end, one at a time, beside idle slots.
 set(VESK_WINDOWS_TEST_COSTS
     VistelChromiumTest=188 OptionsDialogTest=131 ScriptObjectsTest=114 VeskEndToEndTest=88 ViewCommandsTest=85
