@@ -24,6 +24,14 @@ macro(vesk_setup_gtest)
   add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp)
   target_include_directories(vesk_test_main PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
+  # The tree's and the build's paths for the tests that read files there (test/BuildPaths.h).
+  add_library(vesk_test_paths STATIC ${PROJECT_SOURCE_DIR}/test/BuildPaths.cpp)
+  target_include_directories(vesk_test_paths PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(vesk_test_paths PRIVATE VESK_SOURCE_FOLDER="${PROJECT_SOURCE_DIR}"
+                             VESK_DEPS_FOLDER="${VESK_DEPS_DIR}")
+  if(VESK_WINDOWS)
+    target_compile_definitions(vesk_test_paths PRIVATE VESK_EXE_PATH="$<TARGET_FILE:Vesk>")
+  endif()
 endmacro()
 
 # Test programs are mostly assertion code that the optimiser spends the most time on and that runs
@@ -43,17 +51,17 @@ set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own 
 # the costliest first. A build folder that ran the tests before holds ctest's own measures of the
 # others, but a fresh clone holds none, and a long program started last would run alone at the end
 # while the cores around it stand idle. Figures of a run on two cores; only their order counts.
-# Programs that take the clipboard lock run one at a time, and together they are the longest path of
-# the run: each comes before every other program (1000 more), so that the lock never waits for a free
-# slot while the others start. Without this they started after all the others and ran alone at the
+# Programs that take the clipboard lock run one at a time: each comes before every other program
+# (1000 more), so that the lock never waits for a free slot while the others start. Without this they started after all the others and ran alone at the
 # end, one at a time, beside idle slots.
 set(VESK_WINDOWS_TEST_COSTS
-    VistelChromiumTest=140 OptionsDialogTest=81 EncodingTest=81 EditorFormTest=54
-    WindowMenuKeysTest=39 PluginHostTest=33 ScriptObjectsTest=32 WindowLookTest=31 PrintEngineTest=31
-    ViewCommandsTest=31 WindowCommandsTest=31 WebViewClient=30 VeskEndToEndTest=27 ProgramOpenTest=27
-    DragDropTest=25 FileCommandsTest=24 ToolRunsTest=24 LanguageTest=24 WorkspaceWindowsTest=23 WindowTest=22
-    NotePadTest=22 WindowDropsTest=22 ProgramEntryTest=21 TabControlsTest=20 ShellMainFormTest=20
-    StringBufferLimitTest=47 VistelChromiumTest.clipboard=39)
+    VistelChromiumTest=188 OptionsDialogTest=131 ScriptObjectsTest=114 VeskEndToEndTest=88 ViewCommandsTest=85
+    EditorFormTest=78 StringBufferLimitTest=77 WindowMenuKeysTest=75 PluginHostTest=75 WebViewClient=73
+    WindowDropsTest=51 PrintEngineTest=51 VistelExportTest=44 ProgramOpenTest=42 WindowLookTest=41
+    WindowCommandsTest=38 WorkspaceWindowsTest=34 FileCommandsTest=33 EditCommandsTest=32
+    VistelChromiumTest.clipboard=31 ShellMainFormTest=30 TabControlsTest=29 DragDropTest=26 ScriptingTest=26
+    ProgramEntryTest=25 WindowTest=23 MacroStopTest=22 SearchCommandsTest=22 ShellServicesTest=21 ToolRunsTest=21
+    NotePadTest=20 MarkerSetTest=20 ControlsTest=20 EncodingTest=20)
 
 function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS;CLIPBOARD_CASES" ${ARGN})

@@ -81,14 +81,16 @@ void TFileWatcher::OpenFolder()
 {
     FDirHandle.Reset(INVALID_HANDLE_VALUE);
     SetWatched({});
+    // Consumed before the folder is read, also when it cannot be opened (the thread then waits for
+    // the next one): a folder set from here on signals again. Consumed after the read, a folder set
+    // while the old one was being opened was lost, and the thread waited on without reading it.
+    ::ResetEvent(FFolderChangedEvent.Get());
     const String directory = Directory();
     FOpened = directory;
     if (!directory.empty())
         FDirHandle.Reset(::CreateFileW(reinterpret_cast<const wchar_t*>(directory.c_str()), FILE_LIST_DIRECTORY,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
-    // Consumed also when the folder could not be opened: the thread then waits for the next one.
-    ::ResetEvent(FFolderChangedEvent.Get());
 }
 
 void TFileWatcher::Report(const char* buffer, DWORD size)

@@ -18,6 +18,8 @@
 
 #include "app/window/tests/WindowTestSupport.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,7 +29,7 @@ namespace {
 
 String Sample(const char* name)
 {
-    std::ifstream in(std::string(VESK_HTML_SAMPLES) + "/" + name, std::ios::binary);
+    std::ifstream in(SourceFolder() / "app/extensions/tests/html" / name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return Utf8ToString(text.str());

@@ -7,6 +7,8 @@
 #include "base/Exception.h"
 #include "base/FileAccess.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,7 +18,7 @@ namespace {
 
 std::string Sample(const char* name)
 {
-    std::ifstream in(std::string(VESK_HTML_SAMPLES) + "/" + name, std::ios::binary);
+    std::ifstream in(SourceFolder() / "app/extensions/tests/html" / name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_FALSE(text.str().empty()) << name;

@@ -121,17 +121,20 @@ protected:
                                        : reinterpret_cast<HWND>(std::stoull(result.substr(at + strlen(key)), nullptr, 16));
     }
 
-    // Makes the window's client panel exactly width x height.
-    void SizeClientPanel(int width, int height)
+    // Makes the window's client panel exactly width x height, and says whether it got there. The
+    // window grows by what the panel lacks, until the panel has the size: the bars above and below it
+    // may settle some messages after the window's size changed, and a fixed number of tries once
+    // left the panel short on a loaded machine.
+    bool SizeClientPanel(int width, int height)
     {
-        for (int attempt = 0; attempt < 4; ++attempt) {
+        return PumpUntil([&] {
             TPanel* panel = Window->ClientPanel();
             const int dw = width - panel->Width(), dh = height - panel->Height();
             if (dw == 0 && dh == 0)
-                return;
+                return true;
             Window->SetBounds(Window->Left(), Window->Top(), Window->Width() + dw, Window->Height() + dh);
-            Application().ProcessMessages();
-        }
+            return false;
+        });
     }
 
     TMainState State;
@@ -144,7 +147,7 @@ protected:
 TEST_F(PluginBarsTest, SideBarSizesFollowTheRuleOnATable)
 {
     Start();
-    SizeClientPanel(1000, 800);
+    ASSERT_TRUE(SizeClientPanel(1000, 800));
     ASSERT_EQ(Window->ClientPanel()->Width(), 1000);
     ASSERT_EQ(Window->ClientPanel()->Height(), 800);
     TPluginBars& bars = PluginBarsOf(*Window);
@@ -231,7 +234,7 @@ TEST_F(PluginBarsTest, SideBarCloseReasonsAndEvents)
 TEST_F(PluginBarsTest, TheEditorTakesBackTheRoomOfAClosedSideBar)
 {
     Start();
-    SizeClientPanel(1000, 800);
+    ASSERT_TRUE(SizeClientPanel(1000, 800));
     TPanel* client = Window->ClientPanel();
     TPageControlEx* editor = Window->PageControlEx();
     ASSERT_NE(editor, nullptr);

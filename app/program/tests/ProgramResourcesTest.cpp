@@ -11,6 +11,8 @@
 #include "framework/Label.h"
 #include "framework/TrayIcon.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,23 +131,24 @@ TEST_F(ProgramFormsTest, TheAboutBoxLinksStandOutFromTheForm)
 // another icon's pictures (the title bar showed the system's default icon).
 TEST(ProgramResourcesTest, TheLinkedProgramCarriesEveryIconsOwnImages)
 {
-    HMODULE program = ::LoadLibraryExW(L"" VESK_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE program = ::LoadLibraryExW(VeskExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(program, nullptr);
     struct Icon {
         const wchar_t* Name;
-        const char* File;
+        std::filesystem::path File;
     };
-    const Icon icons[] = {{L"MAINICON", VESK_SOURCE_DIR "/app/program/Vesk.ico"},
-                          {MAKEINTRESOURCEW(201), VESK_SOURCE_DIR "/ui/controls/glyphs/readonly.ico"},
-                          {MAKEINTRESOURCEW(202), VESK_SOURCE_DIR "/ui/controls/glyphs/close.ico"},
-                          {MAKEINTRESOURCEW(203), VESK_SOURCE_DIR "/ui/controls/glyphs/modified.ico"}};
+    const std::filesystem::path source = SourceFolder();
+    const Icon icons[] = {{L"MAINICON", source / "app/program/Vesk.ico"},
+                          {MAKEINTRESOURCEW(201), source / "ui/controls/glyphs/readonly.ico"},
+                          {MAKEINTRESOURCEW(202), source / "ui/controls/glyphs/close.ico"},
+                          {MAKEINTRESOURCEW(203), source / "ui/controls/glyphs/modified.ico"}};
     const auto bytesOf = [program](LPCWSTR name, LPCWSTR type) {
         HRSRC found = ::FindResourceW(program, name, type);
         const auto* data = found ? static_cast<const uint8_t*>(::LockResource(::LoadResource(program, found))) : nullptr;
         return data ? std::vector<uint8_t>(data, data + ::SizeofResource(program, found)) : std::vector<uint8_t>();
     };
     for (const Icon& icon : icons) {
-        SCOPED_TRACE(icon.File);
+        SCOPED_TRACE(icon.File.string());
         std::ifstream in(icon.File, std::ios::binary);
         const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GE(file.size(), 6u);

@@ -7,6 +7,8 @@
 // exactly the expected bytes, and so does the same session through the menu bar's menus, opened by
 // clicks and with Alt+letter. Unsaved text kept by the workspace outlives a killed process. A file on
 // the command line that cannot be read is never written over by a later Ctrl+S.
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -295,7 +297,7 @@ protected:
         else
             WriteBytes(ini, settings);
         ::DeleteFileW((std::wstring(folder) + L"\\Vesk.his").c_str());
-        std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\"";
+        std::wstring commandLine = L"\"" + ToWindowsPath(VeskExePath().string()) + L"\"";
         if (!file.empty())
             commandLine += L" \"" + file + L"\"";
         STARTUPINFOW startup{};
@@ -349,7 +351,7 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     WriteBytes(utf8File, utf8Text);
     WriteBytes(sjisFile, sjisText);
 
-    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + utf8File + L"\" \"" + sjisFile + L"\"";
+    std::wstring commandLine = L"\"" + ToWindowsPath(VeskExePath().string()) + L"\" \"" + utf8File + L"\" \"" + sjisFile + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
@@ -896,7 +898,7 @@ TEST_F(VeskEndToEndTest, AFileHandedOverDuringTheRestoreQuestionOpensAfterTheSta
         << "the restore asked nothing";
     EXPECT_NE(BoxText(box).find(missing), std::wstring::npos);
 
-    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + handed + L"\"";
+    std::wstring commandLine = L"\"" + ToWindowsPath(VeskExePath().string()) + L"\" \"" + handed + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION second{};

@@ -154,6 +154,25 @@ TEST_F(FileWatcherTest, AMissingFolderIdlesUntilAnotherIsSet)
     EXPECT_TRUE(WaitForReport());
 }
 
+// A folder set while the thread is still trying the missing one is not lost: the thread went on to
+// wait for a further change and never read the folder set meanwhile. The name is set again as soon as
+// the thread lets go of the folder it read, which is when it starts on the missing one.
+TEST_F(FileWatcherTest, AFolderSetWhileAMissingOneIsTriedIsRead)
+{
+    const String missing = Name((Folder.Path() / "gone" / "x.txt").make_preferred());
+    for (int round = 0; round < 100; ++round) {
+        Watcher.SetFileName(Name(B));
+        ASSERT_TRUE(WaitUntilWatching()) << "round " << round;
+        Watcher.SetFileName(missing);
+        while (!Watcher.WatchedDirectory().empty()) {
+        }
+        Watcher.SetFileName(Name(A));
+        ASSERT_TRUE(WaitUntilWatching()) << "round " << round << ": the folder set meanwhile was never read";
+    }
+    Append(A);
+    EXPECT_TRUE(WaitForReport());
+}
+
 TEST(FileWatcherStopTest, StopsCleanlyWhileChangesArrive)
 {
     Application().Handle();

@@ -7,6 +7,8 @@
 #include "base/Base64.h"
 #include "base/Path.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -215,13 +217,13 @@ TEST(HtmlExport, CdnAddressesAtThePinnedVersions)
         EXPECT_TRUE(file.Url.ends_with(U(path))) << path;
         // "sha256-" and the 44 characters of a 32-byte digest.
         EXPECT_EQ(file.Integrity.size(), 7u + 44u) << path;
-#ifdef VISTEL_NPM_DIR
+#ifndef _WIN32
         // The digest of the package's own file, computed here by another program.
         // "name@version/path" on the CDN is "name/path" in the packages' folder.
         std::string relative = StringToUtf8(file.Url.substr(file.Url.find(u"/npm/") + 5));
         const size_t at = relative.find('@');
         relative.erase(at, relative.find('/', at) - at);
-        const std::string fixed = std::string("sha256sum '") + VISTEL_NPM_DIR + "/" + relative + "'";
+        const std::string fixed = "sha256sum '" + (DepsFolder() / "vistel-npm/node_modules" / relative).string() + "'";
         FILE* pipe = popen(fixed.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char hex[65] = {};

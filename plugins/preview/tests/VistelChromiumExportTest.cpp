@@ -11,6 +11,8 @@
 #include "plugins/preview/PrintForm.h"
 #include "plugins/preview/VistelFrame.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
@@ -182,7 +184,7 @@ std::string CdnFileBytes(const std::wstring& address, std::wstring& type)
     const size_t version = rest.find(L'@'), slash = rest.find(L'/');
     if (version == std::wstring::npos || slash == std::wstring::npos || version > slash)
         return {};
-    const std::filesystem::path file = std::filesystem::path(L"Z:" VISTEL_NPM_DIR) / rest.substr(0, version) / rest.substr(slash + 1);
+    const std::filesystem::path file = std::filesystem::path(L"Z:" + (DepsFolder() / "vistel-npm/node_modules").wstring()) / rest.substr(0, version) / rest.substr(slash + 1);
     const std::wstring extension = file.extension().wstring();
     type = extension == L".css" ? L"text/css" : extension == L".js" ? L"text/javascript" : L"font/" + extension.substr(1);
     return ReadFile(file);
