@@ -228,6 +228,51 @@ TEST_F(NotePadExTest, OverlaysInPlaceAreNotMovedAgain)
     overlay.WindowProc = original;
 }
 
+// With both bars shown only one overlay can be the first sibling: the other, right below it, counts as
+// on top too. Raising each in turn at every placement moved both overlays three times more (frame
+// paint, size, position change) when a typed key made the horizontal bar appear.
+TEST_F(NotePadExTest, BothOverlaysInPlaceAreNotRaisedInTurn)
+{
+    View->SetWrapMode(TWrapMode::None);
+    View->SetText(Lines(200));
+    Layout();
+    Style(TScrollBarStyle::GeneralColors);
+    ASSERT_TRUE(Bars().VertScrollWindow && Bars().HorzScrollWindow);
+    TOverlayScrollWindow* overlays[] = {Bars().VertScrollWindow.get(), Bars().HorzScrollWindow.get()};
+    int moves = 0;
+    std::vector<std::function<void(TMessage&)>> originals;
+    for (TOverlayScrollWindow* overlay : overlays) {
+        originals.push_back(overlay->WindowProc);
+        overlay->WindowProc = [&moves, original = originals.back()](TMessage& message) {
+            if (message.Msg == WM_WINDOWPOSCHANGING)
+                ++moves;
+            original(message);
+        };
+    }
+    // A line wider than the window, typed at the end of the text: the horizontal bar appears.
+    View->SetSelStart(View->GetTextLength());
+    for (int i = 0; i < 60; ++i)
+        ::SendMessageW(View->Handle(), WM_CHAR, 'x', 1);
+    ASSERT_TRUE(::IsWindowVisible(overlays[1]->Handle())) << "the horizontal bar shown";
+    EXPECT_LE(moves, 2) << "each overlay placed once at most";
+    moves = 0;
+    for (int i = 0; i < 3; ++i) {
+        ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+        ::SetWindowPos(View->Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EXPECT_EQ(moves, 0) << "nothing changed";
+    // Both stay the first two siblings, above the editor.
+    std::vector<HWND> order;
+    for (HWND w = ::GetWindow(View->Handle(), GW_HWNDFIRST); w && order.size() < 2; w = ::GetWindow(w, GW_HWNDNEXT))
+        order.push_back(w);
+    ASSERT_EQ(order.size(), 2u);
+    const HWND both[] = {overlays[0]->Handle(), overlays[1]->Handle()};
+    EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), both));
+    for (size_t i = 0; i < originals.size(); ++i)
+        overlays[i]->WindowProc = originals[i];
+}
+
 TEST_F(NotePadExTest, FlatBarShowsTintedThumbAndArrowsInTheEditorsColours)
 {
     Style(TScrollBarStyle::GeneralColors);
