@@ -273,6 +273,38 @@ TEST_F(NotePadExTest, BothOverlaysInPlaceAreNotRaisedInTurn)
         overlays[i]->WindowProc = originals[i];
 }
 
+// Each bar's picture is made in a bitmap kept while the bar keeps its size (a new one at every paint
+// paid the first touch of its pages again); a bar of another size gets a new one, and the picture
+// shows the bar as before.
+TEST_F(NotePadExTest, BarsArePaintedInBitmapsKeptWhileTheirSizeStays)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    const auto repaint = [&] {
+        View->InvalidateScrollBars(false);
+        pump();
+    };
+    repaint();
+    const int builds = View->BarBufferBuilds(), draws = Bars().BarDraws;
+    for (int i = 0; i < 3; ++i)
+        repaint();
+    EXPECT_EQ(Bars().BarDraws - draws, 3);
+    EXPECT_EQ(View->BarBufferBuilds(), builds);
+    View->SetBounds(0, 0, 400, 260); // a shorter bar
+    repaint();
+    EXPECT_EQ(View->BarBufferBuilds(), builds + 1);
+    const TRect bar = Bars().Rects().VBar;
+    HDC dc = ::GetDC(overlay);
+    const COLORREF track = ::GetPixel(dc, 1, bar.Height() - 30);
+    ::ReleaseDC(overlay, dc);
+    EXPECT_EQ(track, ColorToRGB(0x402010)) << "the editor's colour in the track";
+}
+
 TEST_F(NotePadExTest, FlatBarShowsTintedThumbAndArrowsInTheEditorsColours)
 {
     Style(TScrollBarStyle::GeneralColors);
