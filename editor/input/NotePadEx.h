@@ -56,7 +56,9 @@ public:
 
 protected:
     void Paint() override;
-    void InvalidateScrollBarMarkers() override { InvalidateScrollBars(true); }
+    // Compared by description, which holds the marks where a bar shows them: a changed mark leaves a
+    // bar alone that shows none (the flat style, the bar across the rows).
+    void InvalidateScrollBarMarkers() override { ScrollBarsChanged(true, false); }
     bool IsOwnSiblingWindow(HWND wnd) override;
     void Notification(TComponent* component) override;
 

@@ -956,6 +956,42 @@ TEST_F(NotePadExMarkerTest, AnEditRepaintsTheBarWhenItChangesAMark)
     EXPECT_EQ(View->Strings().GetItem(195)->Length, 10); // "xyline 195"
 }
 
+// A changed mark repaints only a bar that shows marks: in the flat style the first key on a saved
+// line, which marks it changed, leaves the bar alone as the next key does.
+TEST_F(NotePadExMarkerTest, AChangedMarkLeavesABarWithoutMarksAlone)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    int paintMessages = 0;
+    const auto pump = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT && msg.hwnd == overlay)
+                ++paintMessages;
+            ::DispatchMessageW(&msg);
+        }
+    };
+    View->SetModified(true);
+    View->SetModified(false); // every line saved
+    View->SetCaretRow(195);   // on the screen: typing does not scroll
+    pump();
+    const auto slots = [&] {
+        std::vector<uint8_t> all;
+        for (int32_t i = 0; i < View->Strings().GetScrollBarMarkerCount(); ++i)
+            all.push_back(View->Strings().GetScrollBarMarker(i));
+        return all;
+    };
+    const std::vector<uint8_t> before = slots();
+    const int draws = Bars().BarDraws;
+    paintMessages = 0;
+    ::SendMessageW(View->Handle(), WM_CHAR, u'x', 1);
+    pump();
+    ASSERT_NE(slots(), before) << "the line's mark changed";
+    EXPECT_EQ(paintMessages, 0);
+    EXPECT_EQ(Bars().BarDraws, draws);
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+}
+
 TEST_F(NotePadExMarkerTest, CaretMarkFollowsTheCaretWithoutTheCache)
 {
     View->Strings().ClearScrollBarMarkers();
