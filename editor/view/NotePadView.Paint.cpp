@@ -96,8 +96,13 @@ bool TNotePadView::KeepsPictureAtNewSize(TSize before)
     if (FVertical || HasPicture() || Initialising || FStrings->HasSelections() || FStrings->HasSavedSelections() ||
         before.cx != width || before.cy == height || height <= 0 || FLineHeight <= 0)
         return false;
-    BackBuffer().SetSize(width, height);
-    FBuffersInvalid = true;
+    // The rows of the buffer's bitmap are kept when the width is the same: the bar that appears and
+    // disappears while typing along the right edge makes no new bitmap.
+    TBitmap& buffer = BackBuffer();
+    if (buffer.Width() == width)
+        buffer.SetHeightKeeping(height);
+    else
+        buffer.SetSize(width, height);
     const int header = HeaderHeight();
     const int edgeRow = std::max(0, (std::min(before.cy, height) - 1 - header) / FLineHeight);
     InvalidateClient(RECT{0, header + edgeRow * FLineHeight, width, height});

@@ -497,9 +497,10 @@ TEST_F(NotePadPaintTest, AResizedViewRepaintsInOnePaintMessage)
 }
 
 // A view that only got shorter or taller (a horizontal bar shown or hidden by a typed key) repaints
-// the rows at its bottom edge alone and shows what a whole repaint shows; the whole view repainted
-// at every such key, in a large file the slowest step of typing past the right edge. A view of
-// another width, in vertical writing or with extra carets (drawn from the back buffer) repaints whole.
+// the rows at its bottom edge alone, into the back buffer's bitmap of before while its rows reach,
+// and shows what a whole repaint shows; the whole view repainted into a new bitmap at every such
+// key, in a large file the slowest step of typing past the right edge. A view of another width, in
+// vertical writing or with extra carets (drawn from the back buffer) repaints whole.
 TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
 {
     Apply([](TNotePadOptions& o) { o.General.BackColor = 0x402010; });
@@ -526,17 +527,18 @@ TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
         std::function<void()> Before, After;
         int Width, Height;
         bool Whole;
+        bool SameBitmap; // the back buffer's rows made so far hold the new height
     };
     TNotePadStrings& s = View->Strings();
     const TCase cases[] = {
-        {"shorter, as when a horizontal bar appears", nullptr, nullptr, 400, 283, false},
-        {"taller, as when it hides", nullptr, nullptr, 400, 300, false},
-        {"taller by several rows", nullptr, nullptr, 400, 360, false},
-        {"narrower", nullptr, nullptr, 380, 360, true},
+        {"shorter, as when a horizontal bar appears", nullptr, nullptr, 400, 283, false, true},
+        {"taller, as when it hides", nullptr, nullptr, 400, 300, false, true},
+        {"taller by several rows", nullptr, nullptr, 400, 360, false, false},
+        {"narrower", nullptr, nullptr, 380, 360, true, false},
         {"in vertical writing", [&] { View->SetVertical(true); }, [&] { View->SetVertical(false); }, 380, 343,
-         true},
+         true, false},
         {"with extra carets", [&] { s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0)); },
-         [&] { s.ClearSelections(); }, 380, 300, true},
+         [&] { s.ClearSelections(); }, 380, 300, true, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -544,6 +546,7 @@ TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
             c.Before();
         PaintNow();
         const int before = View->ClientHeight();
+        const HBITMAP bitmap = View->BackBuffer().Handle();
         View->SetBounds(0, 0, c.Width, c.Height);
         RECT due{};
         ASSERT_TRUE(::GetUpdateRect(View->Handle(), &due, FALSE));
@@ -556,6 +559,9 @@ TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
         }
         PaintNow();
         EXPECT_EQ(View->BackBuffer().Height(), View->ClientHeight());
+        if (c.SameBitmap) {
+            EXPECT_EQ(View->BackBuffer().Handle(), bitmap) << "no new bitmap: its pages were touched before";
+        }
         if (!c.Whole) {
             const std::string partly = shown();
             ASSERT_NE(partly.find_first_not_of(partly[0]), std::string::npos) << "the screen was read";
