@@ -34,6 +34,16 @@ void TBitmap::SetSize(int width, int height)
     Rebuild();
 }
 
+void TBitmap::SetHeightKeeping(int height)
+{
+    height = height < 0 ? 0 : height;
+    if (!FBitmap || height == 0 || height > FRowsMade) {
+        SetSize(FWidth, height);
+        return;
+    }
+    FHeight = height;
+}
+
 void TBitmap::Rebuild()
 {
     // The old bitmap leaves the DC before it is deleted.
@@ -55,6 +65,7 @@ void TBitmap::Rebuild()
         if (!FBitmap)
             throw Exception(u"CreateDIBSection failed: " + Utf8ToString(std::to_string(::GetLastError())));
     }
+    FRowsMade = FBitmap ? FHeight : 0;
     if (FDC && FBitmap)
         FOldBitmap = ::SelectObject(FDC.Get(), FBitmap.Get());
 }

@@ -18,6 +18,10 @@ public:
     void SetPixelFormat(TPixelFormat format);
     // A new size makes a new, uninitialised picture.
     void SetSize(int width, int height);
+    // A new height within the rows made so far keeps the bitmap and the picture in its rows (those
+    // below stay made, for a later taller height); beyond them, as SetSize. The rows of a new bitmap
+    // cost the first touch of their pages again, which under Wine is a good part of a paint.
+    void SetHeightKeeping(int height);
     HBITMAP Handle() const noexcept { return FBitmap.Get(); }
     // Top-down rows of the DIB section, each padded to 4 bytes; nullptr at size 0.
     void* ScanLine(int row) const noexcept;
@@ -28,6 +32,7 @@ private:
 
     int FWidth = 0;
     int FHeight = 0;
+    int FRowsMade = 0; // the rows of the bitmap itself, FHeight or more
     TPixelFormat FPixelFormat = TPixelFormat::pf24bit;
     TBitmapHandle FBitmap;
     void* FBits = nullptr;

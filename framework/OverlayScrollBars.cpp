@@ -184,12 +184,23 @@ void TOverlayScrollBars::PlaceOverlay(TOverlayScrollWindow& overlay, const TRect
     const bool placed = now.left == left && now.top == top && now.right - now.left == rect.Width() &&
                         now.bottom - now.top == rect.Height();
     const bool shown = !(flags & SWP_SHOWWINDOW) || (::GetWindowLongW(overlay.Handle(), GWL_STYLE) & WS_VISIBLE);
-    if (placed && shown && ((flags & SWP_NOZORDER) || !::GetWindow(overlay.Handle(), GW_HWNDPREV)))
+    if (placed && shown && ((flags & SWP_NOZORDER) || OnTop(overlay)))
         return;
     ::SetWindowPos(overlay.Handle(), HWND_TOP, left, top, rect.Width(), rect.Height(), flags | SWP_NOACTIVATE);
     // A window shown anew is invalid as a whole.
     if (!shown)
         overlay.DueWhole = true;
+}
+
+bool TOverlayScrollBars::OnTop(TOverlayScrollWindow& overlay)
+{
+    // The two overlays cannot both be the first sibling: the one right below the other is on top as
+    // well, or each placement would raise them in turn, each raise a round of window messages.
+    const HWND above = ::GetWindow(overlay.Handle(), GW_HWNDPREV);
+    if (!above)
+        return true;
+    TOverlayScrollWindow* other = overlay.Vertical ? HorzScrollWindow.get() : VertScrollWindow.get();
+    return other && other->HandleAllocated() && above == other->Handle() && !::GetWindow(above, GW_HWNDPREV);
 }
 
 void TOverlayScrollBars::CreateScrollWindows()

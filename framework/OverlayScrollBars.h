@@ -177,6 +177,8 @@ private:
     void InvalidateWhole(TOverlayScrollWindow& overlay);
     TRect OverlayRect(bool vertical, const TBarRects& rects) const;
     void PlaceOverlay(TOverlayScrollWindow& overlay, const TRect& rect, UINT flags);
+    // Whether the overlay is above its siblings (the other overlay aside, when that one is the first).
+    bool OnTop(TOverlayScrollWindow& overlay);
     void Changed()
     {
         if (StatesChanged)

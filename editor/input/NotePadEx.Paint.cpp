@@ -122,13 +122,21 @@ void TNotePadEx::PaintBar(HDC dc, bool vertical)
     const uint8_t state2 = vertical ? FBars->States.Down : FBars->States.Right;
     const TColor back = BarBackground();
 
-    // The picture is made in a bitmap of the bar's size addressed in window coordinates.
+    // The picture is made in a bitmap of the bar's size addressed in window coordinates, cleared as a
+    // new one would be (the themed parts blend into what lies below them).
+    TBitmapHandle& bitmap = FBarBuffers[vertical ? 0 : 1];
+    TSize& size = FBarBufferSizes[vertical ? 0 : 1];
+    if (!bitmap || size.cx != bar.Width() || size.cy != bar.Height()) {
+        bitmap.Reset(CreateBufferBitmap(bar.Width(), bar.Height()));
+        size = {bar.Width(), bar.Height()};
+        ++FBarBufferBuilds;
+    }
     ScopedMemoryDC memory(dc);
-    TBitmapHandle bitmap(CreateBufferBitmap(bar.Width(), bar.Height()));
     if (!memory.Get() || !bitmap)
         return;
     const ScopedSelectObject select(memory.Get(), bitmap.Get());
     HDC mem = memory.Get();
+    ::PatBlt(mem, 0, 0, bar.Width(), bar.Height(), BLACKNESS);
     ::SetWindowOrgEx(mem, bar.Left, bar.Top, nullptr);
 
     if (FScrollBarStyle == TScrollBarStyle::GeneralColors) {

@@ -51,10 +51,14 @@ public:
     int32_t CachedScrollMax = 0;
     int32_t CachedLineCount = 0;
     int MarkerCacheBuilds() const noexcept { return FMarkerCacheBuilds; }
+    // The bitmaps the bars' pictures were made in so far (for tests).
+    int BarBufferBuilds() const noexcept { return FBarBufferBuilds; }
 
 protected:
     void Paint() override;
-    void InvalidateScrollBarMarkers() override { InvalidateScrollBars(true); }
+    // Compared by description, which holds the marks where a bar shows them: a changed mark leaves a
+    // bar alone that shows none (the flat style, the bar across the rows).
+    void InvalidateScrollBarMarkers() override { ScrollBarsChanged(true, false); }
     bool IsOwnSiblingWindow(HWND wnd) override;
     void Notification(TComponent* component) override;
 
@@ -102,6 +106,11 @@ private:
     uint8_t FCachedKinds = 0;
     int FCachedDpi = 0;
     int FMarkerCacheBuilds = 0;
+    // The bitmap each bar's picture is made in ([0] vertical), kept while the bar keeps its size: a
+    // new one at every paint paid the first touch of its pages again (under Wine a good part of it).
+    TBitmapHandle FBarBuffers[2];
+    TSize FBarBufferSizes[2];
+    int FBarBufferBuilds = 0;
     int32_t FThemeChanges = 0; // theme changes seen: the themed parts may look different after each
     // The arrow buttons as the theme drew them, by state, size, DPI and dark mode: the bars are
     // painted after every edit, and the theme layer takes milliseconds per arrow (under Wine tens).

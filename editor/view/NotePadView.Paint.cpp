@@ -84,6 +84,31 @@ bool TNotePadView::ResizeBackBuffer()
     return true;
 }
 
+bool TNotePadView::KeepsPictureAtNewSize(TSize before)
+{
+    const int width = FSizedClient.cx, height = FSizedClient.cy;
+    // Only the height changed (a horizontal bar shown or hidden by a typed key): the rows of horizontal
+    // writing stay where they are on the screen, and only the rows from the one at the old bottom edge
+    // to the new edge repaint. Vertical writing (rows laid from the right edge, a ruler as high as the view)
+    // and a background picture (placed in the view's size) move with the size. What a paint does not
+    // cover of the new back buffer is never shown; only the extra carets are drawn from it, so a view
+    // with any repaints whole.
+    if (FVertical || HasPicture() || Initialising || FStrings->HasSelections() || FStrings->HasSavedSelections() ||
+        before.cx != width || before.cy == height || height <= 0 || FLineHeight <= 0)
+        return false;
+    // The rows of the buffer's bitmap are kept when the width is the same: the bar that appears and
+    // disappears while typing along the right edge makes no new bitmap.
+    TBitmap& buffer = BackBuffer();
+    if (buffer.Width() == width)
+        buffer.SetHeightKeeping(height);
+    else
+        buffer.SetSize(width, height);
+    const int header = HeaderHeight();
+    const int edgeRow = std::max(0, (std::min(before.cy, height) - 1 - header) / FLineHeight);
+    InvalidateClient(RECT{0, header + edgeRow * FLineHeight, width, height});
+    return true;
+}
+
 void TNotePadView::PrepareBuffers()
 {
     FBuffersInvalid = false;

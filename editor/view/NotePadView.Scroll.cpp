@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 int32_t TNotePadView::GetScrollMargin() const noexcept { return std::min(FOptions.ScrollMargin, (VisibleRows - 2) / 2); }
 
@@ -134,6 +135,7 @@ void TNotePadView::WMSize(TMessage& message)
 {
     TCustomControl::WndProc(message);
     message.Result = 0;
+    const TSize before = std::exchange(FSizedClient, TSize{ClientWidth(), ClientHeight()});
     if (FLineHeight == 0)
         return;
     ResetKeepX();
@@ -152,7 +154,8 @@ void TNotePadView::WMSize(TMessage& message)
     } else {
         ScrolledPastEnd = true;
     }
-    Invalidate();
+    if (!KeepsPictureAtNewSize(before))
+        Invalidate();
     TNotePadView* partner = OwnerView ? OwnerView : SecondView;
     if (partner && FOptions.Graphic)
         partner->Invalidate();

@@ -297,6 +297,9 @@ public:
     // Sizes the back buffer to the view; true when the paint message is to paint nothing and leave the
     // whole view to the next one.
     bool ResizeBackBuffer();
+    // After the view's own resize from the client size before: true when what it shows stays in place
+    // and only its rows at the bottom edge are invalidated (the back buffer takes the new size here).
+    bool KeepsPictureAtNewSize(TSize before);
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);
     // The units of row `line` from its start whose classes the row's paint reads: up to a little past
@@ -598,6 +601,7 @@ protected:
     TIndentStyle FIndentStyle = TIndentStyle::FollowOption;
     bool FFirstHandle = true;
     bool FBuffersInvalid = true;
+    TSize FSizedClient; // the client size the last WM_SIZE found
     bool FModified = false;
     bool FShowControlCharNames = true; // the printer's measuring view turns it off
     TScrollBarStyle FScrollBarStyle = TScrollBarStyle::System;

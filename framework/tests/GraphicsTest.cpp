@@ -106,6 +106,51 @@ TEST(GraphicsTest, BrushesFillWithResolvedColoursAndClearBrushesFillNothing)
     EXPECT_EQ(Pixel24(bitmap, 3, 1), 0x563412u) << "DIB bytes are blue, green, red";
 }
 
+// A new height within the rows made so far keeps the bitmap and the picture in the rows both heights
+// have (a new bitmap costs the first touch of its pages again); a taller one, a new width or SetSize
+// make a new bitmap.
+TEST(GraphicsTest, ANewHeightWithinTheRowsMadeKeepsTheBitmap)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(8, 10);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(0x123456);
+    canvas.FillRect({0, 0, 8, 10});
+    struct TCase {
+        const char* What;
+        int Height;
+        bool Kept;
+    };
+    const TCase cases[] = {
+        {"shorter", 7, true},
+        {"taller within the rows made", 10, true},
+        {"shorter again", 4, true},
+        {"taller than the rows made", 12, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        bitmap.SetHeightKeeping(c.Height);
+        EXPECT_EQ(bitmap.Height(), c.Height);
+        EXPECT_EQ(bitmap.Width(), 8);
+        EXPECT_EQ(bitmap.ScanLine(c.Height), nullptr) << "rows end at the height";
+        ASSERT_NE(bitmap.ScanLine(c.Height - 1), nullptr);
+        ::GdiFlush();
+        // A new bitmap starts out black.
+        EXPECT_EQ(Pixel24(bitmap, 7, c.Height - 1), c.Kept ? 0x563412u : 0u) << "the picture kept";
+        // Drawing reaches the rows through the canvas as before.
+        canvas.Brush().SetColor(0x123456);
+        canvas.FillRect({0, 0, 8, c.Height});
+        ::GdiFlush();
+        EXPECT_EQ(Pixel24(bitmap, 0, c.Height - 1), 0x563412u);
+    }
+    bitmap.SetSize(8, 6); // a bitmap of six rows
+    canvas.FillRect({0, 0, 8, 6});
+    bitmap.SetHeightKeeping(7);
+    ::GdiFlush();
+    EXPECT_EQ(bitmap.Height(), 7);
+    EXPECT_EQ(Pixel24(bitmap, 0, 0), 0u) << "a new bitmap beyond the six rows";
+}
+
 TEST(GraphicsTest, ChangedObjectsOfASelectedCanvasAreFreed)
 {
     // GDI does not delete an object that is still selected into a DC: a handle replaced before the

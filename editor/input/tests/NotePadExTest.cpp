@@ -228,6 +228,83 @@ TEST_F(NotePadExTest, OverlaysInPlaceAreNotMovedAgain)
     overlay.WindowProc = original;
 }
 
+// With both bars shown only one overlay can be the first sibling: the other, right below it, counts as
+// on top too. Raising each in turn at every placement moved both overlays three times more (frame
+// paint, size, position change) when a typed key made the horizontal bar appear.
+TEST_F(NotePadExTest, BothOverlaysInPlaceAreNotRaisedInTurn)
+{
+    View->SetWrapMode(TWrapMode::None);
+    View->SetText(Lines(200));
+    Layout();
+    Style(TScrollBarStyle::GeneralColors);
+    ASSERT_TRUE(Bars().VertScrollWindow && Bars().HorzScrollWindow);
+    TOverlayScrollWindow* overlays[] = {Bars().VertScrollWindow.get(), Bars().HorzScrollWindow.get()};
+    int moves = 0;
+    std::vector<std::function<void(TMessage&)>> originals;
+    for (TOverlayScrollWindow* overlay : overlays) {
+        originals.push_back(overlay->WindowProc);
+        overlay->WindowProc = [&moves, original = originals.back()](TMessage& message) {
+            if (message.Msg == WM_WINDOWPOSCHANGING)
+                ++moves;
+            original(message);
+        };
+    }
+    // A line wider than the window, typed at the end of the text: the horizontal bar appears.
+    View->SetSelStart(View->GetTextLength());
+    for (int i = 0; i < 60; ++i)
+        ::SendMessageW(View->Handle(), WM_CHAR, 'x', 1);
+    ASSERT_TRUE(::IsWindowVisible(overlays[1]->Handle())) << "the horizontal bar shown";
+    EXPECT_LE(moves, 2) << "each overlay placed once at most";
+    moves = 0;
+    for (int i = 0; i < 3; ++i) {
+        ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+        ::SetWindowPos(View->Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EXPECT_EQ(moves, 0) << "nothing changed";
+    // Both stay the first two siblings, above the editor.
+    std::vector<HWND> order;
+    for (HWND w = ::GetWindow(View->Handle(), GW_HWNDFIRST); w && order.size() < 2; w = ::GetWindow(w, GW_HWNDNEXT))
+        order.push_back(w);
+    ASSERT_EQ(order.size(), 2u);
+    const HWND both[] = {overlays[0]->Handle(), overlays[1]->Handle()};
+    EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), both));
+    for (size_t i = 0; i < originals.size(); ++i)
+        overlays[i]->WindowProc = originals[i];
+}
+
+// Each bar's picture is made in a bitmap kept while the bar keeps its size (a new one at every paint
+// paid the first touch of its pages again); a bar of another size gets a new one, and the picture
+// shows the bar as before.
+TEST_F(NotePadExTest, BarsArePaintedInBitmapsKeptWhileTheirSizeStays)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    const auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    const auto repaint = [&] {
+        View->InvalidateScrollBars(false);
+        pump();
+    };
+    repaint();
+    const int builds = View->BarBufferBuilds(), draws = Bars().BarDraws;
+    for (int i = 0; i < 3; ++i)
+        repaint();
+    EXPECT_EQ(Bars().BarDraws - draws, 3);
+    EXPECT_EQ(View->BarBufferBuilds(), builds);
+    View->SetBounds(0, 0, 400, 260); // a shorter bar
+    repaint();
+    EXPECT_EQ(View->BarBufferBuilds(), builds + 1);
+    const TRect bar = Bars().Rects().VBar;
+    HDC dc = ::GetDC(overlay);
+    const COLORREF track = ::GetPixel(dc, 1, bar.Height() - 30);
+    ::ReleaseDC(overlay, dc);
+    EXPECT_EQ(track, ColorToRGB(0x402010)) << "the editor's colour in the track";
+}
+
 TEST_F(NotePadExTest, FlatBarShowsTintedThumbAndArrowsInTheEditorsColours)
 {
     Style(TScrollBarStyle::GeneralColors);
@@ -877,6 +954,42 @@ TEST_F(NotePadExMarkerTest, AnEditRepaintsTheBarWhenItChangesAMark)
     }
     EXPECT_EQ(View->TopRow(), top);
     EXPECT_EQ(View->Strings().GetItem(195)->Length, 10); // "xyline 195"
+}
+
+// A changed mark repaints only a bar that shows marks: in the flat style the first key on a saved
+// line, which marks it changed, leaves the bar alone as the next key does.
+TEST_F(NotePadExMarkerTest, AChangedMarkLeavesABarWithoutMarksAlone)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    int paintMessages = 0;
+    const auto pump = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT && msg.hwnd == overlay)
+                ++paintMessages;
+            ::DispatchMessageW(&msg);
+        }
+    };
+    View->SetModified(true);
+    View->SetModified(false); // every line saved
+    View->SetCaretRow(195);   // on the screen: typing does not scroll
+    pump();
+    const auto slots = [&] {
+        std::vector<uint8_t> all;
+        for (int32_t i = 0; i < View->Strings().GetScrollBarMarkerCount(); ++i)
+            all.push_back(View->Strings().GetScrollBarMarker(i));
+        return all;
+    };
+    const std::vector<uint8_t> before = slots();
+    const int draws = Bars().BarDraws;
+    paintMessages = 0;
+    ::SendMessageW(View->Handle(), WM_CHAR, u'x', 1);
+    pump();
+    ASSERT_NE(slots(), before) << "the line's mark changed";
+    EXPECT_EQ(paintMessages, 0);
+    EXPECT_EQ(Bars().BarDraws, draws);
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
 }
 
 TEST_F(NotePadExMarkerTest, CaretMarkFollowsTheCaretWithoutTheCache)

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -530,6 +532,84 @@ TEST_F(NotePadPaintTest, AResizedViewRepaintsInOnePaintMessage)
         ASSERT_EQ(View->BackBuffer().Width(), View->ClientWidth());
         ASSERT_EQ(View->BackBuffer().Height(), View->ClientHeight());
         EXPECT_EQ(BackPixel(View->ClientWidth() - 2, View->ClientHeight() - 2), 0x402010) << "the new buffer painted";
+    }
+}
+
+// A view that only got shorter or taller (a horizontal bar shown or hidden by a typed key) repaints
+// the rows at its bottom edge alone, into the back buffer's bitmap of before while its rows reach,
+// and shows what a whole repaint shows; the whole view repainted into a new bitmap at every such
+// key, in a large file the slowest step of typing past the right edge. A view of another width, in
+// vertical writing or with extra carets (drawn from the back buffer) repaints whole.
+TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
+{
+    Apply([](TNotePadOptions& o) { o.General.BackColor = 0x402010; });
+    String text;
+    for (int i = 0; i < 40; ++i)
+        text += u"row " + Utf8ToString(std::to_string(i)) + u" of text\n";
+    View->SetText(text);
+    PaintNow();
+    // What the screen shows of the view's client area.
+    const auto shown = [&] {
+        const int w = View->ClientWidth(), h = View->ClientHeight();
+        TBitmap picture;
+        picture.SetSize(w, h);
+        const HDC dc = ::GetDC(View->Handle());
+        ::BitBlt(picture.Canvas().Handle(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(View->Handle(), dc);
+        ::GdiFlush();
+        const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+        const auto* bits = static_cast<const char*>(picture.ScanLine(0));
+        return std::string(bits, bits + stride * static_cast<size_t>(h));
+    };
+    struct TCase {
+        const char* What;
+        std::function<void()> Before, After;
+        int Width, Height;
+        bool Whole;
+        bool SameBitmap; // the back buffer's rows made so far hold the new height
+    };
+    TNotePadStrings& s = View->Strings();
+    const TCase cases[] = {
+        {"shorter, as when a horizontal bar appears", nullptr, nullptr, 400, 283, false, true},
+        {"taller, as when it hides", nullptr, nullptr, 400, 300, false, true},
+        {"taller by several rows", nullptr, nullptr, 400, 360, false, false},
+        {"narrower", nullptr, nullptr, 380, 360, true, false},
+        {"in vertical writing", [&] { View->SetVertical(true); }, [&] { View->SetVertical(false); }, 380, 343,
+         true, false},
+        {"with extra carets", [&] { s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0)); },
+         [&] { s.ClearSelections(); }, 380, 300, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Before)
+            c.Before();
+        PaintNow();
+        const int before = View->ClientHeight();
+        const HBITMAP bitmap = View->BackBuffer().Handle();
+        View->SetBounds(0, 0, c.Width, c.Height);
+        RECT due{};
+        ASSERT_TRUE(::GetUpdateRect(View->Handle(), &due, FALSE));
+        if (c.Whole) {
+            EXPECT_EQ(due.top, 0);
+            EXPECT_EQ(due.bottom, View->ClientHeight());
+        } else {
+            EXPECT_GT(due.top, std::min(before, View->ClientHeight()) - 2 * View->LineHeight()) << "the bottom rows";
+            EXPECT_EQ(due.bottom, View->ClientHeight());
+        }
+        PaintNow();
+        EXPECT_EQ(View->BackBuffer().Height(), View->ClientHeight());
+        if (c.SameBitmap) {
+            EXPECT_EQ(View->BackBuffer().Handle(), bitmap) << "no new bitmap: its pages were touched before";
+        }
+        if (!c.Whole) {
+            const std::string partly = shown();
+            ASSERT_NE(partly.find_first_not_of(partly[0]), std::string::npos) << "the screen was read";
+            View->Invalidate();
+            PaintNow();
+            EXPECT_TRUE(partly == shown()) << "the screen shows what a whole repaint shows";
+        }
+        if (c.After)
+            c.After();
     }
 }
 
