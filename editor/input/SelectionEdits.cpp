@@ -56,17 +56,22 @@ int32_t PutConverted(TNotePadStrings& s, int32_t start, int32_t length, String c
 {
     const auto size = static_cast<int32_t>(converted.size());
     const StringView before(s.TextPtr(start), static_cast<size_t>(length));
-    if (before == converted)
-        return size;
     s.FBoxMode = false;
-    s.SetAnchorOffset(start);
+    s.SetAnchorOffset(start); // the callers select the result's range whatever came out
     s.SetCaretOffset(start + length);
-    if (!s.IsInBatch()) {
-        const int32_t firstLine = s.GetItem(s.Anchor().Y)->LogicalLine;
-        if (std::optional<std::vector<int32_t>> lines = ChangedLines(before, converted, firstLine)) {
-            s.ReplaceKeepMarks(std::move(converted), start, length, *lines, {}, 2);
-            return size;
-        }
+    if (s.IsInBatch()) {
+        if (before != converted)
+            s.SetSelTextKeepBookmarks(converted);
+        return size;
+    }
+    // One comparison line by line tells both whether anything changed and which lines did.
+    const int32_t firstLine = s.GetItem(s.Anchor().Y)->LogicalLine;
+    std::optional<std::vector<int32_t>> lines = ChangedLines(before, converted, firstLine);
+    if (lines && lines->empty())
+        return size;
+    if (lines) {
+        s.ReplaceKeepMarks(std::move(converted), start, length, *lines, {}, 2);
+        return size;
     }
     s.SetSelTextKeepBookmarks(converted);
     return size;
