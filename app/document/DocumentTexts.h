@@ -24,6 +24,7 @@ inline constexpr const char16_t* BatchTitle = u"処理中";
 inline constexpr const char16_t* RedoMessage = u"%s / %s 個の項目をやり直しています。";
 inline constexpr const char16_t* UndoMessage = u"%s / %s 個の項目を元に戻しています。";
 inline constexpr const char16_t* BatchMessage = u"%s / %s 個のカーソルを処理中。";
+inline constexpr const char16_t* PassMessage = u"%s / %s 文字を処理中。";
 inline constexpr const char16_t* ReplaceTitle = u"置換中";
 inline constexpr const char16_t* SearchTitle = u"検索中";
 inline constexpr const char16_t* SearchPosition = u"%s / %s 文字目を検索中。";

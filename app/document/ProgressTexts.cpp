@@ -34,6 +34,8 @@ String BatchMessage(TBatchKind kind, int index, int count)
         return Format(DocumentTexts::RedoMessage, {FormatCount(index), FormatCount(count)});
     case TBatchKind::Undo:
         return Format(DocumentTexts::UndoMessage, {FormatCount(index), FormatCount(count)});
+    case TBatchKind::Characters:
+        return Format(DocumentTexts::PassMessage, {FormatCount(index), FormatCount(count)});
     default:
         return Format(DocumentTexts::BatchMessage, {FormatCount(index), FormatCount(count)});
     }

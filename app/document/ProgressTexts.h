@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // Kinds of a long text-store operation.
-enum class TBatchKind : uint8_t { Other = 0, Redo = 1, Undo = 2 };
+// Characters: one long pass over a large selection's text (an indent or a conversion of a whole
+// document), counted in characters passed.
+enum class TBatchKind : uint8_t { Other = 0, Redo = 1, Undo = 2, Characters = 3 };
 
 String MoveTitle();                       // "移動中"
 String MoveMessage(int position, int count); // "%s / %s 個のカーソルを移動中。"

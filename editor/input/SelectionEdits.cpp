@@ -56,22 +56,51 @@ int32_t PutConverted(TNotePadStrings& s, int32_t start, int32_t length, String c
 {
     const auto size = static_cast<int32_t>(converted.size());
     const StringView before(s.TextPtr(start), static_cast<size_t>(length));
-    if (before == converted)
-        return size;
     s.FBoxMode = false;
-    s.SetAnchorOffset(start);
+    s.SetAnchorOffset(start); // the callers select the result's range whatever came out
     s.SetCaretOffset(start + length);
-    if (!s.IsInBatch()) {
-        const int32_t firstLine = s.GetItem(s.Anchor().Y)->LogicalLine;
-        if (std::optional<std::vector<int32_t>> lines = ChangedLines(before, converted, firstLine)) {
-            s.ReplaceKeepMarks(std::move(converted), start, length, *lines, {}, 2);
-            return size;
-        }
+    if (s.IsInBatch()) {
+        if (before != converted)
+            s.SetSelTextKeepBookmarks(converted);
+        return size;
+    }
+    // One comparison line by line tells both whether anything changed and which lines did.
+    const int32_t firstLine = s.GetItem(s.Anchor().Y)->LogicalLine;
+    std::optional<std::vector<int32_t>> lines = ChangedLines(before, converted, firstLine);
+    if (lines && lines->empty())
+        return size;
+    if (lines) {
+        s.ReplaceKeepMarks(std::move(converted), start, length, *lines, {}, 2);
+        return size;
     }
     s.SetSelTextKeepBookmarks(converted);
     return size;
 }
 
+// Converts [start, start + length) and puts the result in as PutConverted does; the new length, or
+// nothing when the user aborted the store's long pass (the text then stays as it was). A large range
+// is converted a slice of lines at a time with progress shown; every conversion here reads at most
+// the character before the one it converts, and turns the line feed in front of a slice into itself.
+std::optional<int32_t> ConvertRange(TNotePadStrings& s, int32_t start, int32_t length,
+                                    const std::function<String(StringView)>& convert)
+{
+    String converted;
+    int32_t size = 0;
+    const auto step = [&](StringView slice, size_t lead) {
+        if (lead == 0 && slice.size() == static_cast<size_t>(length)) {
+            converted = convert(slice); // one slice: no copy of the result
+            return;
+        }
+        if (converted.empty())
+            converted.reserve(static_cast<size_t>(length) + 16);
+        const String part = convert(slice);
+        converted.append(StringView(part).substr(std::min(lead, part.size())));
+    };
+    const auto put = [&] { size = PutConverted(s, start, length, std::move(converted)); };
+    if (!s.PassInSlices(start, length, step, put))
+        return std::nullopt;
+    return size;
+}
 
 } // namespace
 
@@ -90,8 +119,8 @@ void ConvertSelection(TNotePadStrings& s, const std::function<String(StringView)
     const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
     const int32_t length = s.GetSelLength();
     // Read where it lies: no copy of the selection before the conversion makes its own.
-    String converted = convert(StringView(s.TextPtr(start), static_cast<size_t>(length)));
-    SelectRange(s, start, PutConverted(s, start, length, std::move(converted)));
+    if (const std::optional<int32_t> size = ConvertRange(s, start, length, convert))
+        SelectRange(s, start, *size);
 }
 
 void SurroundSelection(TNotePadStrings& s, char16_t open, char16_t close)
@@ -158,8 +187,10 @@ void ConvertTabsInSelection(TNotePadStrings& s, bool untabify)
         SelectRange(s, blockStart, blockEnd - blockStart);
         return;
     }
-    String converted = untabify ? Untabify(block, s.TabWidth()) : Tabify(block, s.TabWidth());
-    SelectRange(s, blockStart, PutConverted(s, blockStart, blockEnd - blockStart, std::move(converted)));
+    const int32_t tabWidth = s.TabWidth();
+    const auto convert = [&](StringView text) { return untabify ? Untabify(text, tabWidth) : Tabify(text, tabWidth); };
+    if (const std::optional<int32_t> size = ConvertRange(s, blockStart, blockEnd - blockStart, convert))
+        SelectRange(s, blockStart, *size);
 }
 
 std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)

@@ -436,62 +436,68 @@ bool TNotePadStrings::Indent(bool unindent, bool always)
         InvalidateSelection();
         // Read where it lies: a copy of a 100 MB block held up the window for seconds.
         const int32_t start = std::min(FAnchor.Offset, FCaret.Offset);
-        const StringView block(TextPtr(start), static_cast<size_t>(GetSelLength()));
+        const int32_t length = GetSelLength();
         int32_t line = GetItem(first)->LogicalLine;
         std::vector<int32_t> changedLines;
 
         String result;
-        result.reserve(block.size() + block.size() / 8 + 16);
+        result.reserve(static_cast<size_t>(length) + static_cast<size_t>(length) / 8 + 16);
         const String indent = FInsertSpaces ? String(static_cast<size_t>(FTabWidth), u' ') : String(1, u'\t');
-        bool changed = false;
-        for (size_t pos = 0; pos < block.size(); ++line) {
-            const size_t lf = block.find(u'\n', pos);
-            const size_t end = lf == StringView::npos ? block.size() : lf + 1;
-            StringView piece = block.substr(pos, end - pos);
-            bool lineChanged = false;
-            if (unindent) {
-                size_t cut = 0;
-                if (piece.front() == u'\t')
-                    cut = 1;
-                else
-                    while (cut < piece.size() && cut < static_cast<size_t>(FTabWidth) && piece[cut] == u' ')
-                        ++cut;
-                lineChanged = cut > 0;
-                piece.remove_prefix(cut);
-            } else if (piece.front() != u'\n') {
-                result += indent; // blank lines stay empty
-                lineChanged = true;
+        const auto step = [&](StringView block, size_t lead) {
+            block.remove_prefix(lead);
+            for (size_t pos = 0; pos < block.size(); ++line) {
+                const size_t lf = block.find(u'\n', pos);
+                const size_t end = lf == StringView::npos ? block.size() : lf + 1;
+                StringView piece = block.substr(pos, end - pos);
+                bool lineChanged = false;
+                if (unindent) {
+                    size_t cut = 0;
+                    if (piece.front() == u'\t')
+                        cut = 1;
+                    else
+                        while (cut < piece.size() && cut < static_cast<size_t>(FTabWidth) && piece[cut] == u' ')
+                            ++cut;
+                    lineChanged = cut > 0;
+                    piece.remove_prefix(cut);
+                } else if (piece.front() != u'\n') {
+                    result += indent; // blank lines stay empty
+                    lineChanged = true;
+                }
+                if (lineChanged)
+                    changedLines.push_back(line);
+                result += piece;
+                pos = end;
             }
-            if (lineChanged)
-                changedLines.push_back(line);
-            changed |= lineChanged;
-            result += piece;
-            pos = end;
-        }
-
-        if (!changed) {
+        };
+        const auto put = [&] {
+            if (changedLines.empty()) {
+                SetAnchorOffset(anchorOffset);
+                SetCaretOffset(caretOffset);
+                return;
+            }
+            if (!wasEmpty && !IsInBatch()) {
+                // The block's text and the result trade places, raising only the changed lines' counters;
+                // indenting adds or removes no line, so every line and bookmark stays where it is.
+                const int32_t added = static_cast<int32_t>(result.size());
+                ReplaceKeepMarks(std::move(result), start, length, changedLines, {}, 2);
+                SetAnchorOffset(start); // the whole new block stays selected
+                SetCaretOffset(start + added);
+            } else if (!wasEmpty) {
+                SetSelTextKeepBookmarks(result);
+                SetAnchorOffset(start); // the whole new block stays selected
+            } else {
+                SetAnchorOffset(anchorOffset);
+                SetCaretOffset(caretOffset);
+                const int32_t before = GetTextLength();
+                ReplaceKeepBookmarks(result, blockStart, blockEnd - blockStart);
+                const int32_t delta = GetTextLength() - before;
+                SetAnchorOffset(std::max(anchorOffset + delta, blockStart));
+                SetCaretOffset(std::max(caretOffset + delta, blockStart));
+            }
+        };
+        if (!PassInSlices(start, length, step, put)) {
             SetAnchorOffset(anchorOffset);
             SetCaretOffset(caretOffset);
-            return;
-        }
-        if (!wasEmpty && !IsInBatch()) {
-            // The block's text and the result trade places, raising only the changed lines' counters;
-            // indenting adds or removes no line, so every line and bookmark stays where it is.
-            const int32_t added = static_cast<int32_t>(result.size());
-            ReplaceKeepMarks(std::move(result), start, static_cast<int32_t>(block.size()), changedLines, {}, 2);
-            SetAnchorOffset(start); // the whole new block stays selected
-            SetCaretOffset(start + added);
-        } else if (!wasEmpty) {
-            SetSelTextKeepBookmarks(result);
-            SetAnchorOffset(start); // the whole new block stays selected
-        } else {
-            SetAnchorOffset(anchorOffset);
-            SetCaretOffset(caretOffset);
-            const int32_t before = GetTextLength();
-            ReplaceKeepBookmarks(result, blockStart, blockEnd - blockStart);
-            const int32_t delta = GetTextLength() - before;
-            SetAnchorOffset(std::max(anchorOffset + delta, blockStart));
-            SetCaretOffset(std::max(caretOffset + delta, blockStart));
         }
         InvalidateSelection();
     });

@@ -38,6 +38,35 @@ void TNotePadStrings::EndProgress()
     FAborted = false;
 }
 
+bool TNotePadStrings::PassInSlices(int32_t start, int32_t length,
+                                   const std::function<void(StringView slice, size_t lead)>& step,
+                                   const std::function<void()>& put)
+{
+    if (length < FLongRunUnits || IsInBatch()) {
+        step(StringView(TextPtr(start), static_cast<size_t>(length)), 0);
+        put();
+        return true;
+    }
+    const StoreProgress progress(*this, 3);
+    const int32_t end = start + length;
+    const size_t sliceUnits = static_cast<size_t>(std::max(FLongRunUnits / 8, 1));
+    for (int32_t pos = start; pos < end;) {
+        // Read afresh for every slice: the progress handler lets the program paint, and the reads
+        // of a paint may move the gap.
+        const size_t lead = pos > start ? 1 : 0;
+        const StringView rest(TextPtr(pos - static_cast<int32_t>(lead)), static_cast<size_t>(end - pos) + lead);
+        const size_t lf = rest.find(u'\n', lead + std::min(sliceUnits, rest.size() - lead) - 1);
+        const size_t size = lf == StringView::npos ? rest.size() : lf + 1;
+        step(rest.substr(0, size), lead);
+        pos += static_cast<int32_t>(size - lead);
+        ReportProgress(3, pos - start, length);
+        if (FAborted)
+            return false;
+    }
+    put();
+    return true;
+}
+
 void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
 {
     Fire(OnChanging);

@@ -194,8 +194,20 @@ public:
     void BoxToSelections();
     void MoveSelection(TPoint p);
     void MoveBoxSelection(TPoint p);
-    // False when nothing was done (the caller then types a tab).
+    // False when nothing was done (the caller then types a tab). A long pass that the user aborted
+    // counts as done: the text stays as it was and no tab is typed.
     bool Indent(bool unindent, bool always);
+
+    // A pass over the lines of [start, start + length) that may take long (a whole document indented
+    // or converted), then the edit that puts its result in. step gets the range in slices of whole
+    // lines, in order; a slice after the first has the line feed that ends the slice before it in
+    // front (lead = 1), for conversions that look back one character. A range of LongRunUnits() or
+    // more runs as a progress run of kind 3 (units passed of length) whose handler may process
+    // messages and abort; put runs inside it. Aborted: false, and neither put nor any change ran.
+    bool PassInSlices(int32_t start, int32_t length, const std::function<void(StringView slice, size_t lead)>& step,
+                      const std::function<void()>& put);
+    int32_t LongRunUnits() const noexcept { return FLongRunUnits; }
+    void SetLongRunUnits(int32_t units) noexcept { FLongRunUnits = units > 1 ? units : 1; }
 
     // Multi-selection editing (NotePadStrings.Selections.cpp).
     void ForEachSelection(const std::function<void()>& proc);
@@ -533,6 +545,8 @@ private:
     int32_t FStatesRowCount = 0;
     uint8_t FStatesCarry = 0;
     bool FAborted = false;
+    // 8 M units (16 MB): from there on a pass reports progress, in slices of an eighth of this.
+    int32_t FLongRunUnits = 1 << 23;
     int32_t FBatchDepth = 0;
     TTextPosition FCaret;
     TLineEnding FLineEnding = leCRLF;

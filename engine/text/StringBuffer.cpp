@@ -28,6 +28,22 @@ std::unique_ptr<char16_t[]> AllocateUnits(int64_t count)
 // Stamps come from one counter for all buffers, so a buffer made where another was freed differs too.
 std::atomic<uint64_t> LastStamp{0};
 
+// Trades n units of a and b eight bytes at a time: a loop over single units traded a 100 MB text at
+// a fraction of the memory's speed, a second of a whole document's indent under Wine.
+void SwapUnits(char16_t* a, char16_t* b, size_t n) noexcept
+{
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        std::memcpy(a + i, &y, sizeof y);
+        std::memcpy(b + i, &x, sizeof x);
+    }
+    for (; i < n; ++i)
+        std::swap(a[i], b[i]);
+}
+
 } // namespace
 
 void TStringBuffer::Touch() noexcept { FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -160,7 +176,7 @@ void TStringBuffer::Exchange(int32_t index, int32_t count, String& text)
     MoveGap(index + count);
     char16_t* range = FText + index;
     const int32_t common = std::min(count, added);
-    std::swap_ranges(range, range + common, text.data());
+    SwapUnits(range, text.data(), static_cast<size_t>(common));
     if (count > added) {
         text.append(range + added, static_cast<size_t>(count - added)); // within the room reserved above
     } else if (added > count) {

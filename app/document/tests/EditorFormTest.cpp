@@ -428,4 +428,51 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
     EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle())) << "the window is enabled again";
 }
 
+TEST_F(EditorFormTest, ALongConversionShowsProgressAndItsCancelLeavesTheDocumentAsItWas)
+{
+    // Indent and upper case of a whole document past the long-run size: the progress window comes up
+    // while the text is read, and its Cancel leaves text, undo list and modified flag as they were.
+    TEditorForm* doc = Open();
+    String text;
+    for (int i = 0; i < 40; ++i)
+        text += u"line\n";
+    doc->NotePad->SetText(text);
+    doc->NotePad->SetModified(false);
+    TNotePadStrings& store = doc->NotePad->Strings();
+    const bool couldUndo = store.CanUndo();
+    store.TickCount = FastClock;
+    store.SetLongRunUnits(16);
+    const auto previous = store.OnProgress;
+    for (const bool indent : {true, false}) {
+        SCOPED_TRACE(indent ? "indent" : "upper case");
+        int reports = 0;
+        String title, message;
+        store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+            previous(sender, kind, index, count);
+            ++reports;
+            TProgressForm* progress = doc->ProgressForm();
+            if (progress && progress->Visible() && reports == 2) {
+                title = progress->Caption();
+                message = progress->MessageLabel->Caption();
+                progress->CancelAction->Execute();
+            }
+        };
+        doc->NotePad->SelectAll();
+        if (indent)
+            doc->NotePad->Indent();
+        else
+            doc->NotePad->UpperCase();
+        EXPECT_GE(reports, 2);
+        EXPECT_EQ(doc->NotePad->GetText(), text);
+        EXPECT_EQ(store.CanUndo(), couldUndo);
+        EXPECT_FALSE(doc->NotePad->Modified());
+        EXPECT_EQ(title, u"処理中");
+        EXPECT_NE(message.find(u"文字を処理中。"), String::npos);
+        ASSERT_NE(doc->ProgressForm(), nullptr);
+        EXPECT_FALSE(doc->ProgressForm()->Visible()) << "hidden when the operation ended";
+        EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle())) << "the window is enabled again";
+    }
+    store.OnProgress = previous;
+}
+
 } // namespace

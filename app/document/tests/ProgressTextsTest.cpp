@@ -16,6 +16,7 @@ TEST(ProgressTextsTest, TitlesMessagesAndBar)
         {TBatchKind::Redo, u"やり直しています", u"0 / 12 個の項目をやり直しています。"},
         {TBatchKind::Undo, u"元に戻しています", u"0 / 12 個の項目を元に戻しています。"},
         {TBatchKind::Other, u"処理中", u"0 / 12 個のカーソルを処理中。"},
+        {TBatchKind::Characters, u"処理中", u"0 / 12 文字を処理中。"},
     };
     for (const Case& c : batches) {
         EXPECT_EQ(BatchTitle(c.Kind), c.Title);

@@ -135,6 +135,64 @@ TEST_F(SelectionEditsTest, AWholeTextConversionMarksItsChangedLinesAndUndoesInOn
     }
 }
 
+TEST_F(SelectionEditsTest, ALongConversionGoesInSlicesOfLinesAndAnAbortLeavesEverythingAsItWas)
+{
+    // Past the long-run size a selection is converted a slice of lines at a time: each conversion must
+    // come out as it does in one pass, also where it reads the character before (a capital after a
+    // quote that opens a line, a half-width kana joining its sound mark, tabs counted from the line's
+    // start). An abort from the progress handler leaves text, undo list and modified flag alone.
+    const String text = u"'quoted words\nab\tc\tend\n\n  x  y\n\u30B6 \uFF76\uFF9E\uFF8A\uFF9F\n\ttab  bed\n'x\nLast line";
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    } cases[] = {
+        {"upper case", [&] { ConvertSelection(Store, ToUpperText); }},
+        {"lower case", [&] { ConvertSelection(Store, ToLowerText); }},
+        {"capitals", [&] { ConvertSelection(Store, CapitalizeText); }},
+        {"full width", [&] { ConvertSelection(Store, ToFullWidthText); }},
+        {"half width", [&] { ConvertSelection(Store, ToHalfWidthText); }},
+        {"untabify", [&] { ConvertTabsInSelection(Store, true); }},
+        {"tabify", [&] { ConvertTabsInSelection(Store, false); }},
+    };
+    const auto size = static_cast<int32_t>(text.size());
+    Store.SetTabWidth(4);
+    Store.TickCount = SlowTicks;
+    for (const Case& c : cases) {
+        Store.SetLongRunUnits(1 << 23);
+        Load(text);
+        Select(0, size);
+        Run(c.command);
+        const String onePass = Text();
+        const auto onePassSelection = MainSelection();
+
+        Store.SetLongRunUnits(4); // slices of one line each
+        int reports = 0;
+        Store.OnProgress = [&](TNotePadStrings&, uint8_t kind, int32_t, int32_t) { reports += kind == 3; };
+        Load(text);
+        Select(0, size);
+        Run(c.command);
+        EXPECT_EQ(Text(), onePass) << c.name;
+        EXPECT_EQ(MainSelection(), onePassSelection) << c.name;
+        EXPECT_GE(reports, 7) << c.name << ": one report per line";
+        Store.OnProgress = nullptr;
+        ExpectOneUndoGivesBack(text, c.name);
+
+        Load(text);
+        Select(size, 0);
+        Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t index, int32_t) {
+            if (index > 20)
+                s.Abort();
+        };
+        Run(c.command);
+        EXPECT_EQ(Text(), text) << c.name << ": aborted";
+        EXPECT_FALSE(Store.CanUndo()) << c.name << ": aborted";
+        EXPECT_FALSE(Store.Modified()) << c.name << ": aborted";
+        EXPECT_EQ(MainSelection(), std::make_pair(size, 0)) << c.name << ": aborted";
+        Store.OnProgress = nullptr;
+    }
+    Store.SetLongRunUnits(1 << 23);
+}
+
 TEST_F(SelectionEditsTest, SurroundGivesEachSelectionItsPairAndLeavesEmptyCursorsAlone)
 {
     Load(u"ab cd ef");

@@ -309,6 +309,72 @@ TEST_F(EditingTest, IndentOfABlockMarksOnlyTheLinesItChanged)
     }
 }
 
+TEST_F(EditingTest, ALongIndentGoesInSlicesWithProgressAndAnAbortLeavesEverythingAsItWas)
+{
+    // A range past the long-run size is read a slice of lines at a time, the progress handler called
+    // between slices: the result is the one pass's, and an abort from the handler leaves the text,
+    // the selection, the undo list and the modified flag untouched (and still counts as done, so
+    // that the Tab key types no tab).
+    const struct {
+        const char* name;
+        String text;
+        bool unindent;
+    } cases[] = {
+        {"indent over blank lines", u"alpha\n\nbeta\n  gamma\ndelta", false},
+        {"unindent of tabs and spaces", u"\talpha\n    beta\n\n  gamma\ndelta\n\t\tz", true},
+    };
+    for (const auto& c : cases) {
+        const auto size = static_cast<int32_t>(c.text.size());
+        Load(c.text);
+        Select(0, size);
+        ASSERT_TRUE(Store.Indent(c.unindent, true)) << c.name;
+        const String onePass = Text();
+
+        Store.SetLongRunUnits(4); // slices of one line each
+        Store.TickCount = SlowTicks;
+        std::vector<std::pair<int32_t, int32_t>> reports;
+        Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { EXPECT_EQ(kind, 3) << c.name; };
+        Store.OnProgress = [&](TNotePadStrings&, uint8_t kind, int32_t index, int32_t count) {
+            EXPECT_EQ(kind, 3) << c.name;
+            reports.emplace_back(index, count);
+        };
+        Load(c.text);
+        Select(size, 0);
+        ASSERT_TRUE(Store.Indent(c.unindent, true)) << c.name;
+        EXPECT_EQ(Text(), onePass) << c.name;
+        EXPECT_EQ(UndoCount(), 1u) << c.name;
+        ASSERT_GE(reports.size(), 3u) << c.name << ": one report per line";
+        EXPECT_EQ(reports.back(), std::make_pair(size, size)) << c.name;
+        Store.OnBeginProgress = nullptr; // an undo of this size reports a run of its own
+        Store.OnProgress = nullptr;
+        Store.Undo();
+        EXPECT_EQ(Text(), c.text) << c.name << " after the undo";
+
+        Load(u"first\n");
+        Store.Replace(u"x", 0, 0); // an earlier step the abort must leave alone
+        Store.ResetModified();
+        const String before = Text() + c.text;
+        Store.Replace(c.text, 7, 0);
+        const size_t steps = UndoCount();
+        Store.ResetModified();
+        Select(static_cast<int32_t>(before.size()), 0);
+        Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t index, int32_t) {
+            if (index > 8)
+                s.Abort();
+        };
+        EXPECT_TRUE(Store.Indent(c.unindent, true)) << c.name << ": an abort counts as done";
+        EXPECT_EQ(Text(), before) << c.name << ": aborted";
+        EXPECT_EQ(UndoCount(), steps) << c.name << ": aborted";
+        EXPECT_FALSE(Store.Modified()) << c.name << ": aborted";
+        EXPECT_EQ(MainSelection(), std::make_pair(static_cast<int32_t>(before.size()), 0)) << c.name << ": aborted";
+        EXPECT_FALSE(Store.Aborted()) << c.name;
+
+        Store.OnProgress = nullptr;
+        Store.OnBeginProgress = nullptr;
+        Store.SetLongRunUnits(1 << 23);
+    }
+}
+
 TEST_F(EditingTest, ReplaceKeepBookmarksKeepsLineZerosBookmark)
 {
     Load(u"abc\ndef\nghi");
