@@ -18,8 +18,15 @@ namespace {
 
 String Numbered(const char16_t* key, int i) { return key + IntToStr(i); }
 
+// A text longer than a dialog's box takes by default comes from a selection, not from typing. The file
+// does not keep it: it would be read and written whole at every start and every save of the settings
+// (a selected 100 MB document made each start and each exit take seconds).
+constexpr size_t MaxSavedText = 32767;
+
+bool Savable(const String& text) { return text.size() <= MaxSavedText; }
+
 // A history of 32 slots: reading empties the list and adds each non-empty slot; writing fills every
-// slot, empty past the list's end. Entries beyond the 32nd are not kept.
+// slot, empty past the list's end. Entries beyond the 32nd, and entries too long to keep, are not kept.
 void ExchangeHistory(TIniExchange& x, const String& section, const char16_t* key, TStringList& list, bool escaped,
                      bool expand = false)
 {
@@ -36,8 +43,12 @@ void ExchangeHistory(TIniExchange& x, const String& section, const char16_t* key
         }
         return;
     }
+    std::vector<const String*> kept;
+    for (int i = 0; i < list.Count() && static_cast<int>(kept.size()) < HistorySlots; ++i)
+        if (Savable(list[i]))
+            kept.push_back(&list[i]);
     for (int i = 0; i < HistorySlots; ++i) {
-        const String value = i < list.Count() ? list[i] : String();
+        const String value = i < static_cast<int>(kept.size()) ? *kept[i] : String();
         x.WritableIni().WriteString(section, Numbered(key, i), escaped ? EscapeIniString(value) : value);
     }
 }
@@ -52,7 +63,8 @@ void ExchangeSearchText(TIniExchange& x, const char16_t* name, String& text, TSt
         ExchangeHistory(x, section, (name + String(u"List")).c_str(), list, false);
         return;
     }
-    x.Escaped(section, name, text);
+    String none;
+    x.Escaped(section, name, x.Reading() || Savable(text) ? text : none);
     ExchangeHistory(x, section, name, list, true);
 }
 

@@ -146,6 +146,39 @@ TEST_F(SettingsRulesTest, HistoriesKeep32SlotsEscapedAndTheOldFormatIsRead)
     EXPECT_EQ(now.Search.FindList[0], u"one") << "once Find exists the old keys are ignored";
 }
 
+// Searching for a selected document puts the whole selection into the search text and its history.
+// The file must not carry it: a 100 MB document written twice made every start take seconds.
+TEST_F(SettingsRulesTest, SearchTextsTooLongForADialogAreNotWritten)
+{
+    const String longest(32767, u'x'), tooLong(32768, u'y');
+    struct Case {
+        const String* Text;
+        bool Written;
+    } cases[] = {{&longest, true}, {&tooLong, false}};
+    for (const Case& c : cases) {
+        TestSettings s;
+        s.Search.FindText = *c.Text;
+        s.Search.ReplaceText = *c.Text;
+        s.Search.FindList.Add(u"before");
+        s.Search.FindList.Add(*c.Text);
+        s.Search.FindList.Add(u"after");
+        s.Macro.MacroList.Add(*c.Text);
+        WriteSettings(s, sgAll, Env);
+
+        TestSettings back;
+        ReadSettings(back, sgAll, String(), Env);
+        const String expected = c.Written ? *c.Text : String();
+        EXPECT_EQ(back.Search.FindText, expected) << c.Text->size();
+        EXPECT_EQ(back.Search.ReplaceText, expected) << c.Text->size();
+        const String middle = c.Written ? *c.Text : u"after";
+        ASSERT_EQ(back.Search.FindList.Count(), c.Written ? 3 : 2) << c.Text->size();
+        EXPECT_EQ(back.Search.FindList[0], u"before");
+        EXPECT_EQ(back.Search.FindList[1], middle) << "a dropped entry leaves no gap";
+        EXPECT_EQ(back.Macro.MacroList.Count(), c.Written ? 1 : 0) << c.Text->size();
+        EXPECT_LT(IniText().size(), 400000u) << c.Text->size();
+    }
+}
+
 TEST_F(SettingsRulesTest, FoldersOfTheHistoryAreReadAsFullPaths)
 {
     TestSettings s;
