@@ -8,6 +8,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -193,77 +194,137 @@ void ConvertTabsInSelection(TNotePadStrings& s, bool untabify)
         SelectRange(s, blockStart, *size);
 }
 
+namespace {
+
+// Joining the rows of one selection, a run of rows at a time: the selection's rows are read from the
+// store afresh on every run, since a long pass lets the program paint between runs and a paint's
+// reads may move the text's gap.
+class TRowJoin {
+public:
+    // Nothing when the selection has no two rows to join.
+    static std::optional<TRowJoin> Start(const TNotePadStrings& s, TReshape kind)
+    {
+        const int32_t anchor = s.GetAnchorOffset(), caret = s.GetCaretOffset();
+        if (anchor == caret)
+            return std::nullopt;
+        TRowJoin join;
+        join.FStart = std::min(anchor, caret);
+        join.FEnd = std::max(anchor, caret);
+        join.FRow = join.FFirstRow = std::min(s.Anchor().Y, s.Caret().Y);
+        join.FLastRow = std::max(s.Anchor().Y, s.Caret().Y);
+        join.FBlanks = kind == TReshape::JoinLines;
+        // A selection that ends at the start of an empty line leaves that line out.
+        const TLine& lastRow = *s.GetItem(join.FLastRow);
+        if (lastRow.Length == 0 && lastRow.LineEnd != leSoftWrap)
+            --join.FLastRow;
+        if (join.FFirstRow >= join.FLastRow)
+            return std::nullopt;
+        // Each row gives at most its own units and one separator: one allocation for the whole text
+        // (growing a text of 100 MB step by step copied it over and over).
+        join.FText.reserve(static_cast<size_t>(join.FEnd - join.FStart + join.FLastRow - join.FFirstRow + 1));
+        return join;
+    }
+
+    // Appends the joined rows that start before until.
+    void Append(const TNotePadStrings& s, int32_t until)
+    {
+        if (FRow > FLastRow || s.GetItem(FRow)->Offset >= until)
+            return;
+        // Every piece lies on the rows from FRow on.
+        const char16_t* text = s.TextBase(FRow == FFirstRow ? std::min(FStart, s.GetItem(FRow)->Offset)
+                                                            : s.GetItem(FRow)->Offset);
+        const auto piece = [&](int32_t from, int32_t to) {
+            return StringView(text + from, static_cast<size_t>(to - from));
+        };
+        String& out = FText;
+        for (; FRow <= FLastRow; ++FRow) {
+            const int32_t r = FRow;
+            const TLine& row = *s.GetItem(r);
+            if (row.Offset >= until)
+                return;
+            const int32_t rs = row.Offset, re = rs + row.Length;
+            if (row.Length == 0 && row.LineEnd == leHardBreak) {
+                out += u'\n'; // empty lines stay, so paragraphs stay apart
+                continue;
+            }
+            if (FBlanks && r > FFirstRow && s.GetItem(r - 1)->Length != 0) {
+                out += u' ';
+                FJoined = true;
+            }
+            if (r == FFirstRow)
+                out.append(FBlanks ? StripTrailing(piece(FStart, re)) : piece(FStart, re));
+            else if (r == FLastRow)
+                out.append(piece(rs, FEnd));
+            else
+                out.append(FBlanks ? StripTrailing(piece(rs, re)) : piece(rs, re));
+            if (r < FLastRow) {
+                const TLine& next = *s.GetItem(r + 1);
+                if (next.Length == 0 && next.LineEnd != leSoftWrap)
+                    out += u'\n';
+            }
+        }
+    }
+
+    // The joined text once every row is in, or nothing when joining changed nothing.
+    std::optional<String> Finish(const TNotePadStrings& s)
+    {
+        Append(s, std::numeric_limits<int32_t>::max());
+        if (FText.empty())
+            return std::nullopt;
+        if (FBlanks ? !FJoined : static_cast<int32_t>(FText.size()) >= FEnd - FStart)
+            return std::nullopt;
+        return std::move(FText);
+    }
+
+private:
+    TRowJoin() = default;
+
+    int32_t FStart = 0, FEnd = 0;
+    int32_t FFirstRow = 0, FLastRow = 0, FRow = 0; // FRow: the next row to append
+    bool FBlanks = false, FJoined = false;
+    String FText;
+};
+
+} // namespace
+
 std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
 {
     const int32_t anchor = s.GetAnchorOffset(), caret = s.GetCaretOffset();
     if (anchor == caret)
         return std::nullopt;
+    if (kind == TReshape::JoinLines || kind == TReshape::RemoveNewLines) {
+        std::optional<TRowJoin> join = TRowJoin::Start(s, kind);
+        if (!join)
+            return std::nullopt;
+        return join->Finish(s);
+    }
+
     const int32_t start = std::min(anchor, caret);
     const int32_t length = std::abs(caret - anchor);
     const int32_t end = start + length;
     const int32_t r0 = std::min(s.Anchor().Y, s.Caret().Y);
-    int32_t r1 = std::max(s.Anchor().Y, s.Caret().Y);
+    const int32_t r1 = std::max(s.Anchor().Y, s.Caret().Y);
     // Every piece lies on the rows from r0 on.
     const char16_t* text = s.TextBase(std::min(start, s.GetItem(r0)->Offset));
     const auto piece = [&](int32_t from, int32_t to) { return StringView(text + from, static_cast<size_t>(to - from)); };
     String out;
-
-    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines) {
-        const bool strip = kind == TReshape::SplitLines;
-        const auto append = [&](StringView p) { out.append(strip ? StripTrailing(p) : p); };
-        for (int32_t r = r0; r <= r1; ++r) {
-            const TLine& row = *s.GetItem(r);
-            const int32_t rs = row.Offset, re = rs + row.Length;
-            if (r == r0 && end >= re) {
-                if (start < re)
-                    append(piece(start, re));
-            } else if (r == r1 && r0 < r1) {
-                append(piece(rs, end));
-            } else if (r0 < r && r < r1) {
-                append(piece(rs, re));
-            }
-            if ((re < end && row.LineEnd != leNoBreak) || (re == end && row.LineEnd == leSoftWrap))
-                out += u'\n';
-        }
-        if (out.empty())
-            return std::nullopt;
-        return out;
-    }
-
-    // Joining: a selection that ends at the start of an empty line leaves that line out.
-    const TLine& lastRow = *s.GetItem(r1);
-    if (lastRow.Length == 0 && lastRow.LineEnd != leSoftWrap)
-        --r1;
-    if (r0 >= r1)
-        return std::nullopt;
-    const bool blanks = kind == TReshape::JoinLines;
-    bool joined = false;
+    const bool strip = kind == TReshape::SplitLines;
+    const auto append = [&](StringView p) { out.append(strip ? StripTrailing(p) : p); };
     for (int32_t r = r0; r <= r1; ++r) {
         const TLine& row = *s.GetItem(r);
         const int32_t rs = row.Offset, re = rs + row.Length;
-        if (row.Length == 0 && row.LineEnd == leHardBreak) {
-            out += u'\n'; // empty lines stay, so paragraphs stay apart
-            continue;
+        if (r == r0 && end >= re) {
+            if (start < re)
+                append(piece(start, re));
+        } else if (r == r1 && r0 < r1) {
+            append(piece(rs, end));
+        } else if (r0 < r && r < r1) {
+            append(piece(rs, re));
         }
-        if (blanks && r > r0 && s.GetItem(r - 1)->Length != 0) {
-            out += u' ';
-            joined = true;
-        }
-        if (r == r0)
-            out.append(blanks ? StripTrailing(piece(start, re)) : piece(start, re));
-        else if (r == r1)
-            out.append(piece(rs, end));
-        else
-            out.append(blanks ? StripTrailing(piece(rs, re)) : piece(rs, re));
-        if (r < r1) {
-            const TLine& next = *s.GetItem(r + 1);
-            if (next.Length == 0 && next.LineEnd != leSoftWrap)
-                out += u'\n';
-        }
+        if ((re < end && row.LineEnd != leNoBreak) || (re == end && row.LineEnd == leSoftWrap))
+            out += u'\n';
     }
     if (out.empty())
-        return std::nullopt;
-    if (blanks ? !joined : static_cast<int32_t>(out.size()) >= length)
         return std::nullopt;
     return out;
 }
@@ -271,11 +332,36 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
 void ReshapeSelection(TNotePadStrings& s, TReshape kind,
                       const std::function<void(const String&, int32_t, int32_t)>& replace)
 {
-    const std::optional<String> text = ReshapedText(s, kind);
+    const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    const int32_t length = s.GetSelLength();
+    std::optional<String> text;
+    if (kind == TReshape::JoinLines || kind == TReshape::RemoveNewLines) {
+        // A long selection is joined a slice of lines at a time with progress shown; an abort leaves
+        // the text as it was.
+        std::optional<TRowJoin> join = TRowJoin::Start(s, kind);
+        if (!join)
+            return;
+        int32_t read = start;
+        const auto step = [&](StringView slice, size_t lead) {
+            read += static_cast<int32_t>(slice.size() - lead);
+            join->Append(s, read);
+        };
+        bool put = false;
+        const auto finish = [&] {
+            text = join->Finish(s);
+            if (text)
+                replace(*text, start, length);
+            put = true;
+        };
+        if (!s.PassInSlices(start, length, step, finish) || !put)
+            return;
+    } else {
+        text = ReshapedText(s, kind);
+    }
     if (!text)
         return;
-    const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
-    replace(*text, start, s.GetSelLength());
+    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines)
+        replace(*text, start, length);
     SelectRange(s, start, static_cast<int32_t>(text->size()));
 }
 

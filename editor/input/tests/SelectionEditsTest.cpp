@@ -323,6 +323,70 @@ TEST_F(SelectionEditsTest, ReshapingJoinsAndBreaksLinesAsTheCommandsSay)
     Store.SetWrapColumn(8000);
 }
 
+TEST_F(SelectionEditsTest, ALongJoinGoesInSlicesOfLinesAndAnAbortLeavesEverythingAsItWas)
+{
+    // Past the long-run size the rows are joined a slice of lines at a time: the result and its
+    // selection must be what one pass gives, whether rows are wrapped or not, with empty lines and
+    // trailing blanks, and with a selection that starts or ends inside a line.
+    const String text = u"one  \ntwo \n\nthree\nfour  \n  five\n\n\nsix seven  \nabcdefgh ijklmnop qr\nabcdefghijklmnop\nend";
+    const auto size = static_cast<int32_t>(text.size());
+    struct Case {
+        const char* name;
+        int32_t wrap; // columns, 0 none
+        int32_t anchor, caret;
+    };
+    const Case cases[] = {
+        {"the whole text", 0, 0, size},
+        {"the whole text wrapped", 10, 0, size},
+        {"backward, inside the first and the last line", 0, size - 2, 2},
+        {"wrapped, inside a wrapped line to inside another", 10, 50, size - 6},
+        {"up to the start of an empty line", 0, 1, 32},
+    };
+    Store.TickCount = SlowTicks;
+    for (const TReshape kind : {TReshape::JoinLines, TReshape::RemoveNewLines}) {
+        const char* command = kind == TReshape::JoinLines ? "join" : "remove breaks";
+        const auto reshape = [&] {
+            Run([&] {
+                ReshapeSelection(Store, kind, [&](const String& t, int32_t at, int32_t n) { Store.Replace(t, at, n); });
+            });
+        };
+        for (const Case& c : cases) {
+            Store.SetWrapColumn(c.wrap ? c.wrap : 8000);
+            Store.SetLongRunUnits(1 << 23);
+            Load(text);
+            Select(c.anchor, c.caret);
+            reshape();
+            const String onePass = Text();
+            const auto onePassSelection = MainSelection();
+            ASSERT_NE(onePass, text) << command << ", " << c.name << ": the case changes the text";
+
+            Store.SetLongRunUnits(4); // slices of one line each
+            int reports = 0;
+            Store.OnProgress = [&](TNotePadStrings&, uint8_t pass, int32_t, int32_t) { reports += pass == 3; };
+            Load(text);
+            Select(c.anchor, c.caret);
+            reshape();
+            Store.OnProgress = nullptr;
+            EXPECT_EQ(Text(), onePass) << command << ", " << c.name;
+            EXPECT_EQ(MainSelection(), onePassSelection) << command << ", " << c.name;
+            EXPECT_GE(reports, 2) << command << ", " << c.name << ": one report per line";
+            ExpectOneUndoGivesBack(text, c.name);
+
+            Load(text);
+            Select(c.anchor, c.caret);
+            Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t, int32_t) { s.Abort(); };
+            reshape();
+            Store.OnProgress = nullptr;
+            EXPECT_EQ(Text(), text) << command << ", " << c.name << ": aborted";
+            EXPECT_FALSE(Store.CanUndo()) << command << ", " << c.name << ": aborted";
+            EXPECT_FALSE(Store.Modified()) << command << ", " << c.name << ": aborted";
+            EXPECT_EQ(MainSelection(), std::make_pair(c.anchor, c.caret)) << command << ", " << c.name << ": aborted";
+        }
+    }
+    Store.SetLongRunUnits(1 << 23);
+    Store.SetWrapColumn(8000);
+}
+
 TEST_F(SelectionEditsTest, TheCodeToggleAndReshapingReadOnlyNearTheirRows)
 {
     // A text of many rows whose gap stands before its last unit (after an edit there, as after
