@@ -389,8 +389,14 @@ bool TFindDialogs::SearchSelectedText(TEditorForm& document, TProgramSettings& s
         }
     } restore{o, o.FindRegEx, o.FindMigemo, o.FindFuzzy};
     o.FindRegEx = o.FindMigemo = o.FindFuzzy = false;
-    AddToRecentList(o.FindList, o.FindText, false);
-    RefillFindHistories();
+    // A selection longer than the find box holds (a whole large document) is searched but not kept
+    // as a history entry: every copy into the lists and both dialogs' boxes cost seconds for an
+    // entry nobody can use.
+    constexpr size_t LongestHistoryText = 32767;
+    if (o.FindText.size() <= LongestHistoryText) {
+        AddToRecentList(o.FindList, o.FindText, false);
+        RefillFindHistories();
+    }
     return search();
 }
 

@@ -182,7 +182,7 @@ TSearch::FoldBackRead TSearch::ReadFoldedBack(const char16_t* text, int at) cons
 int TSearch::FindFuzzy(const char16_t* text, int textLength, int startPos, int limit, bool forward, int& matchLength)
 {
     matchLength = 0;
-    if (textLength <= 0 || FFoldedLength <= 0)
+    if (textLength <= 0 || Folded().FFoldedLength <= 0)
         return 0;
     if (FFoldDirty) {
         if (!FFold)

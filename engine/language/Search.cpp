@@ -84,15 +84,21 @@ void TSearch::SetFuzzyOptions(const TFuzzyOptions& options)
     Rebuild();
 }
 
-// Derives the working pattern, the per-unit folding and the folded pattern; the skip tables wait
-// for the next Find.
+// Derives the working pattern; the skip tables wait for the next Find, the folded pattern until it
+// is asked for.
 void TSearch::Rebuild()
 {
     FWorkPattern = FPattern;
     if (!FMatchCase && !FWorkPattern.empty())
         CharUpperBuff(FWorkPattern.data(), FWorkPattern.size());
     FTablesDirty = true;
+    FFoldedStale = true;
+}
 
+const TSearch& TSearch::Folded() const
+{
+    if (!FFoldedStale)
+        return *this;
     FFoldedPattern.clear();
     const char16_t* p = FWorkPattern.c_str();
     const int n = static_cast<int>(FWorkPattern.size());
@@ -106,6 +112,9 @@ void TSearch::Rebuild()
     // In double precision and truncated, so that 80 % of five code points (just under 1) allows none.
     const double budget = std::trunc(FFoldedLength * (1.0 - FFuzzyOptions.Percent / 100.0));
     FAllowedErrors = static_cast<int>(std::min<double>(budget, FFuzzyOptions.MaxEditDistance));
+    FFoldedStale = false;
+    ++FFoldedBuilds;
+    return *this;
 }
 
 void TSearch::BuildTables()

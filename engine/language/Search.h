@@ -36,9 +36,13 @@ public:
     bool WholeWord() const noexcept { return FWholeWord; }
     const TFuzzyOptions& FuzzyOptions() const noexcept { return FFuzzyOptions; }
     // The pattern after folding, without its terminating 0, and the edit budget of approximate matches.
-    const std::vector<char32_t>& FoldedPattern() const noexcept { return FFoldedPattern; }
-    int FoldedLength() const noexcept { return FFoldedLength; }
-    int AllowedErrors() const noexcept { return FAllowedErrors; }
+    // They are derived when first asked for after a change: an exact search never needs them, and
+    // folding a pattern of a whole selected document took seconds.
+    const std::vector<char32_t>& FoldedPattern() const { return Folded().FFoldedPattern; }
+    int FoldedLength() const { return Folded().FFoldedLength; }
+    int AllowedErrors() const { return Folded().FAllowedErrors; }
+    // How many times the folded pattern was derived.
+    int FoldedPatternBuilds() const noexcept { return FFoldedBuilds; }
 
     // Exact match; its length is PatternLength().
     int Find(const char16_t* text, int textLength, int startPos, int limit, bool forward);
@@ -60,6 +64,7 @@ private:
     class FoldTable;
 
     void Rebuild();
+    const TSearch& Folded() const;
     void BuildTables();
     bool WholeWordRejected(const char16_t* text, int textLength, int a, int startPos, bool forward) const noexcept;
 
@@ -91,9 +96,11 @@ private:
     char16_t FFirstUnits[EndUnitsMax] = {}, FLastUnits[EndUnitsMax] = {};
     int FFirstUnitCount = 0, FLastUnitCount = 0;
     int FindForwardByEnds(const char16_t* text, int textLength, int startPos, int end) const noexcept;
-    std::vector<char32_t> FFoldedPattern; // without the terminating 0
-    int FFoldedLength = 0;
-    int FAllowedErrors = 0;
+    mutable std::vector<char32_t> FFoldedPattern; // without the terminating 0
+    mutable int FFoldedLength = 0;
+    mutable int FAllowedErrors = 0;
+    mutable bool FFoldedStale = true;
+    mutable int FFoldedBuilds = 0;
     TFuzzyOptions FFuzzyOptions;
     bool FIgnoreCombining = false, FIgnoreWidth = false, FIgnoreKanaType = false, FIgnoreKanaSize = false,
          FIgnoreVS = false, FIgnoreEmoji = false, FIgnoreSpace = false, FIgnoreCRLF = false;

@@ -199,12 +199,15 @@ StringView LineBreakOf(TLineEnding ending) noexcept
     }
 }
 
-// One pass, written into a result sized for the worst case and then cut to its real length.
+// Two passes: the line feeds are counted, then the text is written into a result of its exact length.
 String ReplaceLF(StringView source, StringView lineBreak)
 {
     if (lineBreak == u"\n")
         return String(source);
-    String result(source.size() * lineBreak.size(), u'\0');
+    // Room for every unit to be a line feed was twice the units a copied document needs, zero-filled
+    // and held until the copy was freed.
+    const auto feeds = static_cast<size_t>(std::count(source.begin(), source.end(), u'\n'));
+    String result(source.size() - feeds + feeds * lineBreak.size(), u'\0');
     char16_t* out = result.data();
     for (char16_t c : source) {
         if (c == u'\n') {
@@ -214,6 +217,5 @@ String ReplaceLF(StringView source, StringView lineBreak)
             *out++ = c;
         }
     }
-    result.resize(static_cast<size_t>(out - result.data()));
     return result;
 }

@@ -16,6 +16,7 @@
 #include "base/Format.h"
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBoxFx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
@@ -566,6 +567,38 @@ TEST_F(SearchCommandsTest, MultiCursorMatchCommands)
     Pad->SetSelStart(1);
     Window->Action(u"SearchAddNextMatchAction")->Execute();
     EXPECT_EQ(Pad->GetSelLength(), 0);
+}
+
+// Find all and select with a selection longer than the find box holds: the whole selection is searched,
+// but it does not enter the history or the dialog's list (a selected 100 MB document stalled there).
+TEST_F(SearchCommandsTest, ASelectionTooLongForTheFindBoxIsSearchedButNotKeptInTheHistory)
+{
+    State.Settings.NotePadOptions.MultiSelectEnabled = true;
+    Window->UpdateEditors(false);
+    TFindForm& dialog = OpenFind();
+    const struct {
+        size_t Length;
+        bool Kept;
+    } cases[] = {{32767, true}, {32768, false}};
+    for (const auto& c : cases) {
+        O.FindList.Clear();
+        O.FindList.Add(u"earlier");
+        const String word = String(c.Length - 1, u'x') + u"y";
+        Load(word + u"\n" + word + u"\n");
+        Pad->SetMultiSelect(false);
+        Pad->SetSelStart(0);
+        Pad->SetSelLength(static_cast<int32_t>(c.Length));
+        Window->Action(u"SearchFindAllAndSelectAction")->Execute();
+        EXPECT_EQ(O.FindText, word) << c.Length;
+        EXPECT_EQ(Pad->Strings().Selections().Count(), 2) << c.Length << ": both occurrences are found";
+        ASSERT_EQ(O.FindList.Count(), c.Kept ? 2 : 1) << c.Length;
+        EXPECT_EQ(O.FindList[0], c.Kept ? word : String(u"earlier")) << c.Length;
+        const HWND box = dialog.FindComboBox->Handle();
+        int inBox = 0;
+        for (LRESULT i = 0, n = ::SendMessageW(box, CB_GETCOUNT, 0, 0); i < n; ++i)
+            inBox += ::SendMessageW(box, CB_GETLBTEXTLEN, i, 0) == static_cast<LRESULT>(c.Length) ? 1 : 0;
+        EXPECT_EQ(inBox, c.Kept ? 1 : 0) << c.Length << ": the dialog's list";
+    }
 }
 
 } // namespace

@@ -257,3 +257,28 @@ TEST(Search, AgreesWithPlainScanOverLongTexts)
 }
 
 } // namespace
+// Folding the pattern for approximate matching is the costly part of setting a pattern (seconds for
+// a whole selected document): exact searches never do it, an approximate one does it once per change.
+TEST(Search, OnlyApproximateSearchesFoldThePattern)
+{
+    const String text = u"one Two three two";
+    TSearch s;
+    TFuzzyOptions o;
+    o.SetDefault();
+    s.SetFuzzyOptions(o);
+    s.SetPattern(u"two");
+    EXPECT_EQ(s.Find(text.c_str(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()), true), 5);
+    EXPECT_EQ(s.Find(text.c_str(), static_cast<int>(text.size()), 17, 0, false), 15);
+    EXPECT_EQ(s.FoldedPatternBuilds(), 0);
+    int length = 0;
+    EXPECT_EQ(s.FindFuzzy(text.c_str(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()), true, length), 5);
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(s.FindFuzzy(text.c_str(), static_cast<int>(text.size()), 6, static_cast<int>(text.size()), true, length), 15);
+    EXPECT_EQ(s.FoldedPatternBuilds(), 1);
+    // A changed pattern is folded again when next asked for, and the answer is the new pattern's.
+    s.SetPattern(u"three");
+    EXPECT_EQ(s.FoldedPatternBuilds(), 1);
+    EXPECT_EQ(s.FoldedLength(), 5);
+    EXPECT_EQ(s.FindFuzzy(text.c_str(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()), true, length), 9);
+    EXPECT_EQ(s.FoldedPatternBuilds(), 2);
+}

@@ -192,4 +192,26 @@ TEST(FastScanTest, LineBreaksMadeLineFeedsInPartsGiveTheTextAndCountsOfOnePass)
     }
 }
 
+// Copying a selection writes its line feeds as the document's line break. The result is exactly as
+// long as the text it holds: room for a break at every unit kept twice a copied document's memory.
+TEST(FastScanTest, LineFeedsWrittenAsTheLineBreakTakeOnlyTheRoomTheyNeed)
+{
+    const String text = String(40000, u'a') + u"\nb\n\nc";
+    const struct {
+        StringView Break;
+        String Expected;
+    } cases[] = {
+        {u"\r\n", String(40000, u'a') + u"\r\nb\r\n\r\nc"},
+        {u"\r", String(40000, u'a') + u"\rb\r\rc"},
+        {u"\n", text},
+    };
+    for (const auto& c : cases) {
+        const String result = ReplaceLF(text, c.Break);
+        EXPECT_TRUE(result == c.Expected) << c.Break.size();
+        EXPECT_LT(result.capacity(), c.Expected.size() + 64) << c.Break.size();
+    }
+    EXPECT_EQ(ReplaceLF(u"\n\n", u"\r\n"), u"\r\n\r\n");
+    EXPECT_EQ(ReplaceLF(u"", u"\r\n"), u"");
+}
+
 } // namespace
