@@ -262,6 +262,15 @@ std::wstring WindowTitle(HWND window)
     return title;
 }
 
+// An ASCII text of the test's own (a path, a class name) as bytes.
+std::string Narrow(const std::wstring& text)
+{
+    std::string result;
+    for (wchar_t c : text)
+        result += static_cast<char>(c);
+    return result;
+}
+
 int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
 int ActiveTab(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETCURSEL, 0, 0)); }
 
@@ -774,9 +783,18 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     Forget();
     EXPECT_EQ(ReadBytes(file), "on disk\r\n");
 
+    // The window comes before the restore has put the document in it: the keys below must wait for
+    // the restored text, shown as a modified document of the file.
+    const auto restored = [&](HWND shown) {
+        return WaitFor([&] {
+            const std::wstring title = WindowTitle(shown);
+            return title.find(L"workspace.txt") != std::wstring::npos && title.find(L" * ") != std::wstring::npos;
+        });
+    };
     // The next start restores the text; the process is killed before anything is saved again.
     window = StartOn({}, settings);
     ASSERT_NE(window, nullptr) << "no restored window";
+    ASSERT_TRUE(restored(window)) << "the restored window shows " << Narrow(WindowTitle(window));
     ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
     ::TerminateProcess(Process.hProcess, 1);
     Forget();
@@ -784,6 +802,7 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     // The start after the kill restores it again: saving writes the text typed two runs ago.
     window = StartOn({}, settings);
     ASSERT_NE(window, nullptr) << "no restored window after the kill";
+    ASSERT_TRUE(restored(window)) << "the window after the kill shows " << Narrow(WindowTitle(window));
     PressCtrl('S');
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "typed on disk\r\n"; })) << "saved: " << ReadBytes(file);
 }
@@ -794,15 +813,6 @@ std::wstring BoxText(HWND box)
     wchar_t text[1024]{};
     WaitFor([&] { return ::GetDlgItemTextW(box, 0xFFFF, text, 1024) > 0; }, 10);
     return text;
-}
-
-// An ASCII text of the test's own (a path, a class name) as bytes.
-std::string Narrow(const std::wstring& text)
-{
-    std::string result;
-    for (wchar_t c : text)
-        result += static_cast<char>(c);
-    return result;
 }
 
 // The visible top-level windows of the process with that class.
