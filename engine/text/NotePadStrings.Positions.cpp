@@ -210,24 +210,28 @@ int32_t TNotePadStrings::ColToXEx(int32_t col, int32_t lineIndex, bool isVirtual
     const int16_t* table = chars > 1 ? FOwner->PlainWidthTable() : nullptr;
     const char16_t* text = table ? FText->GetPtr(line.Offset) : nullptr;
     const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
-    for (int32_t i = 0; i < chars; ++i) {
-        const int32_t plain = table ? PlainAdvance(table, text, i, line.Length) : -1;
-        if (plain >= 0) {
-            x += plain;
-        } else if (plain == TabUnit) {
-            x += TabAdvance(x, spaceWidth);
-        } else {
-            x += CharAdvance(line, i, x);
-            if (table)
-                table = FOwner->PlainWidthTable(); // the call may have measured units the table lacked
-        }
-    }
+    for (int32_t i = 0; i < chars; ++i)
+        x = AdvancePast(line, text, i, x, table, spaceWidth);
     if (isVirtual) {
         if (col > line.Length)
             x += (col - line.Length) * GetColumnWidth();
     } else if (col == line.Length + 1) {
         x += GetColumnWidth(); // the cell of the line break
     }
+    return x;
+}
+
+int32_t TNotePadStrings::AdvancePast(const TLine& line, const char16_t* text, int32_t index, int32_t x,
+                                     const int16_t*& table, int32_t spaceWidth) const
+{
+    const int32_t plain = table ? PlainAdvance(table, text, index, line.Length) : -1;
+    if (plain >= 0)
+        return x + plain;
+    if (plain == TabUnit)
+        return x + TabAdvance(x, spaceWidth);
+    x += CharAdvance(line, index, x);
+    if (table)
+        table = FOwner->PlainWidthTable(); // the call may have measured units the table lacked
     return x;
 }
 
@@ -260,16 +264,7 @@ int32_t TNotePadStrings::XToCol(int32_t targetX, int32_t lineIndex, bool& pastEn
             SkipCombiningForward(text, result, false);
             break;
         }
-        const int32_t plain = table ? PlainAdvance(table, text, i, line.Length) : -1;
-        if (plain >= 0) {
-            x += plain;
-        } else if (plain == TabUnit) {
-            x += TabAdvance(x, spaceWidth);
-        } else {
-            x += CharAdvance(line, i, x);
-            if (table)
-                table = FOwner->PlainWidthTable();
-        }
+        x = AdvancePast(line, text, i, x, table, spaceWidth);
     }
     if (FBoxMode) {
         const int32_t columnWidth = GetColumnWidth();

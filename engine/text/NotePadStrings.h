@@ -525,6 +525,11 @@ private:
     void SetPositionOffset(TTextPosition& position, const TTextPosition& other, int32_t offset) const;
     void SetPositionPoint(TTextPosition& position, TPoint p) const;
     int32_t CharAdvance(const TLine& line, int32_t index, int32_t x) const;
+    // x past unit index of the row: the width from the view's plain-width table where it holds the
+    // unit (a tab to the next stop), else from the view, whose call may add units to the table, so
+    // table is asked again then.
+    int32_t AdvancePast(const TLine& line, const char16_t* text, int32_t index, int32_t x, const int16_t*& table,
+                        int32_t spaceWidth) const;
     char32_t CodePointAt(const char16_t* p) const noexcept;
     // Where the text the caret steps read may start: the row of position, or the row before when that
     // one wraps into it. Clusters never reach further back, and reading from here moves the buffer's
