@@ -262,6 +262,20 @@ std::wstring WindowTitle(HWND window)
     return title;
 }
 
+// The workspace file and its side files of the settings folder removed.
+void ClearWorkspace(const std::wstring& settingsFolder)
+{
+    ::DeleteFileW((settingsFolder + L"\\Workspace.ini").c_str());
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((settingsFolder + L"\\Workspace\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            ::DeleteFileW((settingsFolder + L"\\Workspace\\" + found.cFileName).c_str());
+        while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+}
+
 // An ASCII text of the test's own (a path, a class name) as bytes.
 std::string Narrow(const std::wstring& text)
 {
@@ -748,17 +762,7 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     wchar_t folder[MAX_PATH]{};
     ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
     const std::wstring settingsFolder = folder;
-    const auto clearWorkspace = [&] {
-        ::DeleteFileW((settingsFolder + L"\\Workspace.ini").c_str());
-        WIN32_FIND_DATAW found{};
-        HANDLE search = ::FindFirstFileW((settingsFolder + L"\\Workspace\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do
-                ::DeleteFileW((settingsFolder + L"\\Workspace\\" + found.cFileName).c_str());
-            while (::FindNextFileW(search, &found));
-            ::FindClose(search);
-        }
-    };
+    const auto clearWorkspace = [&] { ClearWorkspace(settingsFolder); };
     clearWorkspace();
     struct Cleanup {
         std::function<void()> Clear;
@@ -861,20 +865,6 @@ std::vector<std::wstring> TabTexts(HANDLE process, HWND strip)
     }
     ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     return texts;
-}
-
-// The workspace file and its side files of the settings folder removed.
-void ClearWorkspace(const std::wstring& settingsFolder)
-{
-    ::DeleteFileW((settingsFolder + L"\\Workspace.ini").c_str());
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((settingsFolder + L"\\Workspace\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            ::DeleteFileW((settingsFolder + L"\\Workspace\\" + found.cFileName).c_str());
-        while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
 }
 
 // A second start hands its file over while the first one's workspace restore asks whether to create a
