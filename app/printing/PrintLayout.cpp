@@ -108,83 +108,104 @@ void Shift(TColumnBoxes& b, int32_t by, bool vertical)
 
 } // namespace
 
-TWalkResult WalkLines(const TNotePadStrings& strings, const TLayoutInput& in, const TPageLayout& page,
-                      const TWalkSettings& s, IPageWalkSink* sink)
+TWalkState TPageWalk::Start() const
 {
-    TWalkResult result;
-    const bool vertical = in.Vertical;
-    const int32_t step = in.LineHeight + in.LineSpace;
-    const int32_t ft = page.FooterBand.Top;
-    const int32_t columns = std::max(1, in.Columns);
-    const bool textEmpty = strings.GetTextLength() == 0;
-    TColumnBoxes first = page.First;
-    TRect n = first.Strip, t = first.Text;
-    int32_t k = 1;
-    int32_t j = 0, logical = 0, numbered = -1;
-    result.LastLineNumber = s.FirstLineNumber - 1;
-    const auto breakPage = [&] {
-        ++result.Pages;
-        if (sink)
-            sink->PageBreak();
-        first = page.First;
-        n = first.Strip;
-        t = first.Text;
-        k = 1;
-    };
-    const int32_t count = strings.GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        if (sink && !sink->Progress(i)) {
-            result.Cancelled = true;
-            return result;
+    TWalkState s;
+    s.First = FPage.First;
+    s.Strip = s.First.Strip;
+    s.Text = s.First.Text;
+    s.LastLineNumber = FSettings.FirstLineNumber - 1;
+    return s;
+}
+
+bool TPageWalk::AtEnd(const TWalkState& state) const noexcept
+{
+    return state.Line >= FStrings.GetCount();
+}
+
+void TPageWalk::BreakPage(TWalkState& s, IPageWalkSink* sink) const
+{
+    ++s.Page;
+    if (sink)
+        sink->PageBreak();
+    s.First = FPage.First;
+    s.Strip = s.First.Strip;
+    s.Text = s.First.Text;
+    s.Column = 1;
+}
+
+bool TPageWalk::Step(TWalkState& state, IPageWalkSink* sink) const
+{
+    const int32_t i = state.Line;
+    if (sink && !sink->Progress(i))
+        return false;
+    TWalkState& s = state;
+    const bool vertical = FInput.Vertical;
+    const int32_t step = FInput.LineHeight + FInput.LineSpace;
+    ++s.Line;
+    if (i > 0) {
+        if (FStrings.GetItem(i - 1)->LineEnd == leHardBreak) {
+            ++s.Unit;
+            ++s.Logical;
+        } else if (FSettings.LineColumnView) {
+            ++s.Unit;
         }
-        if (i > 0) {
-            if (strings.GetItem(i - 1)->LineEnd == leHardBreak) {
-                ++j;
-                ++logical;
-            } else if (s.LineColumnView) {
-                ++j;
-            }
-        }
-        if (sink)
-            sink->ParseLine(i);
-        if (s.SelectionOnly && (logical < s.FirstLine - 1 || logical > s.LastLine - 1))
-            continue;
-        const TLine& line = *strings.GetItem(i);
-        const char16_t* text = strings.TextPtr(line.Offset);
-        if (line.Length > 0 && text[0] == 0x000C)
-            breakPage();
-        const bool fits = vertical ? t.Right - step >= page.PageRect.Left : t.Top + step <= ft;
-        if (!fits) {
-            if (k < columns) {
-                Shift(first, first.Advance, vertical);
-                n = first.Strip;
-                t = first.Text;
-                ++k;
-            } else {
-                breakPage();
-            }
-        }
-        if (s.IncludeLineNumbers && j != numbered && !textEmpty) {
-            numbered = j;
-            ++result.LastLineNumber;
-            if (sink)
-                sink->NumberLine(result.LastLineNumber, n, first.Strip);
-        }
-        if (vertical)
-            t.Top = first.Text.Top;
-        else
-            t.Left = first.Text.Left;
-        if (sink)
-            sink->DrawLine(i, t);
-        if (vertical) {
-            t.Right -= step;
-            n.Right = t.Right;
-        } else {
-            t.Top += step;
-            n.Top = t.Top;
-        }
-        if (line.Length > 1 && text[line.Length - 1] == 0x000C)
-            breakPage();
     }
+    if (sink)
+        sink->ParseLine(i);
+    if (FSettings.SelectionOnly && (s.Logical < FSettings.FirstLine - 1 || s.Logical > FSettings.LastLine - 1))
+        return true;
+    const TLine& line = *FStrings.GetItem(i);
+    const char16_t* text = FStrings.TextPtr(line.Offset);
+    if (line.Length > 0 && text[0] == 0x000C)
+        BreakPage(s, sink);
+    const bool fits = vertical ? s.Text.Right - step >= FPage.PageRect.Left : s.Text.Top + step <= FPage.FooterBand.Top;
+    if (!fits) {
+        if (s.Column < std::max(1, FInput.Columns)) {
+            Shift(s.First, s.First.Advance, vertical);
+            s.Strip = s.First.Strip;
+            s.Text = s.First.Text;
+            ++s.Column;
+        } else {
+            BreakPage(s, sink);
+        }
+    }
+    if (FSettings.IncludeLineNumbers && s.Unit != s.Numbered && FStrings.GetTextLength() != 0) {
+        s.Numbered = s.Unit;
+        ++s.LastLineNumber;
+        if (sink)
+            sink->NumberLine(s.LastLineNumber, s.Strip, s.First.Strip);
+    }
+    if (vertical)
+        s.Text.Top = s.First.Text.Top;
+    else
+        s.Text.Left = s.First.Text.Left;
+    if (sink)
+        sink->DrawLine(i, s.Text);
+    if (vertical) {
+        s.Text.Right -= step;
+        s.Strip.Right = s.Text.Right;
+    } else {
+        s.Text.Top += step;
+        s.Strip.Top = s.Text.Top;
+    }
+    if (line.Length > 1 && text[line.Length - 1] == 0x000C)
+        BreakPage(s, sink);
+    return true;
+}
+
+TWalkResult WalkLines(const TNotePadStrings& strings, const TLayoutInput& in, const TPageLayout& page,
+                      const TWalkSettings& settings, IPageWalkSink* sink)
+{
+    const TPageWalk walk(strings, in, page, settings);
+    TWalkState state = walk.Start();
+    TWalkResult result;
+    while (!walk.AtEnd(state))
+        if (!walk.Step(state, sink)) {
+            result.Cancelled = true;
+            break;
+        }
+    result.Pages = state.Page;
+    result.LastLineNumber = state.LastLineNumber;
     return result;
 }

@@ -91,6 +91,44 @@ struct TWalkResult {
     bool Cancelled = false;
 };
 
+// Where the walk stands before a display line: all it needs to go on from there, so that a walk left
+// at any line can be taken up again.
+struct TWalkState {
+    int32_t Line = 0;   // the display line placed next
+    int32_t Page = 1;   // the page the walk is on (1-based)
+    int32_t Column = 1; // the column of the page (1-based)
+    TColumnBoxes First; // the current column's strip and text area from their start
+    TRect Strip, Text;  // where the next line's number and text go
+    int32_t Unit = 0;     // numbered units passed: logical lines, or display lines with LineColumnView
+    int32_t Logical = 0;  // logical lines passed
+    int32_t Numbered = -1; // the last unit that got a number
+    int32_t LastLineNumber = 0;
+};
+
+// The walk over the display lines one line at a time; WalkLines runs it from the first line to the
+// last. It keeps references to its arguments, which must outlive it.
+class TPageWalk {
+public:
+    TPageWalk(const TNotePadStrings& strings, const TLayoutInput& input, const TPageLayout& page,
+              const TWalkSettings& settings) noexcept
+        : FStrings(strings), FInput(input), FPage(page), FSettings(settings)
+    {
+    }
+    // Before the first line, on page 1.
+    TWalkState Start() const;
+    bool AtEnd(const TWalkState& state) const noexcept;
+    // Places line state.Line and moves state past it. False when the sink cancelled before the line:
+    // state is then unchanged.
+    bool Step(TWalkState& state, IPageWalkSink* sink) const;
+
+private:
+    void BreakPage(TWalkState& state, IPageWalkSink* sink) const;
+    const TNotePadStrings& FStrings;
+    const TLayoutInput& FInput;
+    const TPageLayout& FPage;
+    const TWalkSettings& FSettings;
+};
+
 // Places every display line of the store; the page count includes the pages form feeds break.
 TWalkResult WalkLines(const TNotePadStrings& strings, const TLayoutInput& input, const TPageLayout& page,
                       const TWalkSettings& settings, IPageWalkSink* sink);

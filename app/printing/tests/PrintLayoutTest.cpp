@@ -1,6 +1,9 @@
 // The page layout arithmetic and the walk over the display lines, on a store measured with fixed widths.
 #include "app/printing/PrintLayout.h"
 
+#include "app/printing/PageIndex.h"
+
+#include "base/Numbers.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/tests/FixedWidthMeasurer.h"
 
@@ -131,12 +134,17 @@ struct WalkFixture {
     TPageLayout Page;
 
     // A page of `rows` lines of 20 px, columns of 100 px (wrap column 8 with U+3000 20 wide).
-    explicit WalkFixture(const char16_t* text, int rows = 3, int columns = 1)
+    // Vertical: the same with the page turned, lines from right to left and columns stacked.
+    explicit WalkFixture(const String& text, int rows = 3, int columns = 1, bool vertical = false, bool numbers = false)
     {
         Strings.SetText(text);
         In.PixelsPerInch = 254;
         In.PageWidth = 100 * columns + 50 * (columns - 1);
         In.PageHeight = 20 * rows;
+        if (vertical)
+            std::swap(In.PageWidth, In.PageHeight);
+        In.Vertical = vertical;
+        In.IncludeLineNumbers = numbers;
         In.Columns = columns;
         In.ColumnSpace = 5;
         In.LineHeight = 20;
@@ -249,4 +257,114 @@ TEST(PrintWalk, CancelStopsAtOnce)
     const TWalkResult r = f.Walk({}, &sink);
     EXPECT_TRUE(r.Cancelled);
     EXPECT_EQ(sink.Events, (std::vector<std::string>{"L0@0,0", "L1@0,20"}));
+}
+
+namespace {
+
+// The whole walk's events cut at its page breaks: what each page holds.
+std::vector<std::vector<std::string>> PagesOf(const std::vector<std::string>& events)
+{
+    std::vector<std::vector<std::string>> pages(1);
+    for (const std::string& e : events)
+        if (e == "page")
+            pages.emplace_back();
+        else
+            pages.back().push_back(e);
+    return pages;
+}
+
+String Lines(int count, const String& body)
+{
+    String text;
+    for (int i = 0; i < count; ++i)
+        text += body + IntToStr(i) + (i + 1 < count ? u"\n" : u"");
+    return text;
+}
+
+} // namespace
+
+// A page walked alone from where the index says it begins holds what the same page holds in the walk
+// over the whole text, for every page, asked in any order and before the count is complete; the index
+// counts what the whole walk counts, however it is sliced.
+TEST(PrintWalk, OnePageWalkedAloneEqualsItsPageInTheWholeWalk)
+{
+    struct Case {
+        const char* Name;
+        String Text;
+        int Rows, Columns;
+        bool Vertical = false, Numbers = false;
+        TWalkSettings Settings = {};
+    };
+    TWalkSettings numbered;
+    numbered.IncludeLineNumbers = true;
+    numbered.FirstLineNumber = 7;
+    TWalkSettings everyRow = numbered;
+    everyRow.LineColumnView = true;
+    TWalkSettings selection = numbered;
+    selection.SelectionOnly = true;
+    selection.FirstLine = 9;
+    selection.LastLine = 23;
+    const Case cases[] = {
+        {"short lines in two columns", Lines(50, u"line"), 3, 2},
+        {"long lines wrapped, numbered", Lines(20, u"abcdefghijklmnopqrstuvwxyz0123456789 "), 4, 1, false, true, numbered},
+        {"every display line numbered", Lines(20, u"abcdefghijklmnopqrstuvwxyz "), 4, 1, false, true, everyRow},
+        {"tabs", Lines(30, u"a\tbb\tccc\t"), 5, 1},
+        {"form feeds everywhere", u"\fa\nb\f\n\f\nc\n\f\n\f\nd\fe\nf\ng\nh\ni\f", 3, 1},
+        {"form feeds in three columns", u"a\nb\f\nc\nd\ne\n\fx\ny\nz", 2, 3},
+        {"lines taller than a column", Lines(5, u"x"), 0, 2},
+        {"a selection in the middle", Lines(40, u"selected line "), 3, 2, false, true, selection},
+        {"vertical in two columns, numbered", Lines(25, u"縦書きの行です"), 3, 2, true, true, numbered},
+        {"empty document", u"", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WalkFixture f(c.Text, c.Rows, c.Columns, c.Vertical, c.Numbers);
+        RecordingSink whole;
+        const TWalkResult all = f.Walk(c.Settings, &whole);
+        const std::vector<std::vector<std::string>> expected = PagesOf(whole.Events);
+        ASSERT_EQ(static_cast<int>(expected.size()), all.Pages);
+
+        const TPageWalk walk(f.Strings, f.In, f.Page, c.Settings);
+        for (int slice : {1, 7, 100000}) {
+            TPageIndex index(walk);
+            while (!index.CountAhead(slice)) {
+            }
+            EXPECT_EQ(index.Known(), all.Pages) << "slices of " << slice;
+            EXPECT_EQ(index.Line(), f.Strings.GetCount());
+        }
+        // Last, first, then the rest from the back.
+        TPageIndex index(walk);
+        std::vector<int> order{all.Pages, 1};
+        for (int p = all.Pages - 1; p > 1; --p)
+            order.push_back(p);
+        for (int page : order) {
+            ASSERT_TRUE(index.Reach(page)) << page;
+            RecordingSink one;
+            ASSERT_TRUE(index.WalkPage(page, one));
+            EXPECT_EQ(one.Events, expected[static_cast<size_t>(page - 1)]) << "page " << page;
+        }
+        EXPECT_FALSE(index.Reach(all.Pages + 1));
+        EXPECT_TRUE(index.Complete());
+        // Each page as soon as it begins, while the count is behind it.
+        TPageIndex early(walk);
+        for (int page = 1; page <= all.Pages; ++page) {
+            ASSERT_TRUE(early.Reach(page));
+            RecordingSink one;
+            ASSERT_TRUE(early.WalkPage(page, one));
+            EXPECT_EQ(one.Events, expected[static_cast<size_t>(page - 1)]) << "page " << page << " found early";
+        }
+    }
+}
+
+TEST(PrintWalk, OnePageWalkStopsWhenTheSinkCancels)
+{
+    WalkFixture f(Lines(12, u"x"), 3);
+    const TWalkSettings settings;
+    const TPageWalk walk(f.Strings, f.In, f.Page, settings);
+    TPageIndex index(walk);
+    ASSERT_TRUE(index.Reach(3));
+    RecordingSink sink;
+    sink.CancelAt = 7;
+    EXPECT_FALSE(index.WalkPage(3, sink));
+    EXPECT_EQ(sink.Events, (std::vector<std::string>{"L6@0,0"}));
 }
