@@ -3,6 +3,7 @@
 #include "app/printing/NotePadPrinter.h"
 
 #include "app/printing/HeaderFooter.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrintPreviewForm.h"
 #include "app/printing/PrintProgressForm.h"
 #include "app/printing/PrintTexts.h"
@@ -45,7 +46,8 @@ HDC CreatePageDC(int w, int h)
 // The drawing pass's side of the walk: pages, header and footer, parsing, numbers and lines.
 class TPageRecorder : public IPageWalkSink {
 public:
-    TPageRecorder(TNotePadPrinter& printer, TMetaFileList& pages, TPrintProgressForm& progress, const String& caption)
+    // progress: null for one page, which is drawn without letting messages run.
+    TPageRecorder(TNotePadPrinter& printer, TMetaFileList& pages, TPrintProgressForm* progress, const String& caption)
         : P(printer), Pages(pages), Progress_(progress), Caption(caption)
     {
     }
@@ -96,11 +98,23 @@ public:
 
     bool Progress(int32_t index) override
     {
-        Progress_.UpdateProgress(Caption, index, P.Strings().GetCount() - 1);
-        return !Progress_.Cancelled;
+        if (!Progress_)
+            return true;
+        Progress_->UpdateProgress(Caption, index, P.Strings().GetCount() - 1);
+        return !Progress_->Cancelled;
     }
+    // The pass over every page parses every line in order. One page alone parses only the lines it
+    // draws, right before drawing them: a parser takes up a line from the states of the lines before
+    // it as a parse through them leaves them.
     void ParseLine(int32_t index) override
     {
+        if (!OnePage)
+            Parse(index);
+    }
+    void Parse(int32_t index)
+    {
+        if (!Parser)
+            return;
         Parser->ParseLine(index);
         Parser->MatchKeywords(index);
         Parser->MatchMarkers(index);
@@ -128,11 +142,17 @@ public:
             ::SetTextAlign(DC, TA_LEFT);
         }
     }
-    void DrawLine(int32_t index, const TRect& text) override { P.DrawLine(index, DC, text); }
+    void DrawLine(int32_t index, const TRect& text) override
+    {
+        if (OnePage)
+            Parse(index);
+        P.DrawLine(index, DC, text);
+    }
 
     TNotePadPrinter& P;
     TMetaFileList& Pages;
-    TPrintProgressForm& Progress_;
+    TPrintProgressForm* Progress_;
+    bool OnePage = false;
     String Caption;
     std::unique_ptr<TNotePadParser> Parser;
     HDC DC = nullptr;
@@ -162,7 +182,7 @@ bool TNotePadPrinter::RenderPages(TMetaFileList& pages, const String& caption)
     } refocus{Owner()};
     bool done = false;
     {
-        TPageRecorder recorder(*this, pages, *progress, caption);
+        TPageRecorder recorder(*this, pages, progress.get(), caption);
         recorder.StartPage();
         recorder.HeaderFooter(HeaderAlign, Header, FPage.HeaderBand);
         TWordDictionary& markers = FWordDictionary ? *FWordDictionary : FNotePad->Dictionary();
@@ -185,12 +205,50 @@ bool TNotePadPrinter::RenderPages(TMetaFileList& pages, const String& caption)
     return done;
 }
 
+void TNotePadPrinter::RenderPage(int32_t page, TMetaFileList& pages)
+{
+    CurrentPage = page;
+    TPageRecorder recorder(*this, pages, nullptr, String());
+    recorder.OnePage = true;
+    recorder.StartPage();
+    recorder.HeaderFooter(HeaderAlign, Header, FPage.HeaderBand);
+    // Without colours the drawing reads nothing the parser writes.
+    if (UseColors) {
+        TWordDictionary& markers = FWordDictionary ? *FWordDictionary : FNotePad->Dictionary();
+        recorder.Parser = FNotePad->Mode().CreateParser(*FStrings, markers);
+    }
+    (void)FIndex->WalkPage(page, recorder); // no progress, no cancel
+    recorder.Parser.reset();
+    recorder.HeaderFooter(FooterAlign, Footer, FPage.FooterBand);
+}
+
+bool TNotePadPrinter::CountPagesTo(TPrintProgressForm& progress, const String& caption, int32_t upTo)
+{
+    // About a twentieth of a second of walking between two looks at the progress window.
+    constexpr int32_t SliceLines = 100000;
+    ++FRenderingCount;
+    struct Leave {
+        ~Leave() { --FRenderingCount; }
+    } leave;
+    const int32_t lines = std::max(1, FStrings->GetCount());
+    for (;;) {
+        progress.UpdateProgress(caption, FIndex->Line(), lines);
+        if (progress.Cancelled)
+            return false;
+        if (FIndex->Known() >= upTo || FIndex->Complete())
+            break;
+        for (int32_t n = 0; n < SliceLines && FIndex->Known() < upTo && !FIndex->Complete(); ++n)
+            FIndex->CountAhead(1);
+    }
+    PageCount = FIndex->Known();
+    return true;
+}
+
 bool TNotePadPrinter::Preview()
 {
-    TMetaFileList pages;
-    if (!RenderPages(pages, PrintTexts::Rendering))
+    TPreviewPages pages(*this);
+    if (!pages.Begin())
         return false;
-    TrimToRange(pages);
     return ExecutePrintPreview(*this, pages) == mrOk;
 }
 
@@ -199,9 +257,29 @@ bool TNotePadPrinter::Print()
     TPrinter& printer = TPrinter::Current();
     if (printer.PrinterIndex() < 0)
         throw EPrintError("no printer");
-    TMetaFileList pages;
-    if (!RenderPages(pages, PrintTexts::Printing))
+    ++FRenderingCount;
+    struct Leave {
+        ~Leave() { --FRenderingCount; }
+    } leave;
+    std::unique_ptr<TPrintProgressForm> progress = ShowPrintProgress(*this, PrintTexts::Printing);
+    if (OnProgressShown)
+        OnProgressShown(*progress);
+    struct Refocus {
+        TComponent* Owner;
+        ~Refocus()
+        {
+            if (auto* form = dynamic_cast<TWinControl*>(Owner); form && form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
+                ::SetFocus(form->Handle());
+        }
+    } refocus{Owner()};
+    BeginPages();
+    // Only as far as the last page sent, unless a page prints the count.
+    const int32_t last = PageRangeOnly && !ShowsPageCount() ? FToPage : INT32_MAX;
+    if (!CountPagesTo(*progress, PrintTexts::Printing, last))
         return false;
+    const int32_t from = PageRangeOnly ? FFromPage : 1;
+    const int32_t to = std::min(PageRangeOnly ? FToPage : INT32_MAX, FIndex->Known());
+
     const TDCHandle printerDc(printer.CreatePrinterDC(false, Copies));
     HDC dc = printerDc.Get();
     if (!dc)
@@ -216,11 +294,16 @@ bool TNotePadPrinter::Print()
         throw EPrintError("the document cannot be started");
     const RECT whole{0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
     bool ok = true;
-    for (int i = 1; i <= pages.Count() && ok; ++i) {
-        if (PageRangeOnly && (i < FFromPage || i > FToPage))
-            continue;
-        ok = ::StartPage(dc) > 0 && ::PlayEnhMetaFile(dc, pages.GetMetaFile(i - 1).Handle(), &whole) &&
-             ::EndPage(dc) > 0;
+    // Each page is drawn just before it goes and freed after: a long document never holds its pages.
+    for (int32_t page = from; page <= to && ok; ++page) {
+        progress->UpdateProgress(PrintTexts::Printing, page - from, to - from);
+        if (progress->Cancelled) {
+            ::AbortDoc(dc);
+            return false;
+        }
+        TMetaFileList one;
+        RenderPage(page, one);
+        ok = ::StartPage(dc) > 0 && ::PlayEnhMetaFile(dc, one.GetMetaFile(0).Handle(), &whole) && ::EndPage(dc) > 0;
     }
     // The document ends in every case, also after a failed page.
     const bool ended = ::EndDoc(dc) > 0;

@@ -109,7 +109,10 @@ void TNotePadPrinter::SetNotePad(TNotePad& source)
         TTheme().SaveToOptions(FOptions);
         FNotePad->SetOptions(FOptions);
     }
-    FStrings->SetText(source.GetTextLF());
+    // The text goes into Strings at the first run, which lays it out once at the wrap column it
+    // finds instead of at the widest one first.
+    FCopy = source.GetTextLF();
+    FCopyLoaded = false;
     const TNotePadStrings& from = source.Strings();
     FStrings->FWrapIndent = from.FWrapIndent;
     FStrings->FIndentChars = from.FIndentChars;
@@ -254,12 +257,34 @@ void TNotePadPrinter::Prepare()
     FInput.LineSpace = lineSpace;
     FInput.ColumnWidth = std::max(cw, 1);
     FPage = LayoutPage(FInput);
-    FitWrapColumn(*FStrings, *FNotePad, FInput, FPage, FOptions.TabColumns);
+    LayOutCopy();
 }
 
-void TNotePadPrinter::CountPages()
+void TNotePadPrinter::LayOutCopy()
 {
-    Prepare();
+    if (FCopyLoaded) {
+        FitWrapColumn(*FStrings, *FNotePad, FInput, FPage, FOptions.TabColumns);
+        return;
+    }
+    TTextBlock text;
+    text.Str = std::move(FCopy);
+    FCopy = String();
+    FCopyLoaded = true;
+    // The text is laid out once, where the fit starts: with line numbers at the widest column (the
+    // strip's digits follow the line count), without them straight at the fitting column with the tab
+    // width the fit ends with. The store is still empty: setting them re-wraps nothing.
+    if (!IncludeLineNumbers) {
+        static const char16_t ideographicSpace[] = {0x3000, 0};
+        const int32_t space = FNotePad->GetCharWidth(ideographicSpace, ideographicSpace, -1);
+        FStrings->SetWrapColumn(WrapColumnFor(FirstColumn(FInput, FPage, 1), space, FInput.ColumnWidth, FInput.Vertical));
+        FStrings->SetTabWidth(FOptions.TabColumns);
+    }
+    FStrings->LoadText(std::move(text)); // a copy to print: no undo step, no changed lines
+    FitWrapColumn(*FStrings, *FNotePad, FInput, FPage, FOptions.TabColumns, true);
+}
+
+TWalkSettings TNotePadPrinter::WalkSettings() const
+{
     TWalkSettings s;
     s.SelectionOnly = SelectionOnly;
     s.FirstLine = FFirstLine;
@@ -267,22 +292,44 @@ void TNotePadPrinter::CountPages()
     s.FirstLineNumber = FFirstLineNumber;
     s.IncludeLineNumbers = IncludeLineNumbers;
     s.LineColumnView = FOptions.LineColumnView;
-    PageCount = WalkLines(*FStrings, FInput, FPage, s, nullptr).Pages;
+    return s;
 }
 
-void TNotePadPrinter::TrimToRange(TMetaFileList& pages) const
+void TNotePadPrinter::BeginPages()
 {
-    if (!SelectionOnly) {
-        while (pages.Count() > FToPage)
-            pages.Delete(pages.Count() - 1);
-        for (int i = 1; i < FFromPage && pages.Count() > 0; ++i)
-            pages.Delete(0);
-    }
-    if (pages.Count() == 0) {
-        TMetafile& page = pages.Add();
-        page.Width = PageWidth;
-        page.Height = PageHeight;
-        if (HDC dc = CreatePageMetafile(PageWidth, PageHeight))
-            page.SetHandle(::CloseEnhMetaFile(dc));
-    }
+    FIndex.reset();
+    FWalk.reset();
+    Prepare();
+    FWalkSettings = WalkSettings();
+    FWalk = std::make_unique<TPageWalk>(*FStrings, FInput, FPage, FWalkSettings);
+    FIndex = std::make_unique<TPageIndex>(*FWalk);
+}
+
+void TNotePadPrinter::CountPages()
+{
+    BeginPages();
+    FIndex->CountAhead(INT32_MAX);
+    PageCount = FIndex->Known();
+}
+
+bool TNotePadPrinter::ShowsPageCount() const
+{
+    const auto shows = [](uint8_t align, const String& text) {
+        if (align == 0)
+            return false;
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == u'&') {
+                if (text[i + 1] == u'a')
+                    return true;
+                ++i; // "&&" and the other tokens
+            }
+        return false;
+    };
+    return shows(HeaderAlign, Header) || shows(FooterAlign, Footer);
+}
+
+void TNotePadPrinter::RenderEmptyPage(TMetafile& page) const
+{
+    if (HDC dc = CreatePageMetafile(PageWidth, PageHeight))
+        page.SetHandle(::CloseEnhMetaFile(dc));
 }

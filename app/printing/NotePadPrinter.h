@@ -4,6 +4,7 @@
 // printer plays. Lengths are printer pixels. Settings setters clamp as the dialog's ranges say.
 #pragma once
 
+#include "app/printing/PageIndex.h"
 #include "app/printing/PrintCall.h"
 #include "app/printing/PrintLayout.h"
 #include "app/printing/PrinterInfo.h"
@@ -11,6 +12,7 @@
 #include "framework/Component.h"
 #include "framework/GdiHandle.h"
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -88,16 +90,31 @@ public:
     // Copies the document of source (once, right after creation).
     void SetNotePad(TNotePad& source);
 
+    // Lays the copy out and counts every page at once.
     void CountPages();
-    // One metafile per page appended to pages; false when the user cancelled.
+    // Every page in one pass, one metafile per page appended to pages; false when the user cancelled.
     bool RenderPages(TMetaFileList& pages, const String& caption);
-    // Renders and shows the preview; true when the preview's print command closed it.
+    // Lays the copy out for a run (geometry, fonts, metrics, wrap) and starts the page index afresh:
+    // pages are then counted and drawn as they are needed.
+    void BeginPages();
+    // The pages of the run BeginPages started, as far as they are counted.
+    TPageIndex& Pages() noexcept { return *FIndex; }
+    // Counts the pages of the run up to page `upTo` (every page by default) in slices, letting the
+    // progress window run between them; false when the user cancelled it. PageCount follows the count.
+    bool CountPagesTo(TPrintProgressForm& progress, const String& caption, int32_t upTo = INT32_MAX);
+    // Whether a shown header or footer prints the page count: every page must then be counted before
+    // one is drawn.
+    bool ShowsPageCount() const;
+    // Draws page (1-based, counted already) into a metafile appended to pages.
+    void RenderPage(int32_t page, TMetaFileList& pages);
+    // An empty page (nothing recorded) of the run's page size.
+    void RenderEmptyPage(TMetafile& page) const;
+    // Shows the preview with the pages of the range drawn as they are shown; true when the preview's
+    // print command closed it.
     bool Preview();
-    // Renders and sends the pages in range to the current printer; false when cancelled. Failures
-    // throw EPrintError.
+    // Sends the pages in range to the current printer, each drawn just before it goes; false when
+    // cancelled (a document begun is then aborted). Failures throw EPrintError.
     bool Print();
-    // The preview trims the rendered pages to the range and keeps at least one page.
-    void TrimToRange(TMetaFileList& pages) const;
 
     int32_t MMToDevice(double millimetres) const;
     double GetScreenToPrinterRatio() const;
@@ -127,8 +144,17 @@ private:
     void Prepare();
     void CreateFonts(const LOGFONTW& lf);
     void DeleteFonts() noexcept;
+    // Puts the copy's text into Strings the first time and lays it out at the wrap column that fits.
+    void LayOutCopy();
+    TWalkSettings WalkSettings() const;
     TLayoutInput FInput;
     TPageLayout FPage;
+    TWalkSettings FWalkSettings;
+    std::unique_ptr<TPageWalk> FWalk;
+    std::unique_ptr<TPageIndex> FIndex;
+    // The document's text until the first run puts it into Strings, laid out straight at its wrap column.
+    String FCopy;
+    bool FCopyLoaded = true;
 
     std::unique_ptr<TFont> FFont;
     int32_t FLineSpace = 0, FCharacterSpace = 0, FColumns = 1, FColumnSpace = 10;

@@ -69,11 +69,19 @@ int32_t WrapColumnFor(const TColumnBoxes& first, int32_t ideographicSpaceWidth, 
 }
 
 void FitWrapColumn(TNotePadStrings& strings, ITextMeasurer& measurer, const TLayoutInput& in, TPageLayout& page,
-                   int32_t tabColumns)
+                   int32_t tabColumns, bool laidOut)
 {
-    strings.SetWrapColumn(MaxLineLength);
     static const char16_t ideographicSpace[] = {0x3000, 0};
     const int32_t w = measurer.GetCharWidth(ideographicSpace, ideographicSpace, -1);
+    if (!in.IncludeLineNumbers) {
+        // The fitting column does not depend on the line count here: the widest column first would
+        // only cost a re-wrap of the whole text.
+        const int32_t wrap = WrapColumnFor(FirstColumn(in, page, 1), w, in.ColumnWidth, in.Vertical);
+        if (!laidOut || strings.WrapColumn() != std::clamp(wrap, MinLineLength, MaxLineLength))
+            strings.SetWrapColumn(wrap);
+    } else if (!laidOut || strings.WrapColumn() != MaxLineLength) {
+        strings.SetWrapColumn(MaxLineLength);
+    }
     for (;;) {
         page.First = FirstColumn(in, page, strings.GetCount());
         const int32_t wrap = WrapColumnFor(page.First, w, in.ColumnWidth, in.Vertical);

@@ -57,9 +57,12 @@ TColumnBoxes FirstColumn(const TLayoutInput& input, const TPageLayout& page, int
 // height less two (vertical), in column widths.
 int32_t WrapColumnFor(const TColumnBoxes& first, int32_t ideographicSpaceWidth, int32_t columnWidth, bool vertical);
 // Sets the store's wrap column to the fitting one, re-wrapping until the line count (and so the strip)
-// stops changing, then its tab width; fills page.First and page.Digits.
+// stops changing, then its tab width; fills page.First and page.Digits. With line numbers the fit
+// starts from the widest column; without them the fitting column comes out at once. laidOut: the
+// store's text was just laid out with this measurer (at the fitting column, or at the widest one with
+// line numbers), so that re-wrapping it there again would change nothing.
 void FitWrapColumn(TNotePadStrings& strings, ITextMeasurer& measurer, const TLayoutInput& input, TPageLayout& page,
-                   int32_t tabColumns);
+                   int32_t tabColumns, bool laidOut = false);
 
 // The walk's settings beyond the geometry.
 struct TWalkSettings {

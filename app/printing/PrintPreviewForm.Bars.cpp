@@ -4,6 +4,7 @@
 #include "app/printing/PrintPreviewForm.h"
 
 #include "app/printing/NotePadPrinter.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrinterInfo.h"
 #include "app/shell/ImageLists.h"
 #include "framework/ActnList.h"

@@ -4,6 +4,7 @@
 #include "app/printing/PrintPreviewForm.h"
 
 #include "app/printing/NotePadPrinter.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrinterInfo.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "base/Format.h"
@@ -96,7 +97,7 @@ private:
     POINT FStart{};
 };
 
-TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer, TMetaFileList& pages)
+TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer, TPreviewPages& pages)
     : TCustomScaledForm(owner), FPrinter(printer), FPages(pages)
 {
     PopupParent = dynamic_cast<::TForm*>(owner);
@@ -230,7 +231,7 @@ TPreviewPaper TPrintPreviewForm::Paper() const
 {
     TPreviewPaper p;
     if (PageIndex >= 0 && PageIndex < FPages.Count()) {
-        const TMetafile& page = FPages.GetMetaFile(PageIndex);
+        const TMetafile& page = FPages.Page(PageIndex);
         p.PageWidth = page.Width;
         p.PageHeight = page.Height;
     }
@@ -277,7 +278,7 @@ void TPrintPreviewForm::DrawPage()
             const TRect r = PageInPicture(Paper(), w, h);
             const RECT target{r.Left, r.Top, r.Right, r.Bottom};
             ::SetStretchBltMode(dc, HALFTONE);
-            ::PlayEnhMetaFile(dc, FPages.GetMetaFile(PageIndex).Handle(), &target);
+            ::PlayEnhMetaFile(dc, FPages.Page(PageIndex).Handle(), &target);
         }
         const ScopedSelectObject selectBrush(dc, ::GetStockObject(NULL_BRUSH));
         const ScopedSelectObject selectPen(dc, ::GetStockObject(BLACK_PEN));
@@ -490,7 +491,7 @@ void TPrintPreviewForm::WriteSettings()
     });
 }
 
-int ExecutePrintPreview(TNotePadPrinter& printer, TMetaFileList& pages)
+int ExecutePrintPreview(TNotePadPrinter& printer, TPreviewPages& pages)
 {
     auto form = std::make_unique<TPrintPreviewForm>(printer.Owner(), printer, pages);
     form->PageIndex = 0;

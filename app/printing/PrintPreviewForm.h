@@ -1,4 +1,4 @@
-// TPrintPreviewForm: shows the rendered pages one at a time, zoomed, with page navigation, and lets the
+// TPrintPreviewForm: shows the pages one at a time (each drawn when first shown), zoomed, with page navigation, and lets the
 // user ask for printing; its placement is kept in [PrintPreviewForm] of the settings file.
 #pragma once
 
@@ -13,10 +13,10 @@ class TAction;
 class TActionList;
 class TCoolBarEx;
 class TMenuBar;
-class TMetaFileList;
 class TNotePadPrinter;
 class TPopupMenu;
 class TPreviewPage;
+class TPreviewPages;
 class TToolBarEx;
 struct tagNMREBARCHEVRON;
 struct tagREBARBANDINFOW;
@@ -34,7 +34,7 @@ struct TPreviewMonitor {
 
 class TPrintPreviewForm : public TCustomScaledForm {
 public:
-    TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer, TMetaFileList& pages);
+    TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer, TPreviewPages& pages);
     ~TPrintPreviewForm() override;
 
     TActionList* ActionList = nullptr;
@@ -94,7 +94,7 @@ private:
     void UpdatePanels();
     TPreviewPaper Paper() const;
     TNotePadPrinter& FPrinter;
-    TMetaFileList& FPages;
+    TPreviewPages& FPages;
     TBitmapHandle FPicture;
     TSize FImageSize;
     struct {
@@ -107,4 +107,4 @@ private:
 };
 
 // Shows the preview modally over the printer's owner: 1 after its print command, 2 otherwise.
-int ExecutePrintPreview(TNotePadPrinter& printer, TMetaFileList& pages);
+int ExecutePrintPreview(TNotePadPrinter& printer, TPreviewPages& pages);

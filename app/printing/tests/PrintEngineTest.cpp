@@ -4,6 +4,7 @@
 #include "PrintTestSupport.h"
 
 #include "app/printing/PaperTable.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrintProgressForm.h"
 #include "app/settings/Theme.h"
 #include "framework/Graphics.h"
@@ -12,6 +13,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <vector>
 
@@ -250,7 +252,10 @@ TEST_F(RenderTest, CancelFreesEveryPageAndBalancesGdi)
     }
     EXPECT_EQ(updates, 1);
     EXPECT_FALSE(TNotePadPrinter::Rendering());
+    // The preview counts its pages under the progress window: closed at once, nothing is shown.
+    TNotePadPrinter::OnProgressShown = [](TPrintProgressForm& form) { ::PostMessageW(form.Handle(), WM_CLOSE, 0, 0); };
     EXPECT_FALSE(Printer->Preview()) << "nothing is shown after a cancel";
+    EXPECT_FALSE(TNotePadPrinter::Rendering());
     TNotePadPrinter::OnProgressShown = nullptr;
     {
         TMetaFileList pages;
@@ -264,31 +269,186 @@ TEST_F(RenderTest, CancelFreesEveryPageAndBalancesGdi)
     EXPECT_TRUE(::IsWindowEnabled(Host->Handle()));
 }
 
-TEST_F(RenderTest, PreviewTrimsToTheRange)
+TEST_F(RenderTest, PreviewShowsTheRangesPages)
 {
     ASSERT_TRUE(UseTestPrinter());
-    Load(u"1\f\n2\f\n3\f\n4");
-    Printer->CountPages();
-    ASSERT_EQ(Printer->PageCount, 4);
-    const auto trimmed = [&](int from, int to, bool selection) {
-        TMetaFileList pages;
-        for (int i = 0; i < 4; ++i)
-            pages.Add().Width = i + 1; // marks the page number
+    Load(u"p1\f\np2\f\np3\f\np4");
+    // The first text of each page shown: the document's own line on it.
+    const auto shown = [&](int from, int to, bool selection) {
         Printer->SetFromPage(from);
         Printer->SetToPage(to);
         Printer->SelectionOnly = selection;
-        Printer->TrimToRange(pages);
-        std::vector<int> kept;
-        for (int i = 0; i < pages.Count(); ++i)
-            kept.push_back(pages.GetMetaFile(i).Width);
-        return kept;
+        Printer->SetFirstLine(1);
+        Printer->SetLastLine(4);
+        TPreviewPages pages(*Printer);
+        EXPECT_TRUE(pages.Begin());
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < pages.Count(); ++i) {
+            const std::vector<TTextRecord> records = TextRecords(pages.Page(i).Handle());
+            texts.push_back(records.empty() ? u"" : records.front().Text.substr(0, 2));
+        }
+        return texts;
     };
-    EXPECT_EQ(trimmed(2, 3, false), (std::vector<int>{2, 3}));
-    EXPECT_EQ(trimmed(1, 999999, false), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(trimmed(2, 3, true), (std::vector<int>{1, 2, 3, 4})) << "a selection keeps every page";
-    const std::vector<int> beyond = trimmed(7, 9, false);
-    ASSERT_EQ(beyond.size(), 1u) << "one empty page when none is left";
-    EXPECT_EQ(beyond[0], Printer->PageWidth);
+    EXPECT_EQ(shown(2, 3, false), (std::vector<std::u16string>{u"p2", u"p3"}));
+    EXPECT_EQ(shown(1, 999999, false), (std::vector<std::u16string>{u"p1", u"p2", u"p3", u"p4"}));
+    EXPECT_EQ(shown(2, 3, true), (std::vector<std::u16string>{u"p1", u"p2", u"p3", u"p4"})) << "a selection keeps every page";
+    EXPECT_EQ(shown(7, 9, false), (std::vector<std::u16string>{u""})) << "one empty page when none is left";
+    Printer->SelectionOnly = false;
+}
+
+namespace {
+
+// The page's records as bytes. A font's record is taken up to the end of its LOGFONT: the system
+// leaves the rest of the extended record (full name, style, script) as it finds it.
+std::vector<std::vector<BYTE>> Records(HENHMETAFILE emf)
+{
+    std::vector<std::vector<BYTE>> records;
+    ::EnumEnhMetaFile(
+        nullptr, emf,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM param) -> int {
+            const auto* bytes = reinterpret_cast<const BYTE*>(record);
+            size_t size = record->nSize;
+            if (record->iType == EMR_EXTCREATEFONTINDIRECTW)
+                size = offsetof(EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(LOGFONTW);
+            reinterpret_cast<std::vector<std::vector<BYTE>>*>(param)->emplace_back(bytes, bytes + size);
+            return 1;
+        },
+        &records, nullptr);
+    return records;
+}
+
+} // namespace
+
+// A page drawn alone, when it is shown, is the page the pass over the whole document draws, record
+// for record: for every page, asked last first, over a table of documents and settings.
+TEST_F(RenderTest, APageDrawnAloneEqualsItsPageInTheWholePass)
+{
+    ASSERT_TRUE(UseTestPrinter());
+    String lines, longLines, code;
+    for (int i = 1; i <= 300; ++i)
+        lines += u"行" + IntToStr(i) + u"\tタブ\tの後 text\n";
+    for (int i = 1; i <= 120; ++i)
+        longLines += String(u"長い行は折り返されて次の表示行に続きます。The long line wraps on. ") + IntToStr(i) +
+                     u" 続きの文 continued C:\\dir\\file" + IntToStr(i) + u".txt(12) の後\n";
+    for (int i = 1; i <= 400; ++i)
+        code += i % 17 == 3 ? u"/* a comment opened here\n" : i % 17 == 9 ? u"still in it */ int x" + IntToStr(i) + u";\n"
+                                                                           : u"int y" + IntToStr(i) + u" = \"s\"; // note\n";
+    struct Case {
+        const char* Name;
+        String Text;
+        int FontSize = 12;
+        bool Numbers = false, LineColumnView = false, Colors = false, Vertical = false, Selection = false;
+        int Columns = 1;
+        TWrapMode Wrap = TWrapMode::None;
+    };
+    const Case cases[] = {
+        {"short lines with tabs", lines},
+        {"long lines wrapped, the editor wrapping too", longLines, 12, false, false, false, false, false, 1, TWrapMode::Window},
+        {"line numbers on every display line", longLines, 10, true, true},
+        {"a comment across pages in colour, two columns", code, 14, true, false, true, false, false, 2},
+        {"vertical writing with line numbers", lines, 12, true, false, false, true},
+        {"a selection with form feeds", lines + u"\f\n" + code + u"x\f", 12, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Source->SetWrapMode(c.Wrap);
+        TNotePadOptions options;
+        Source->GetOptions(options);
+        options.LineColumnView = c.LineColumnView;
+        Source->SetOptions(options);
+        // A printer of its own for each case, as the print dialog makes one per print.
+        Printer = Host->Make<TNotePadPrinter>();
+        Printer->Call.LoadMode = [](const String&, TNotePadMode& copy) {
+            TConfig config;
+            config.CommentBegin1 = u"/*";
+            config.CommentEnd1 = u"*/";
+            config.LineComment1 = u"//";
+            config.QuoteDouble = true;
+            copy.SetConfig(config);
+            copy.SetFileNameLinks(true);
+        };
+        Load(c.Text);
+        Printer->Font().SetSize(c.FontSize);
+        Printer->Header = u"&f &p/&a";
+        Printer->HeaderAlign = 1;
+        Printer->Footer = u"&p/&a ページ";
+        Printer->FooterAlign = 2;
+        Printer->FileName = u"C:\\docs\\memo.txt";
+        Printer->IncludeLineNumbers = c.Numbers;
+        Printer->UseColors = c.Colors;
+        Printer->SetVertical(c.Vertical);
+        Printer->SetColumns(c.Columns);
+        Printer->SelectionOnly = c.Selection;
+        Printer->SetFirstLine(280);
+        Printer->SetLastLine(420);
+        Printer->SetFirstLineNumber(3);
+        TMetaFileList whole;
+        ASSERT_TRUE(Printer->RenderPages(whole, u"処理中..."));
+        ASSERT_GE(whole.Count(), 3);
+        std::vector<std::vector<std::vector<BYTE>>> expected;
+        for (int i = 0; i < whole.Count(); ++i)
+            expected.push_back(Records(whole.GetMetaFile(i).Handle()));
+        whole.Clear();
+
+        Printer->CountPages();
+        ASSERT_EQ(Printer->PageCount, static_cast<int>(expected.size()));
+        std::vector<int> order{Printer->PageCount, 1};
+        for (int p = Printer->PageCount - 1; p > 1; --p)
+            order.push_back(p);
+        for (int page : order) {
+            TMetaFileList one;
+            Printer->RenderPage(page, one);
+            ASSERT_EQ(one.Count(), 1);
+            const std::vector<std::vector<BYTE>> got = Records(one.GetMetaFile(0).Handle());
+            const std::vector<std::vector<BYTE>>& want = expected[static_cast<size_t>(page - 1)];
+            size_t at = 0;
+            while (at < got.size() && at < want.size() && got[at] == want[at])
+                ++at;
+            EXPECT_TRUE(got == want) << "page " << page << ": " << got.size() << " records for " << want.size()
+                                     << ", the first that differs is record " << at << " of type "
+                                     << (at < want.size() ? reinterpret_cast<const EMR*>(want[at].data())->iType : 0);
+        }
+    }
+}
+
+// A print of a range lays out no page after it, unless a header or footer shows the count.
+TEST_F(RenderTest, PrintingARangeCountsOnlyAsFarAsItsLastPage)
+{
+    ASSERT_TRUE(UseTestPrinter());
+    TestFolder folder;
+    TPrinter::Current().OutputFileName = String((folder.Path() / "range.ps").u16string());
+    String text;
+    for (int i = 0; i < 60; ++i)
+        text += u"page " + IntToStr(i + 1) + u"\f\n";
+    Load(text);
+    Printer->PageRangeOnly = true;
+    Printer->SetFromPage(2);
+    Printer->SetToPage(3);
+    EXPECT_TRUE(Printer->Print());
+    EXPECT_EQ(Printer->Pages().Known(), 3);
+    EXPECT_FALSE(Printer->Pages().Complete());
+    Printer->Footer = u"&p/&a";
+    Printer->FooterAlign = 1;
+    EXPECT_TRUE(Printer->Print());
+    EXPECT_EQ(Printer->PageCount, 61);
+    EXPECT_TRUE(Printer->Pages().Complete());
+    TPrinter::Current().OutputFileName.clear();
+}
+
+// Closing the progress window cancels a print: nothing is written.
+TEST_F(RenderTest, CancelledPrintWritesNothing)
+{
+    ASSERT_TRUE(UseTestPrinter());
+    TestFolder folder;
+    const std::filesystem::path out = folder.Path() / "cancelled.ps";
+    TPrinter::Current().OutputFileName = String(out.u16string());
+    Load(u"一\f\n二\f\n三");
+    TNotePadPrinter::OnProgressShown = [](TPrintProgressForm& form) { ::PostMessageW(form.Handle(), WM_CLOSE, 0, 0); };
+    EXPECT_FALSE(Printer->Print());
+    TNotePadPrinter::OnProgressShown = nullptr;
+    TPrinter::Current().OutputFileName.clear();
+    EXPECT_FALSE(std::filesystem::exists(out) && std::filesystem::file_size(out) > 0);
+    EXPECT_FALSE(TNotePadPrinter::Rendering());
 }
 
 TEST_F(RenderTest, PrintSendsThePagesInRangeWithCopies)

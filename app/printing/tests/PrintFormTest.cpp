@@ -3,6 +3,7 @@
 #include "PrintTestSupport.h"
 
 #include "app/printing/PrintForm.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrintPreviewForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "base/IniFile.h"
@@ -185,8 +186,8 @@ TEST_F(PrintFormTest, PreviewZoomsThroughItsStepsAndNavigates)
     Editor->SetText(text);
     auto d = Dialog();
     d->ApplySettings();
-    TMetaFileList pages;
-    ASSERT_TRUE(d->Printer().RenderPages(pages, u"処理中..."));
+    TPreviewPages pages(d->Printer());
+    ASSERT_TRUE(pages.Begin());
     ASSERT_EQ(pages.Count(), 4);
     TPrintPreviewForm preview(d.get(), d->Printer(), pages);
     preview.Show();

@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 
 #include "app/printing/PrintForm.h"
+#include "app/printing/PreviewPages.h"
 #include "app/printing/PrintPreviewForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/ImageLists.h"
@@ -36,12 +37,13 @@ protected:
         Dialog->SetNotePad(*Editor, {});
         Dialog->SetFileName(u"C:\\memo.txt");
         Dialog->ApplySettings();
-        ASSERT_TRUE(Dialog->Printer().RenderPages(Pages, u"処理中..."));
+        Pages = std::make_unique<TPreviewPages>(Dialog->Printer());
+        ASSERT_TRUE(Pages->Begin());
     }
     void TearDown() override
     {
         TPrintPreviewForm::MonitorOf = nullptr;
-        Pages.Clear();
+        Pages.reset();
         Dialog.reset();
         Window.reset();
         SetSettingsFilePath(String());
@@ -72,13 +74,13 @@ protected:
     std::unique_ptr<TSharedImageLists> Images;
     TNotePad* Editor = nullptr;
     std::unique_ptr<TPrintForm> Dialog;
-    TMetaFileList Pages;
+    std::unique_ptr<TPreviewPages> Pages;
 };
 
 TEST_F(PrintPreviewTest, CoolBarHoldsTheMenuBarAndThePictureBar)
 {
     WindowBars(1, false);
-    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
     preview.Show();
     ASSERT_EQ(preview.CoolBar->BandCount(), 2);
     EXPECT_EQ(preview.CoolBar->Bands(0).Control(), preview.MenuBar);
@@ -127,7 +129,7 @@ TEST_F(PrintPreviewTest, ToolBarSizeFollowsTheWindowAndTheDpi)
             WindowBars(c.Size, c.Fixed);
         else
             Dialog->Printer().Call.WindowBars = nullptr;
-        TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+        TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
         preview.Show();
         EXPECT_EQ(preview.ToolBarClass(), c.Class) << c.Name;
         EXPECT_EQ(preview.ToolBar->ButtonWidth(), PreviewButtonSize(c.Class).cx) << c.Name;
@@ -143,7 +145,7 @@ TEST_F(PrintPreviewTest, ToolBarSizeFollowsTheWindowAndTheDpi)
 TEST_F(PrintPreviewTest, DpiChangeResizesTheBarAndFitsThePageAgain)
 {
     WindowBars(1, false);
-    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
     preview.Show();
     ASSERT_EQ(preview.ToolBarClass(), 1);
     preview.ViewLastPageAction->Execute();
@@ -175,7 +177,7 @@ TEST_F(PrintPreviewTest, DpiChangeResizesTheBarAndFitsThePageAgain)
 TEST_F(PrintPreviewTest, DarkModeTurnsTheBoxDarkAndRemakesTheStatusBar)
 {
     DarkModeSwitch dark;
-    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
     preview.Show();
     EXPECT_EQ(preview.ScrollBox->Color(), SystemColor(COLOR_APPWORKSPACE));
     EXPECT_EQ(preview.ScrollBox->BorderStyle(), TBorderStyle::bsSingle);
@@ -228,7 +230,7 @@ TEST_F(PrintPreviewTest, OpensOnThePrintDialogsMonitor)
             ini.WriteInteger(u"PrintPreviewForm", u"Height", c.Saved.Height());
             ini.WriteInteger(u"PrintPreviewForm", u"PixelsPerInch", 96);
         });
-        TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+        TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
         preview.Show();
         const TRect shown{preview.Left(), preview.Top(), preview.Left() + preview.Width(),
                           preview.Top() + preview.Height()};
@@ -242,7 +244,7 @@ TEST_F(PrintPreviewTest, OpensOnThePrintDialogsMonitor)
         ini.WriteInteger(u"PrintPreviewForm", u"Left", 900);
         ini.WriteInteger(u"PrintPreviewForm", u"Top", 700);
     });
-    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
+    TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), *Pages);
     preview.Show();
     EXPECT_EQ(preview.Left(), 680) << "pulled back from the right edge of its own monitor";
     EXPECT_EQ(preview.Top(), 624);
