@@ -257,12 +257,23 @@ void TNotePadPrinter::Prepare()
     FInput.LineSpace = lineSpace;
     FInput.ColumnWidth = std::max(cw, 1);
     FPage = LayoutPage(FInput);
+    FMeasured.Font = canvasFont.LogFont();
+    FMeasured.CharSpacing = CharSpacing;
+    FMeasured.TabColumns = FOptions.TabColumns;
+    FMeasured.Input = FInput;
     LayOutCopy();
+    FLaidOut = FMeasured;
 }
 
 void TNotePadPrinter::LayOutCopy()
 {
     if (FCopyLoaded) {
+        if (FMeasured == FLaidOut) {
+            // Measured and fitted as the last run: its display lines stand.
+            FPage.First = FirstColumn(FInput, FPage, FStrings->GetCount());
+            FPage.Digits = DigitsOf(FStrings->GetCount());
+            return;
+        }
         FitWrapColumn(*FStrings, *FNotePad, FInput, FPage, FOptions.TabColumns);
         return;
     }

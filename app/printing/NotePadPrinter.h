@@ -13,6 +13,7 @@
 #include "framework/GdiHandle.h"
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -155,6 +156,18 @@ private:
     // The document's text until the first run puts it into Strings, laid out straight at its wrap column.
     String FCopy;
     bool FCopyLoaded = true;
+    // What the copy was last laid out with: the same again leaves its display lines as they are.
+    struct TLaidOut {
+        LOGFONTW Font{};
+        int32_t CharSpacing = 0, TabColumns = 0;
+        TLayoutInput Input;
+        bool operator==(const TLaidOut& other) const noexcept
+        {
+            return std::memcmp(&Font, &other.Font, sizeof Font) == 0 && CharSpacing == other.CharSpacing &&
+                   TabColumns == other.TabColumns && Input == other.Input;
+        }
+    };
+    TLaidOut FLaidOut, FMeasured; // FMeasured: this pass's
 
     std::unique_ptr<TFont> FFont;
     int32_t FLineSpace = 0, FCharacterSpace = 0, FColumns = 1, FColumnSpace = 10;

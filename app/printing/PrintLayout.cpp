@@ -38,11 +38,17 @@ TPageLayout LayoutPage(const TLayoutInput& in)
     return page;
 }
 
-TColumnBoxes FirstColumn(const TLayoutInput& in, const TPageLayout& page, int32_t displayLines)
+int32_t DigitsOf(int32_t count) noexcept
 {
     int32_t digits = 1;
-    for (int32_t n = displayLines; n >= 10; n /= 10)
+    for (int32_t n = count; n >= 10; n /= 10)
         ++digits;
+    return digits;
+}
+
+TColumnBoxes FirstColumn(const TLayoutInput& in, const TPageLayout& page, int32_t displayLines)
+{
+    const int32_t digits = DigitsOf(displayLines);
     const int32_t w = in.IncludeLineNumbers ? (digits + 2) * in.ColumnWidth : 0;
     const int32_t g = MMToDevice(in.ColumnSpace, in.PixelsPerInch);
     const int32_t c = std::max(1, in.Columns);
@@ -92,10 +98,7 @@ void FitWrapColumn(TNotePadStrings& strings, ITextMeasurer& measurer, const TLay
             break; // clamped by the store: another round gives the same
     }
     page.First = FirstColumn(in, page, strings.GetCount());
-    int32_t digits = 1;
-    for (int32_t n = strings.GetCount(); n >= 10; n /= 10)
-        ++digits;
-    page.Digits = digits;
+    page.Digits = DigitsOf(strings.GetCount());
     strings.SetTabWidth(tabColumns);
 }
 

@@ -33,6 +33,7 @@ struct TLayoutInput {
     int32_t LineHeight = 0;                        // tmHeight + tmExternalLeading
     int32_t LineSpace = 0;                         // pixels after every line
     int32_t ColumnWidth = 1;                       // width of "0"
+    friend bool operator==(const TLayoutInput&, const TLayoutInput&) = default;
 };
 
 // One column's line-number strip and text area, and the step to the next column.
@@ -51,6 +52,8 @@ struct TPageLayout {
 
 // Page rectangle and bands.
 TPageLayout LayoutPage(const TLayoutInput& input);
+// Decimal digits of a line count (1 for 0).
+int32_t DigitsOf(int32_t count) noexcept;
 // The first column for a display-line count (its digits size the line-number strip).
 TColumnBoxes FirstColumn(const TLayoutInput& input, const TPageLayout& page, int32_t displayLines);
 // The wrap column that fits the text area: the width less one ideographic space (horizontal) or the

@@ -2,10 +2,10 @@
 // print dialog as File > Print Preview runs it, with the dialog's default settings (header "&f",
 // footer "&p/&a ページ", colours). It times:
 //
-//   copy          the dialog taking its copy of the document (SetNotePad)
-//   count         the page count alone (CountPages: layout and the walk over every display line)
+//   copy          a print dialog taking its copy of the document (SetNotePad), once for each step below
 //   first page    the preview asked for until its window shows its first page
 //   last page     from there, the preview's last-page command until that page shows
+//   count         the page count alone (CountPages: the copy's layout and the walk over every line)
 //   print page 1  a print of page 1 alone to a PostScript file on the test printer
 //
 // The document is the first `megabytes` of the file, cut at a line end (all of it when 0). The
@@ -120,28 +120,36 @@ int wmain(int argc, wchar_t** argv)
     std::printf("document: %d logical lines, %d units, wrap column %d\n", editor->Strings().RowLogicalLine(editor->Strings().GetCount() - 1) + 1,
                 editor->Strings().GetTextLength(), editor->Strings().WrapColumn());
 
-    auto dialog = std::make_unique<TPrintForm>(window.get());
-    Clock::time_point t = Clock::now();
-    dialog->SetNotePad(*editor, {});
-    dialog->SetFileName(u"C:\\large.txt");
-    std::printf("copy          %8.3f s\n", Seconds(t));
-    dialog->ApplySettings();
+    // Each step from a print dialog of its own, as the user opens one for each preview or print.
+    const auto openDialog = [&](const char* step) {
+        auto dialog = std::make_unique<TPrintForm>(window.get());
+        const Clock::time_point t = Clock::now();
+        dialog->SetNotePad(*editor, {});
+        dialog->SetFileName(u"C:\\large.txt");
+        std::printf("copy          %8.3f s  (before %s)\n", Seconds(t), step);
+        dialog->ApplySettings();
+        return dialog;
+    };
 
-    t = Clock::now();
-    dialog->Printer().CountPages();
-    std::printf("count         %8.3f s  (%d pages, %d display lines)\n", Seconds(t), dialog->Printer().PageCount,
-                dialog->Printer().Strings().GetCount());
-
+    auto dialog = openDialog("the preview");
     Watch.Start = Clock::now();
     ::SetTimer(nullptr, 0, 10, WatchPreview);
     dialog->ExecutePreview();
     std::printf("first page    %8.3f s\n", Watch.FirstPage);
     std::printf("last page     %8.3f s  (page %d)\n", Watch.LastPage, Watch.Pages);
+    dialog.reset();
+
+    dialog = openDialog("the count");
+    Clock::time_point t = Clock::now();
+    dialog->Printer().CountPages();
+    std::printf("count         %8.3f s  (%d pages, %d display lines)\n", Seconds(t), dialog->Printer().PageCount,
+                dialog->Printer().Strings().GetCount());
+    dialog.reset();
 
     if (printer.PrinterIndex() >= 0) {
+        dialog = openDialog("the print");
         const std::filesystem::path out = folder / "PrintBench.ps";
         printer.OutputFileName = String(out.u16string());
-        dialog->ApplySettings();
         dialog->Printer().PageRangeOnly = true;
         dialog->Printer().SetFromPage(1);
         dialog->Printer().SetToPage(1);

@@ -411,6 +411,46 @@ TEST_F(RenderTest, APageDrawnAloneEqualsItsPageInTheWholePass)
     }
 }
 
+// A run keeps the copy's display lines only when nothing it is laid out by changed: after other
+// settings it stands as a first run with them lays it out.
+TEST_F(RenderTest, ARunAfterOtherSettingsLaysTheCopyOutAsAFirstRunWould)
+{
+    ASSERT_TRUE(UseTestPrinter());
+    String text;
+    for (int i = 0; i < 30; ++i)
+        text += u"折り返される長い行 with words and\ttabs, line " + IntToStr(i) + u" of the text\n";
+    Load(text);
+    struct Settings {
+        const char* Name;
+        int Size, Columns;
+        bool Numbers, Vertical;
+    };
+    const Settings runs[] = {{"12 pt", 12, 1, false, false}, {"the same again", 12, 1, false, false},
+                             {"8 pt", 8, 1, false, false},   {"two columns", 8, 2, false, false},
+                             {"line numbers", 8, 2, true, false}, {"vertical", 8, 2, true, true}};
+    const auto apply = [](TNotePadPrinter& p, const Settings& s) {
+        p.Font().SetSize(s.Size);
+        p.SetColumns(s.Columns);
+        p.IncludeLineNumbers = s.Numbers;
+        p.SetVertical(s.Vertical);
+    };
+    for (const Settings& run : runs) {
+        SCOPED_TRACE(run.Name);
+        apply(*Printer, run);
+        Printer->CountPages();
+        TNotePadPrinter* fresh = Host->Make<TNotePadPrinter>();
+        fresh->SetNotePad(*Source);
+        apply(*fresh, run);
+        fresh->CountPages();
+        EXPECT_EQ(Printer->Strings().WrapColumn(), fresh->Strings().WrapColumn());
+        ASSERT_EQ(Printer->Strings().GetCount(), fresh->Strings().GetCount());
+        for (int i = 0; i < fresh->Strings().GetCount(); ++i)
+            ASSERT_EQ(Printer->Strings().GetItem(i)->Length, fresh->Strings().GetItem(i)->Length) << "line " << i;
+        EXPECT_EQ(Printer->PageCount, fresh->PageCount);
+        EXPECT_EQ(Printer->Layout().First.Text, fresh->Layout().First.Text);
+    }
+}
+
 // A print of a range lays out no page after it, unless a header or footer shows the count.
 TEST_F(RenderTest, PrintingARangeCountsOnlyAsFarAsItsLastPage)
 {
