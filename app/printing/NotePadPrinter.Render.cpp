@@ -224,7 +224,7 @@ void TNotePadPrinter::RenderPage(int32_t page, TMetaFileList& pages)
 
 bool TNotePadPrinter::CountPagesTo(TPrintProgressForm& progress, const String& caption, int32_t upTo)
 {
-    // About a twentieth of a second of walking between two looks at the progress window.
+    // A few hundredths of a second of walking between two looks at the progress window.
     constexpr int32_t SliceLines = 100000;
     ++FRenderingCount;
     struct Leave {

@@ -167,7 +167,7 @@ private:
                    TabColumns == other.TabColumns && Input == other.Input;
         }
     };
-    TLaidOut FLaidOut, FMeasured; // FMeasured: this pass's
+    TLaidOut FLaidOut, FMeasured; // the last layout's, and this run's
 
     std::unique_ptr<TFont> FFont;
     int32_t FLineSpace = 0, FCharacterSpace = 0, FColumns = 1, FColumnSpace = 10;
