@@ -1,6 +1,6 @@
 // PrintBench: the print preview and a print of one page of a large document under Wine, through the
-// print dialog as File > Print Preview runs it, with the dialog's default settings (header "&f",
-// footer "&p/&a ページ", colours). It times:
+// print dialog as File > Print Preview runs it, with the dialog's default settings (colours; the
+// header and footer texts are there but their bands are off, so no page prints the count). It times:
 //
 //   copy          a print dialog taking its copy of the document (SetNotePad), once for each step below
 //   first page    the preview asked for until its window shows its first page
