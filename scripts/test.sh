@@ -42,9 +42,10 @@ build() { # <dir> [toolchain file] [cmake options...]
 
 native=1 windows=1 sanitized=1
 # The Windows programs mostly wait (for their windows, timers, the browser): two of them side by side on
-# two cores kept the cores busy under a tenth of the time. Twice as many run at once as the jobs of the
-# builds; VESK_WINDOWS_JOBS sets another number.
-windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 2))}
+# two cores kept the cores busy under a tenth of the time. Three times as many run at once as the jobs
+# of the builds: with two per job, the slots were the limit, the sum of the programs' times over the
+# slots about the wall time of the phase. VESK_WINDOWS_JOBS sets another number.
+windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 3))}
 # They run beside the native phases below, which are CPU-bound: the Windows tree is built first and its
 # tests start at once, into a log of their own that is shown when they end.
 windows_tests=
