@@ -8,7 +8,7 @@ export B=${VESK_BUILD_DIR:-build}
 # Paths below the tree are hashed relative to it, so work trees of one checkout share cached objects.
 export CCACHE_BASEDIR="$root"
 
-rm -f $B/native/ctest.log $B/native-asan/ctest.log $B/native-asan/fuzz.log $B/windows/ctest.log $B/windows/ctest-again.log
+rm -f $B/windows/tests-output.log $B/native/ctest.log $B/native-asan/ctest.log $B/native-asan/fuzz.log $B/windows/ctest.log $B/windows/ctest-again.log
 mkdir -p "$B"
 # Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
 # the slowest test programs, so that a change that costs minutes shows at once.
@@ -41,6 +41,56 @@ build() { # <dir> [toolchain file] [cmake options...]
 }
 
 native=1 windows=1 sanitized=1
+# The Windows programs mostly wait (for their windows, timers, the browser): two of them side by side on
+# two cores kept the cores busy under a tenth of the time. Three times as many run at once as the jobs
+# of the builds: with two per job, the slots were the limit, the sum of the programs' times over the
+# slots about the wall time of the phase. VESK_WINDOWS_JOBS sets another number.
+windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 3))}
+# They run beside the native phases below, which are CPU-bound: the Windows tree is built first and its
+# tests start at once, into a log of their own that is shown when they end.
+windows_tests=
+if build $B/windows cmake/mingw-w64-x86_64.cmake; then
+  phase "windows build"
+  windows_start=$SECONDS
+  {
+    # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
+    # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
+    # program fails at once. Every program runs in the Japanese locale, as on the users' Windows: code
+    # page 932 for ANSI and OEM text, the system's own texts in Japanese (a test that expects another
+    # locale names it in VESK_WINE_LOCALE, see cmake/wine-run.sh.in).
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+      export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
+      export LC_ALL=ja_JP.UTF-8
+      mkdir -p "$WINEPREFIX"
+      /usr/lib/wine/wineserver -p
+      /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+      if ! cmp -s cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"; then
+        /usr/lib/wine/wine64 regedit /S "Z:$PWD/cmake/wine-prefix.reg" >/dev/null 2>&1 &&
+          cp cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"
+      fi
+      # The desktop process is started here, not by whichever test first opens a window: it would keep
+      # that test'\''s output open, and ctest would wait for it until the timeout.
+      rm -f "$WINEPREFIX/desktop-held"
+      /usr/lib/wine/wine64 "$B/windows/WineDesktopHolder.exe" "Z:$WINEPREFIX/desktop-held" </dev/null >/dev/null 2>&1 &
+      for _ in $(seq 100); do [ -f "$WINEPREFIX/desktop-held" ] && break; sleep 0.2; done
+      ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
+      rc=${PIPESTATUS[0]}
+      # Programs that drive real windows, the mouse and the browser can still fail now and then beside
+      # the others on a loaded machine. Those that failed run once more, one at a time; the run fails
+      # when one fails again, and the summary names every program that needed the second run.
+      if [ "$rc" -ne 0 ]; then
+        ctest --test-dir $B/windows --rerun-failed -j 1 --output-on-failure 2>&1 | tee $B/windows/ctest-again.log
+        rc=${PIPESTATUS[0]}
+      fi
+      /usr/lib/wine/wineserver -k
+      exit $rc' _ "$windows_jobs"
+    rc=$?
+    printf '%-16s %5d s  (beside the native phases)\n' "windows tests" $((SECONDS - windows_start)) >>"$times"
+    exit $rc
+  } >$B/windows/tests-output.log 2>&1 </dev/null &
+  windows_tests=$!
+fi
+
 if build $B/native; then
   phase "native build"
   ctest --test-dir $B/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native/ctest.log
@@ -82,45 +132,11 @@ if build $B/native-asan "" -DVESK_SANITIZE=ON; then
   phase "fuzz programs"
 fi
 
-# The Windows programs mostly wait (for their windows, timers, the browser): two of them side by side on
-# two cores kept the cores busy under a tenth of the time. Twice as many run at once as the jobs of the
-# builds; VESK_WINDOWS_JOBS sets another number.
-windows_jobs=${VESK_WINDOWS_JOBS:-$((jobs * 2))}
-if build $B/windows cmake/mingw-w64-x86_64.cmake; then
-  phase "windows build"
-  # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
-  # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
-  # program fails at once. Every program runs in the Japanese locale, as on the users' Windows: code
-  # page 932 for ANSI and OEM text, the system's own texts in Japanese (a test that expects another
-  # locale names it in VESK_WINE_LOCALE, see cmake/wine-run.sh.in).
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
-    export LC_ALL=ja_JP.UTF-8
-    mkdir -p "$WINEPREFIX"
-    /usr/lib/wine/wineserver -p
-    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-    if ! cmp -s cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"; then
-      /usr/lib/wine/wine64 regedit /S "Z:$PWD/cmake/wine-prefix.reg" >/dev/null 2>&1 &&
-        cp cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"
-    fi
-    # The desktop process is started here, not by whichever test first opens a window: it would keep
-    # that test'\''s output open, and ctest would wait for it until the timeout.
-    rm -f "$WINEPREFIX/desktop-held"
-    /usr/lib/wine/wine64 "$B/windows/WineDesktopHolder.exe" "Z:$WINEPREFIX/desktop-held" </dev/null >/dev/null 2>&1 &
-    for _ in $(seq 100); do [ -f "$WINEPREFIX/desktop-held" ] && break; sleep 0.2; done
-    ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
-    rc=${PIPESTATUS[0]}
-    # Programs that drive real windows, the mouse and the browser can still fail now and then beside
-    # the others on a loaded machine. Those that failed run once more, one at a time; the run fails
-    # when one fails again, and the summary names every program that needed the second run.
-    if [ "$rc" -ne 0 ]; then
-      ctest --test-dir $B/windows --rerun-failed -j 1 --output-on-failure 2>&1 | tee $B/windows/ctest-again.log
-      rc=${PIPESTATUS[0]}
-    fi
-    /usr/lib/wine/wineserver -k
-    exit $rc' _ "$windows_jobs"
+if [ -n "$windows_tests" ]; then
+  wait "$windows_tests"
   windows=$?
-  phase "windows tests"
+  phase "windows wait"
+  cat $B/windows/tests-output.log
 fi
 
 summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no test ran"; }

@@ -149,7 +149,15 @@ void TFileWatcher::Execute()
             continue;
         }
         SetWatched(FOpened);
-        const DWORD which = ::WaitForMultipleObjects(3, events.data(), FALSE, INFINITE);
+        DWORD which = ::WaitForMultipleObjects(3, events.data(), FALSE, INFINITE);
+        // A folder set while this one was being opened can be this one again: its read goes on. Opened
+        // once more, the records of a write meanwhile went with the cancelled read.
+        while (which == WAIT_OBJECT_0 + 1) {
+            ::ResetEvent(FFolderChangedEvent.Get());
+            if (Directory() != FOpened)
+                break;
+            which = ::WaitForMultipleObjects(3, events.data(), FALSE, INFINITE);
+        }
         if (which == WAIT_OBJECT_0 + 1) {
             // The pending read goes with the old handle; wait until the system lets go of the buffer.
             ::CancelIo(FDirHandle.Get());

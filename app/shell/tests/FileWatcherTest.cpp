@@ -156,7 +156,10 @@ TEST_F(FileWatcherTest, AMissingFolderIdlesUntilAnotherIsSet)
 
 // A folder set while the thread is still trying the missing one is not lost: the thread went on to
 // wait for a further change and never read the folder set meanwhile. The name is set again as soon as
-// the thread lets go of the folder it read, which is when it starts on the missing one.
+// the thread lets go of the folder it read, which is when it starts on the missing one. Set that soon,
+// it may come after the thread took the folder to open but before it opened it: a write once the
+// folder is read is still reported, as the thread does not open the same folder once more and drop
+// the records of its read meanwhile.
 TEST_F(FileWatcherTest, AFolderSetWhileAMissingOneIsTriedIsRead)
 {
     const String missing = Name((Folder.Path() / "gone" / "x.txt").make_preferred());
@@ -168,9 +171,10 @@ TEST_F(FileWatcherTest, AFolderSetWhileAMissingOneIsTriedIsRead)
         }
         Watcher.SetFileName(Name(A));
         ASSERT_TRUE(WaitUntilWatching()) << "round " << round << ": the folder set meanwhile was never read";
+        Append(A);
+        ASSERT_TRUE(WaitForReport()) << "round " << round << ": a write to the folder read was not reported";
+        Reports.clear();
     }
-    Append(A);
-    EXPECT_TRUE(WaitForReport());
 }
 
 TEST(FileWatcherStopTest, StopsCleanlyWhileChangesArrive)
