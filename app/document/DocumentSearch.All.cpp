@@ -369,6 +369,7 @@ int32_t TDocumentSearch::ReplaceAll()
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
     TRunDirection direction(Direction(), Options().FindAround);
     int32_t count = 0;
+    bool takenBack = false;
     const String templ = PrepareReplace();
     BeginOperation();
     {
@@ -389,6 +390,8 @@ int32_t TDocumentSearch::ReplaceAll()
         };
         if (SelOnly()) {
             const TSelectionOnlyOptions selectionOnly(*this, o);
+            // A run cancelled from its progress window is taken back whole (the store does so).
+            const size_t steps = s.UndoList().UndoCount();
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
                 pad->SetSelStart(std::min(a, a + l));
@@ -400,6 +403,9 @@ int32_t TDocumentSearch::ReplaceAll()
                 pad->SetSelStart(l < 0 ? a + n1 - n0 : a);
                 pad->SetSelLength(l < 0 ? l + n0 - n1 : l + n1 - n0);
             });
+            takenBack = count > 0 && s.UndoList().UndoCount() == steps;
+            if (takenBack)
+                count = 0;
         } else {
             pad->ClearSelections();
             pad->SetSelStart(0);
@@ -408,7 +414,9 @@ int32_t TDocumentSearch::ReplaceAll()
         }
     }
     String message;
-    if (count == 0) {
+    if (takenBack) {
+        message = Format(SearchTexts::ReplacedCount, {FormatCount(0)});
+    } else if (count == 0) {
         message = Format(SelOnly() ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
                          {EscapeScriptString(Options().FindText)});
         RestoreSelection(*pad, saved.Anchor, saved.Length, saved.Box);

@@ -13,6 +13,7 @@
 #include "app/document/GrepRules.h"
 #include "app/document/ProgressTexts.h"
 #include "app/common/FileHelpers.h"
+#include "app/common/ShellTexts.h"
 #include "app/common/TextHelpers.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
@@ -420,8 +421,14 @@ void TEditorForm::StopGrepThreads()
 
 void TEditorForm::OpenFoundFile(const String& fileName, int32_t line, int32_t column)
 {
-    if (!FileExistsSafe(fileName) || !Main)
+    if (!Main)
         return;
+    // A result names a file as it was at the search: one deleted or renamed since is said so, as the
+    // other ways of opening a file say it, rather than the click doing nothing.
+    if (!FileExistsSafe(fileName)) {
+        DocumentUi().MessageBox(FormatMessageText(ShellTexts::PathNotFoundWithPath, fileName), MB_OK | MB_ICONWARNING);
+        return;
+    }
     TEditorForm* opened = Main->OpenFile(FChildForm, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
     if (!opened || !NotePad->FileNameLinks())
         return;

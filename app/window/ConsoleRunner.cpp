@@ -65,6 +65,7 @@ bool TConsoleRunner::Running() const noexcept { return FRunning; }
 bool TConsoleRunner::Execute(const String& commandLine, const String& folder, String& error)
 {
     Stop();
+    FExitCode = STILL_ACTIVE;
     // Neither end is inheritable: the process gets its own ends through its handle list alone.
     TKernelHandle outRead, outWrite, inRead, inWrite;
     if (!::CreatePipe(outRead.Put(), outWrite.Put(), nullptr, 0) ||
@@ -101,6 +102,8 @@ bool TConsoleRunner::Execute(const String& commandLine, const String& folder, St
         },
         [this] {
             FRunning = false;
+            DWORD code = STILL_ACTIVE;
+            FExitCode = ::GetExitCodeProcess(FProcess.Get(), &code) ? code : STILL_ACTIVE;
             if (OnTerminated)
                 OnTerminated();
         });

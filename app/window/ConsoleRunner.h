@@ -35,6 +35,8 @@ public:
     // folder is not touched); false with the system's error text when it cannot start.
     bool Execute(const String& commandLine, const String& folder, String& error);
     bool Running() const noexcept;
+    // The exit code of the process that ended last (by OnTerminated), or STILL_ACTIVE before.
+    uint32_t ExitCode() const noexcept { return FExitCode; }
     // Ends the process and waits for the reader.
     void Stop();
     // Writes bytes to the process's standard input on a thread of its own; close: standard input is
@@ -52,4 +54,5 @@ private:
     std::thread FWriter;
     TKernelHandle FWriterDone; // set by the writer as it ends
     bool FRunning = false;
+    uint32_t FExitCode = STILL_ACTIVE;
 };

@@ -90,6 +90,17 @@ String ToolConsoleCommandLine(const String& program, const String& arguments)
     return line;
 }
 
+bool ToolOutputApplies(uint8_t dosOut, bool outputEmpty, uint32_t exitCode)
+{
+    if (!outputEmpty)
+        return true;
+    if (dosOut == 2)
+        return false;
+    if (dosOut == 1)
+        return exitCode == 0;
+    return true;
+}
+
 String ToolInputText(uint8_t dosIn, const String& selText, const String& docText, const String& customLines, bool eof)
 {
     String text;

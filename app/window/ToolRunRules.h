@@ -53,6 +53,12 @@ String ToolRefusedText(const TToolRefusal& refused, const String& command);
 // text when eof is set. Empty: nothing is sent and the input stays open.
 String ToolInputText(uint8_t dosIn, const String& selText, const String& docText, const String& customLines, bool eof);
 
+// Whether a console tool's output goes into its document as DosOut says (1 the selection, 2 the whole
+// document; the other values add text or leave the document alone). A tool that wrote nothing never
+// replaces the whole document, and replaces the selection only when it succeeded (exit code 0): a
+// tool that failed or was not there must not take the user's text away.
+bool ToolOutputApplies(uint8_t dosOut, bool outputEmpty, uint32_t exitCode);
+
 // The output-bar line of one HTML Tidy report, or empty for levels that are not written (the
 // information level 350 and below).
 String TidyReportLine(int32_t level, const String& name, int32_t line, int32_t column, const String& message);

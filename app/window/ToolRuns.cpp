@@ -295,10 +295,10 @@ void TToolRuns::DosTerminated()
         return;
     if (FDosClose && FParts.Memo->Visible())
         FConsole.HideOutputBar();
-    ApplyDosOut();
+    ApplyDosOut(FDosCommand ? FDosCommand->ExitCode() : 0);
 }
 
-void TToolRuns::ApplyDosOut()
+void TToolRuns::ApplyDosOut(uint32_t exitCode)
 {
     // The user may have switched tabs or closed the tool's document while the tool ran: its output
     // replacing or joining another document's text would be a plainly wrong edit there.
@@ -310,6 +310,8 @@ void TToolRuns::ApplyDosOut()
     const String output = FParts.Memo->Text();
     if (!document && FDosOut != 5)
         return; // the output stays in the bar
+    if (!ToolOutputApplies(FDosOut, output.empty(), exitCode))
+        return;
     switch (FDosOut) {
     case 1: // doSel: as if typed at every selection
         if (document->NotePad)

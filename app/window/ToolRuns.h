@@ -48,7 +48,7 @@ public:
 private:
     void DosCommandNewText(const std::vector<std::string>& lines, const std::string& partial);
     void DosTerminated();
-    void ApplyDosOut();
+    void ApplyDosOut(uint32_t exitCode);
 
     const TWindowParts& FParts;
     TChildFormServices& FServices;

@@ -21,7 +21,7 @@ unsigned CF_VSLINECUTCOPY = 0;
 unsigned CF_HTMLFORMAT = 0;
 
 std::function<void(unsigned milliseconds)> ClipboardWait;
-std::function<void()> ClipboardWarning;
+std::function<void(const String& text)> ClipboardWarning;
 
 namespace {
 
@@ -50,16 +50,16 @@ void Wait(unsigned milliseconds)
         ::Sleep(milliseconds);
 }
 
-void Warn()
+} // namespace
+
+void ShowClipboardWarning(const String& text)
 {
     if (ClipboardWarning) {
-        ClipboardWarning();
+        ClipboardWarning(text);
         return;
     }
-    ::MessageBoxW(::GetActiveWindow(), WStr(ClipboardBusyText), WStr(Application().Title), MB_ICONWARNING);
+    ::MessageBoxW(::GetActiveWindow(), WStr(text), WStr(Application().Title), MB_ICONWARNING);
 }
-
-} // namespace
 
 bool WithClipboard(const std::function<bool()>& body)
 {
@@ -72,7 +72,7 @@ bool WithClipboard(const std::function<bool()>& body)
         const ScopeExit close([] { ::CloseClipboard(); });
         return body();
     }
-    Warn();
+    ShowClipboardWarning(ClipboardBusyText);
     return false;
 }
 

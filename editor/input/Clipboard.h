@@ -38,7 +38,12 @@ bool WithClipboard(const std::function<bool()>& body);
 
 // The text of the busy-clipboard warning.
 inline const String ClipboardBusyText = u"クリップボードを開くことができません。";
-// How the busy rule waits between tries (milliseconds) and how it warns at the end; tests replace
-// them so that nothing blocks. Null restores the defaults (Sleep, a warning box captioned Vesk).
+// The text of the warning for a paste the text store cannot hold.
+inline const String PasteTooLargeText = u"メモリ リソースが不足しているため、この操作を完了できません。";
+// How the busy rule waits between tries (milliseconds) and how the clipboard's warnings are shown;
+// tests replace them so that nothing blocks. Null restores the defaults (Sleep, a warning box
+// captioned Vesk).
 extern std::function<void(unsigned milliseconds)> ClipboardWait;
-extern std::function<void()> ClipboardWarning;
+extern std::function<void(const String& text)> ClipboardWarning;
+// Shows text through ClipboardWarning, or as a warning box captioned Vesk.
+void ShowClipboardWarning(const String& text);

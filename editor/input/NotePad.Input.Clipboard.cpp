@@ -167,14 +167,25 @@ void TNotePad::PasteFromClipboard()
 {
     const String text = GetClipboardText();
     if (!text.empty())
-        PasteText(text, -1);
+        PasteRefusable(text);
 }
 
 void TNotePad::PasteQuotes()
 {
     const String text = GetClipboardText();
     if (!text.empty())
-        PasteText(QuoteLines(text, FOptions.QuoteCharacter, false), -1);
+        PasteRefusable(QuoteLines(text, FOptions.QuoteCharacter, false));
+}
+
+void TNotePad::PasteRefusable(const String& text)
+{
+    // The store refuses a text it cannot hold before it changes anything: that is the user's answer,
+    // not a fault of the program.
+    try {
+        PasteText(text, -1);
+    } catch (const EOutOfMemory&) {
+        ShowClipboardWarning(PasteTooLargeText);
+    }
 }
 
 void TNotePad::PasteText(const String& text, int32_t kind)

@@ -75,10 +75,10 @@ bool TNotePad::ScrollRows(int code, int n)
         const int32_t width = ClientWidth(), height = ClientHeight();
         if (FVertical) {
             RECT band{0, 0, width - header, height};
-            ::ScrollWindowEx(Handle(), -moved * FLineHeight, 0, &band, &band, nullptr, nullptr, SW_INVALIDATE);
+            ScrollClientArea(band, -moved * FLineHeight, 0);
         } else {
             RECT band{0, header, width, height};
-            ::ScrollWindowEx(Handle(), 0, -moved * FLineHeight, &band, &band, nullptr, nullptr, SW_INVALIDATE);
+            ScrollClientArea(band, 0, -moved * FLineHeight);
         }
     }
     if (Focused())

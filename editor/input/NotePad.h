@@ -126,8 +126,10 @@ public:
     void CopyQuotes();
     // The link at the pop-up point (menu opened by the mouse) or at the caret (NotePad.Input.CopyLink.cpp).
     void CopyLink();
+    // The paste commands: a paste the store cannot hold changes nothing and says so in a warning.
     void PasteFromClipboard();
     void PasteQuotes();
+    // Raises EOutOfMemory, before anything changes, for a text the store cannot hold.
     void PasteText(const String& text, int32_t kind);
 
     // Scroll messages, the wheel and focus (NotePad.Input.Scroll.cpp, NotePad.Input.Focus.cpp).
@@ -232,6 +234,8 @@ private:
     bool InputWndProc(TMessage& message);
     // Typing and the pop-up menu's closing (NotePad.Editing.Typing.cpp).
     bool EditingWndProc(TMessage& message);
+    // PasteText with the clipboard's marks; a refused paste becomes the warning.
+    void PasteRefusable(const String& text);
 
     // The multi-cursor part of DoSelectionCommand, inside its store update.
     bool RunOverSelections(const std::function<void()>& body, bool progress, TMergeMode mergeMode);

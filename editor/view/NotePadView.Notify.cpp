@@ -457,9 +457,9 @@ void TNotePadView::StringsEndUpdate()
                 const int32_t header = HeaderHeight();
                 RECT area = FVertical ? RECT{0, 0, width - header, height} : RECT{0, header, width, height};
                 if (FVertical)
-                    ::ScrollWindowEx(Handle(), -DY * FLineHeight, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+                    ScrollClientArea(area, -DY * FLineHeight, 0);
                 else
-                    ::ScrollWindowEx(Handle(), 0, DY * FLineHeight, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+                    ScrollClientArea(area, 0, DY * FLineHeight);
                 if (FLineNumbersShown && LineNumbersFollowCaret())
                     InvalidateMargin();
                 if (BracketShown) {

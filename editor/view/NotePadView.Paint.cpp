@@ -63,6 +63,14 @@ void TNotePadView::PaintBorder(TCanvas& canvas)
     canvas.FillRect({0, 0, width, height});
 }
 
+void TNotePadView::ScrollClientArea(const RECT& area, int dx, int dy)
+{
+    ::ScrollWindowEx(Handle(), dx, dy, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+    TBitmap& buffer = BackBuffer();
+    if (buffer.Width() == ClientWidth() && buffer.Height() == ClientHeight())
+        ::ScrollDC(buffer.Canvas().Handle(), dx, dy, &area, &area, nullptr, nullptr);
+}
+
 bool TNotePadView::ResizeBackBuffer()
 {
     TBitmap& buffer = BackBuffer();

@@ -315,6 +315,10 @@ public:
     void PaintLine(int32_t row, bool caretLine, bool imeInline, int32_t guideWidth, TCanvas& canvas);
     // The back buffer this view paints into: [1] for the second view of a split, else [0].
     TBitmap& BackBuffer() const noexcept;
+    // Moves the window's pixels in area by (dx, dy), leaving what they expose to the next paint, and
+    // the back buffer's with them: the extra carets are drawn from the buffer, so it has to hold what
+    // the window shows.
+    void ScrollClientArea(const RECT& area, int dx, int dy);
 
     // Carets (NotePadView.Caret.cpp).
     void UpdateCaretPos();

@@ -95,6 +95,13 @@ void TNotePadStrings::DeleteSide(bool left)
     Fire(OnChanging);
     const StoreUpdate update(*this);
     if (!FSelections.IsEmpty()) {
+        // A cancelled run is undone once its group is closed.
+        TCancellableRun run = BeginCancellableRun();
+        bool aborted = false;
+        const ScopeExit end([&] {
+            group.reset();
+            EndCancellableRun(run, aborted);
+        });
         if (!group)
             group.emplace();
         int32_t removed = 0;
@@ -116,6 +123,7 @@ void TNotePadStrings::DeleteSide(bool left)
                 d += GetTextLength() - length;
                 FSelections.SetRange(i, FAnchor, FCaret);
             }
+            aborted = FAborted;
         }
         MergeSelections(0);
         // Undo restores the selections from the group's oldest record and redo from its newest;

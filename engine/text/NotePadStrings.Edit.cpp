@@ -1,9 +1,11 @@
 // TNotePadStrings: the raw insertion and deletion workers and ReplaceSelection.
 #include "engine/text/NotePadStrings.h"
 
+#include "engine/text/OutOfMemory.h"
 #include "engine/text/TextScan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -449,6 +451,12 @@ void TNotePadStrings::InsertBox(StringView text, uint8_t kind)
 
 void TNotePadStrings::ReplaceSelection(StringView text, bool overwrite)
 {
+    // A text the store cannot hold is refused before the selection goes: the insertion's own check
+    // comes only after the deletion, which no record would then take back. (A box's removal is not
+    // counted: near the limit it is refused a little early.)
+    const int64_t removed = FBoxMode ? 0 : std::abs(FCaret.Offset - FAnchor.Offset);
+    if (FText->Length() - removed + static_cast<int64_t>(text.size()) > MaxBufferLength)
+        throw EOutOfMemory();
     FChangeIncrements.clear();
     FChangeDecrements.clear();
     TUndoData record;

@@ -79,7 +79,11 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
             WrapDirty();
             return;
         }
-        // Closed in the reverse order: the group, the batch, the progress, then the re-wrap.
+        // Closed in the reverse order: the group, the batch, the progress, the re-wrap, then the run
+        // (a cancelled one is undone once all else is closed).
+        TCancellableRun run = BeginCancellableRun();
+        bool aborted = false;
+        const ScopeExit end([&] { EndCancellableRun(run, aborted); });
         const ScopeExit wrap([this] { WrapDirty(); });
         const StoreProgress progress(*this, 0);
         const StoreBatch batch(*this);
@@ -100,10 +104,53 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
             d += GetTextLength() - before;
             FSelections.SetRange(i, FAnchor, FCaret);
         }
+        aborted = FAborted;
         MergeSelections(0);
         if (FUndoList.CanUndo())
             FUndoList.SetLastSelections(FSelections.ToArray());
     });
+}
+
+TNotePadStrings::TCancellableRun TNotePadStrings::BeginCancellableRun()
+{
+    TCancellableRun run;
+    run.Outer = FModifiedHeld > 0;
+    if (run.Outer)
+        return run;
+    ++FModifiedHeld;
+    run.Modified = FModified;
+    run.UndoCount = FUndoList.UndoCount();
+    // Off the stack while the run pushes its records (which would empty it), back on a cancel.
+    run.Redo = FUndoList.TakeRedo();
+    return run;
+}
+
+void TNotePadStrings::EndCancellableRun(TCancellableRun& run, bool aborted)
+{
+    if (run.Outer)
+        return;
+    --FModifiedHeld;
+    if (aborted) {
+        // The run's records are undone one group at a time, never one below where it started.
+        ResetAborted();
+        FUndoFloor = run.UndoCount;
+        {
+            const ScopeExit floor([this] { FUndoFloor = 0; });
+            while (FUndoList.UndoCount() > run.UndoCount) {
+                const size_t before = FUndoList.UndoCount();
+                Undo();
+                if (FUndoList.UndoCount() == before)
+                    break; // the take-back was cancelled too: what stands stays recorded
+            }
+        }
+        if (FUndoList.UndoCount() == run.UndoCount) {
+            FUndoList.PutRedo(std::move(run.Redo));
+            FModified = run.Modified;
+            return;
+        }
+    }
+    if (FModified && !run.Modified)
+        Fire(OnModified);
 }
 
 void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
@@ -136,6 +183,9 @@ void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
             WrapDirty();
             return;
         }
+        TCancellableRun run = BeginCancellableRun();
+        bool aborted = false;
+        const ScopeExit end([&] { EndCancellableRun(run, aborted); });
         const ScopeExit wrap([this] { WrapDirty(); });
         const StoreProgress progress(*this, 0);
         const UndoGroupScope group;
@@ -155,6 +205,7 @@ void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
             d += GetTextLength() - before;
             FSelections.SetRange(i, FAnchor, FCaret);
         }
+        aborted = FAborted;
         MergeSelections(0);
         if (FUndoList.CanUndo())
             FUndoList.SetLastSelections(FSelections.ToArray());

@@ -118,7 +118,8 @@ void TNotePadStrings::Undo()
                     FUndoList.MoveUndoToRedoInBuffer(oldLength);
                 else
                     FUndoList.MoveUndoToRedo();
-                if (!FUndoList.CanUndo() || group == 0 || FUndoList.LastUndo().Group != group)
+                if (!FUndoList.CanUndo() || group == 0 || FUndoList.LastUndo().Group != group ||
+                    FUndoList.UndoCount() <= FUndoFloor)
                     break;
             }
         }

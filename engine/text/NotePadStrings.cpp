@@ -86,7 +86,8 @@ void TNotePadStrings::SetModified()
     if (FModified)
         return;
     FModified = true;
-    Fire(OnModified);
+    if (FModifiedHeld == 0)
+        Fire(OnModified);
 }
 
 void TNotePadStrings::RaiseCounter(int32_t logicalLine)

@@ -458,6 +458,18 @@ private:
     String GetStreamSelText() const;
     // A record that changes no text and carries the state of the moment (selections included).
     TUndoData MakeHeader() const;
+    // A run of edits over the selections that a cancel takes back whole: text, selections, undo and
+    // redo, and the modified flag, whose first change is held back until the run ends. A run opened
+    // inside another leaves that to the outer one.
+    struct TCancellableRun {
+        bool Outer = false;
+        bool Modified = false;
+        size_t UndoCount = 0;
+        TUndoList::TRedoStack Redo;
+    };
+    TCancellableRun BeginCancellableRun();
+    // aborted: what the run did is undone and the redo stack and the modified flag are put back.
+    void EndCancellableRun(TCancellableRun& run, bool aborted);
     // Notes the bookmarks, line ending, box flag and work lists in the record and pushes it.
     // With newLengthInBuffer, the record's new text is the buffer's newLengthInBuffer units at its
     // offset (TUndoList::PushInBuffer).
@@ -563,6 +575,8 @@ private:
     TMatchCache<TWordMatch> FMarkerMatches;
     TMatchCache<TMatch> FSearchMatches;
     bool FModified = false;
+    int32_t FModifiedHeld = 0; // open cancellable runs: OnModified waits for their end
+    size_t FUndoFloor = 0;     // Undo takes no record below this many (a cancelled run's take-back)
     bool FLineStartsStale = true;
     bool FNeedsRewrap = false;
     bool FWrapEventsPending = false; // laid out by SetText; the rest of the re-wrap is owed

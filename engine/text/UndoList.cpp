@@ -95,6 +95,28 @@ int32_t TUndoList::LastRedoOldLength() const noexcept
     return LastRedoInBuffer() ? FInBufferLength : static_cast<int32_t>(FRedoList.back().OldText.size());
 }
 
+TUndoList::TRedoStack TUndoList::TakeRedo() noexcept
+{
+    TRedoStack redo;
+    redo.Records = std::move(FRedoList);
+    FRedoList.clear();
+    redo.InBuffer = FInBuffer == TInBuffer::RedoOld;
+    redo.InBufferLength = FInBufferLength;
+    if (redo.InBuffer)
+        FInBuffer = TInBuffer::None;
+    return redo;
+}
+
+void TUndoList::PutRedo(TRedoStack&& redo) noexcept
+{
+    ClearRedo();
+    FRedoList = std::move(redo.Records);
+    if (redo.InBuffer) {
+        FInBuffer = TInBuffer::RedoOld;
+        FInBufferLength = redo.InBufferLength;
+    }
+}
+
 void TUndoList::MoveUndoToRedo()
 {
     FRedoList.push_back(std::move(FUndoList.back()));

@@ -97,6 +97,16 @@ public:
     void CompleteUndoInBuffer() const;
     void CompleteRedoInBuffer() const;
     size_t UndoCount() const noexcept { return FUndoList.size(); }
+    // The redo stack as TakeRedo took it off, a record held in the buffer included: valid again once
+    // the text is back to what it was when it was taken.
+    struct TRedoStack {
+        std::vector<TUndoData> Records;
+        bool InBuffer = false;
+        int32_t InBufferLength = 0;
+    };
+    TRedoStack TakeRedo() noexcept;
+    // Replaces the redo stack with one TakeRedo took off.
+    void PutRedo(TRedoStack&& redo) noexcept;
     bool CanUndo() const noexcept { return !FUndoList.empty(); }
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
     TUndoData PeekUndo() const;

@@ -229,6 +229,33 @@ TEST_F(SearchFixture, FindAllSelectsEveryMatch)
     EXPECT_FALSE(O.FindAround);
 }
 
+// A replace all inside the selections that is cancelled from its progress window is taken back whole
+// by the store; the message must not report the replacements it made before the cancel.
+TEST_F(SearchFixture, ACancelledReplaceAllInsideSelectionsReplacesNothingAndSaysSo)
+{
+    Load(u"ab ab ab ab");
+    Find(u"ab");
+    O.ReplaceText = u"x";
+    Host.State.FindReplaceSelOnly = true;
+    Selections({{0, 2}, {3, 5}, {6, 8}, {9, 11}});
+    const size_t steps = UndoCount();
+    Store.TickCount = SlowTicks;
+    Store.OnProgress = [this](TNotePadStrings& s, uint8_t, int32_t index, int32_t) {
+        if (index == 3) { // the progress window's cancel
+            s.Abort();
+            Host.Cancelled = true;
+        }
+    };
+    EXPECT_EQ(Search.ReplaceAll(), 0);
+    Store.OnProgress = nullptr;
+    Store.TickCount = TNotePadStrings::SteadyTickCount;
+    Host.Cancelled = false;
+    EXPECT_EQ(Text(), u"ab ab ab ab");
+    EXPECT_EQ(UndoCount(), steps);
+    EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {3, 5}, {6, 8}, {9, 11}}));
+    EXPECT_EQ(Host.Message, Format(SearchTexts::ReplacedCount, {u"0"}));
+}
+
 TEST_F(SearchFixture, FindAllInsideSelectionsKeepsToThem)
 {
     Load(u"ab ab ab ab");

@@ -385,7 +385,7 @@ int64_t FastClock()
     return now += 600;
 }
 
-TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
+TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
 {
     TEditorForm* doc = Open();
     String text;
@@ -415,12 +415,16 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
             progress->CancelAction->Execute();
         }
     };
+    doc->NotePad->SetModified(false);
+    const int cursors = store.Selections().Count();
+    const size_t steps = store.UndoList().UndoCount();
     doc->NotePad->InsertText(u"x");
     EXPECT_GE(reports, 2);
-    const String after = doc->NotePad->GetText();
-    const auto typed = std::count(after.begin(), after.end(), u'x');
-    EXPECT_GT(typed, 0);
-    EXPECT_LT(typed, 40) << "Cancel stopped the edit between two cursors";
+    // The cancel came between two cursors: what was typed at the cursors before it is taken back.
+    EXPECT_EQ(doc->NotePad->GetText(), text);
+    EXPECT_EQ(store.Selections().Count(), cursors);
+    EXPECT_FALSE(doc->NotePad->Modified());
+    EXPECT_EQ(store.UndoList().UndoCount(), steps);
     EXPECT_EQ(title, u"処理中");
     EXPECT_NE(message.find(u"個のカーソルを処理中。"), String::npos);
     ASSERT_NE(doc->ProgressForm(), nullptr);

@@ -34,8 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #undef FindText
 #undef ReplaceText
@@ -200,6 +202,22 @@ TEST_F(InFilesCommandsTest, ResultsGoToTheEmptyDocumentThenToANewTabAndAreRecord
     EXPECT_EQ(opened->FileName(), Path("sub\\b.txt"));
     EXPECT_EQ(opened->NotePad->SearchText(), u"dog");
     EXPECT_EQ(opened->NotePad->Strings().GetCaretPoint().X, 4);
+
+    // A result whose file was deleted since the search: the usual warning names it, nothing opens
+    // (the click used to do nothing at all).
+    std::vector<String> boxes;
+    const auto savedBox = DocumentUi().MessageBox;
+    DocumentUi().MessageBox = [&](const String& text, unsigned flags) {
+        boxes.push_back(text);
+        EXPECT_EQ(flags, static_cast<unsigned>(MB_OK | MB_ICONWARNING));
+        return IDOK;
+    };
+    ASSERT_TRUE(std::filesystem::remove(Folder.Path() / "a.txt"));
+    const int documents = EditorForms->Count();
+    Doc->OpenFoundFile(Path("a.txt"), 1, 1);
+    DocumentUi().MessageBox = savedBox;
+    EXPECT_EQ(boxes, std::vector<String>{u"指定されたパスが見つかりません。\r\n\r\n" + Path("a.txt")});
+    EXPECT_EQ(EditorForms->Count(), documents);
 }
 
 // "Close when done" closes the dialog inside its own button's click, and the search then lets the

@@ -8,11 +8,13 @@
 //   args     writes each further argument in brackets on a line of its own (UTF-8)
 //   hex      reads its whole input and writes its bytes in hexadecimal
 //   me       writes its own full path (UTF-8)
+//   exit     writes nothing and ends with the exit code given as the next argument
 //   cat      writes each piece of its input back as soon as it has read it; ends itself after 20
 //            seconds, so a runner that stops serving it cannot hang a test
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -105,6 +107,8 @@ int wmain(int argc, wchar_t** argv)
         DWORD read = 0;
         while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0)
             Write(std::string(buffer, read));
+    } else if (mode == L"exit") {
+        return argc > 2 ? _wtoi(argv[2]) : 0;
     } else if (mode == L"me") {
         wchar_t path[MAX_PATH]{};
         ::GetModuleFileNameW(nullptr, path, MAX_PATH);

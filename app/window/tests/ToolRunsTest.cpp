@@ -191,6 +191,34 @@ TEST_F(ToolRunsTest, EachOutputEffectIsOneUndoStep)
     }
 }
 
+// A tool that writes nothing used to replace the selection or the whole document with nothing: a
+// failing tool, or one that is not there, took the user's text away. An empty output replaces the
+// whole document never, and the selection only for a tool that succeeded, as configured.
+TEST_F(ToolRunsTest, AnEmptyOutputReplacesTheTextOnlyForASelectionOfASuccessfulTool)
+{
+    const struct {
+        const char* Name;
+        uint8_t DosOut;
+        const char16_t* Parameters;
+        const char16_t* After;
+    } cases[] = {
+        {"document, tool failed", 2, u"exit 1", u"one two"},
+        {"document, tool succeeded with nothing", 2, u"exit 0", u"one two"},
+        {"selection, tool failed", 1, u"exit 2", u"one two"},
+        {"selection, tool succeeded with nothing", 1, u"exit 0", u"one "},
+        {"document, a failed tool's output still goes in", 2, u"args X", u"[X]\n"},
+    };
+    for (const auto& c : cases) {
+        SetText(u"one two");
+        Select(4, 3); // "two"
+        TToolEntry tool = Echo(c.Parameters);
+        tool.DosOut = c.DosOut;
+        Run(tool);
+        EXPECT_EQ(Pad->GetTextLF(), c.After) << c.Name;
+        EXPECT_EQ(Pad->Modified(), String(c.After) != u"one two") << c.Name;
+    }
+}
+
 TEST_F(ToolRunsTest, NewDocumentTakesTheOutputAndTheBarCanClose)
 {
     SetText(u"kept");

@@ -203,6 +203,43 @@ TEST_F(ClipboardTest, AMultiCursorPasteTheStoreCannotHoldIsRefusedBeforeItStarts
     EXPECT_EQ(s.Selections().Count(), 1101) << "the cursors stay";
 }
 
+// The paste commands (the menu, Ctrl+V, Shift+Insert, WM_PASTE) meet the same refusal: it used to
+// leave the command as an exception, which the program reports as a crash. It is a warning now, and
+// text, cursors, undo and the modified flag stay as they were.
+TEST_F(ClipboardTest, ARefusedPasteCommandWarnsAndChangesNothing)
+{
+    Apply();
+    String text;
+    std::vector<std::pair<int32_t, int32_t>> cursors;
+    for (int32_t i = 0; i < 1100; ++i) {
+        text += u"ab\n";
+        cursors.emplace_back(i * 3, i * 3 + 2);
+    }
+    View->SetText(text);
+    TNotePadStrings& s = View->Strings();
+    View->SetModified(false);
+    s.ResetModified();
+    const size_t steps = s.UndoList().UndoRecords().size();
+    PutRawText(String(1000000, u'x'));
+    const std::vector<std::function<void()>> commands = {
+        [&] { View->PasteFromClipboard(); },
+        [&] { View->PasteQuotes(); },
+        [&] { ::SendMessageW(View->Handle(), WM_PASTE, 0, 0); },
+    };
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Cursors(cursors);
+        Warnings = 0;
+        LastWarning.clear();
+        EXPECT_NO_THROW(commands[i]()) << "command " << i;
+        EXPECT_EQ(Warnings, 1) << "command " << i;
+        EXPECT_EQ(LastWarning, PasteTooLargeText) << "command " << i;
+        EXPECT_EQ(View->GetTextLF(), text) << "command " << i;
+        EXPECT_EQ(s.Selections().Count(), 1100) << "command " << i;
+        EXPECT_EQ(s.UndoList().UndoRecords().size(), steps) << "command " << i;
+        EXPECT_FALSE(View->Modified()) << "command " << i;
+    }
+}
+
 TEST_F(ClipboardTest, MultiCursorCopyTakesARepeatedLineOnceAndLineMarkedPastesGoInFront)
 {
     Apply();

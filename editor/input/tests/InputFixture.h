@@ -20,7 +20,10 @@ protected:
     {
         TNotePadFixture::SetUp();
         ClipboardWait = [this](unsigned ms) { Waits.push_back(ms); };
-        ClipboardWarning = [this] { ++Warnings; };
+        ClipboardWarning = [this](const String& text) {
+            ++Warnings;
+            LastWarning = text;
+        };
         // Every test starts from an empty clipboard: marks left by an earlier test would change a paste.
         if (::OpenClipboard(TestOwner())) {
             ::EmptyClipboard();
@@ -130,6 +133,7 @@ protected:
 
     std::vector<unsigned> Waits;
     int Warnings = 0;
+    String LastWarning;
 };
 
 // Messages of the mouse and the keys at text positions of the view.

@@ -173,6 +173,23 @@ TEST_F(ScrollFocusTest, PageScrollLeavesTheScrollMarginAndLineScrollTakesTheRepe
     EXPECT_EQ(View->TopRow(), 2);
 }
 
+// The bar's line scroll moves the window's pixels; the back buffer, which the extra carets are
+// drawn from, has to move with them (it kept the rows of before the scroll).
+TEST_F(ScrollFocusTest, ALineScrollMovesTheBackBufferWithTheWindow)
+{
+    Apply();
+    View->SetText(StaggeredLines(200));
+    PaintNow();
+    for (const int lines : {1, 3}) {
+        ::SendMessageW(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, lines), 0);
+        PaintNow();
+        const std::vector<TColor> scrolled = BackPixelsBelowHeader(*View);
+        View->Invalidate();
+        PaintNow();
+        EXPECT_TRUE(scrolled == BackPixelsBelowHeader(*View)) << lines << " lines: the buffer differs from a whole repaint";
+    }
+}
+
 TEST_F(ScrollFocusTest, StandardEditMessages)
 {
     Apply();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The face of ipag.ttf, which the build copies into the folder "Fonts" beside the test program:
 // fixed pitch, half-width characters exactly half as wide as full-width ones.
@@ -72,6 +73,24 @@ protected:
         return p[2] | (p[1] << 8) | (p[0] << 16);
     }
     TColor BackPixel(int x, int y) const { return BackPixel(*View, x, y); }
+    // The back buffer's pixels below the header, row by row: what a paint of the whole view leaves there
+    // is what the window shows.
+    static std::vector<TColor> BackPixelsBelowHeader(const TNotePadView& view)
+    {
+        std::vector<TColor> pixels;
+        for (int y = view.HeaderHeight(); y < view.ClientHeight(); ++y)
+            for (int x = 0; x < view.ClientWidth(); ++x)
+                pixels.push_back(BackPixel(view, x, y));
+        return pixels;
+    }
+    // Rows of different lengths, so that rows moved to the wrong place show.
+    static String StaggeredLines(int count)
+    {
+        String text;
+        for (int i = 0; i < count; ++i)
+            text += String(static_cast<size_t>(1 + (i * 5) % 23), u'x') + u"\n";
+        return text;
+    }
     SCROLLINFO Bar(int bar)
     {
         SCROLLINFO si{};

@@ -560,6 +560,26 @@ TEST_F(NotePadNotifyTest, ShortCaretMovesBlitLongOnesRepaintAll)
     View->EndCompletion();
 }
 
+// The extra carets are drawn from the back buffer, so it must hold what the window shows. A short
+// caret move scrolled the window's pixels and painted the exposed strip, but left the buffer's rows
+// where they were: an extra caret then blinked in pieces of the rows that stood there before.
+TEST_F(NotePadNotifyTest, AShortCaretScrollMovesTheBackBufferWithTheWindow)
+{
+    Apply();
+    View->SetText(StaggeredLines(200));
+    View->BeginCompletion();
+    PaintNow();
+    const int rows = View->VisibleRows;
+    View->SetCaretRow(rows - 3); // one row past the lower margin: the pixels move by a row
+    ASSERT_EQ(View->TopRow(), 1);
+    PaintNow();
+    const std::vector<TColor> scrolled = BackPixelsBelowHeader(*View);
+    View->Invalidate();
+    PaintNow();
+    EXPECT_TRUE(scrolled == BackPixelsBelowHeader(*View)) << "the buffer differs from a whole repaint";
+    View->EndCompletion();
+}
+
 // Under Wine every question about the thread's input (focus, activation, capture, caret owner), every
 // invalidation and every background erase is a round trip to the window server, which on a loaded
 // machine waits to be scheduled. A typed character asks once as its update ends and once in its

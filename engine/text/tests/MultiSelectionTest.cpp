@@ -2,6 +2,8 @@
 // boxes turned into selections, splitting into lines, and the selection history.
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
@@ -184,43 +186,78 @@ TEST_F(MultiSelectionTest, OverwriteReplacesWholeClustersAndInsertsAtLineEnds)
     }
 }
 
-TEST_F(MultiSelectionTest, AnAbortedRunKeepsWhatWasDoneAsOneUndoStep)
+// A run over the selections that is cancelled (from the progress window, or by the edit itself) is
+// taken back whole: it used to keep the selections it had already edited, a half-done edit the user
+// had cancelled. Text, selections, the undo and redo stacks and the modified flag stay as they were.
+TEST_F(MultiSelectionTest, AnAbortedRunLeavesTextSelectionsUndoAndModifiedAsTheyWere)
 {
-    // Aborted from inside the edit procedure.
-    Load(u"0123456789");
-    Carets({1, 3, 5, 7, 9});
-    int calls = 0;
-    Store.ForEachSelection([&] {
-        Store.SetSelText(u"x");
-        if (++calls == 2)
-            Store.Abort();
-    });
-    EXPECT_EQ(calls, 2) << "no selection is edited after the abort";
-    EXPECT_EQ(Text(), u"0x12x3456789");
-    EXPECT_EQ(SelectionOffsets(), (Ranges{{2, 2}, {5, 5}, {7, 7}, {9, 9}, {11, 11}}))
-        << "the rest are shifted by what was inserted before them";
-    EXPECT_FALSE(Store.Aborted());
-    Store.Undo();
-    EXPECT_EQ(Text(), u"0123456789");
-    EXPECT_EQ(SelectionOffsets(), (Ranges{{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}}));
-    EXPECT_FALSE(Store.CanUndo()) << "one step took it all back";
-
-    // Aborted from the progress window, which the progress event lets process its messages.
-    Load(u"0123456789");
-    Carets({1, 3, 5, 7, 9});
-    std::vector<std::string> progress;
-    Store.TickCount = SlowTicks;
-    Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { progress.push_back("begin " + std::to_string(kind)); };
-    Store.OnProgress = [&](TNotePadStrings& s, uint8_t kind, int32_t index, int32_t count) {
-        progress.push_back(std::to_string(kind) + ":" + std::to_string(index) + "/" + std::to_string(count));
-        if (index == 3)
-            s.Abort();
+    const struct {
+        const char* name;
+        bool fromProgress; // else the edit itself aborts at its second selection
+        std::function<void(TNotePadStrings&, int& calls)> run;
+    } cases[] = {
+        {"each selection edited by a procedure", false,
+         [](TNotePadStrings& s, int& calls) {
+             s.ForEachSelection([&] {
+                 s.SetSelText(u"x");
+                 if (++calls == 2)
+                     s.Abort();
+             });
+         }},
+        {"typing at every cursor", true, [](TNotePadStrings& s, int&) { s.ReplaceSelections(u"x", false); }},
+        {"backspace at every cursor", true, [](TNotePadStrings& s, int&) { s.DeleteLeft(); }},
+        {"delete at every cursor", true, [](TNotePadStrings& s, int&) { s.DeleteRight(); }},
     };
-    Store.OnEndProgress = [&](TNotePadStrings&) { progress.push_back("end"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"0123456789");
+        Store.Replace(u"ab", 10, 0); // an earlier step, undone: the redo stack must survive
+        Store.Replace(u"c", 12, 0);
+        Store.Undo();
+        Store.ResetModified();
+        int modifiedEvents = 0;
+        Store.OnModified = [&](TNotePadStrings&) { ++modifiedEvents; };
+        Carets({1, 3, 5, 7, 9});
+        const size_t undoSteps = UndoCount();
+        const size_t redoSteps = Store.UndoList().RedoRecords().size();
+        Store.TickCount = c.fromProgress ? SlowTicks : TNotePadStrings::SteadyTickCount;
+        Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t index, int32_t) {
+            if (c.fromProgress && index == 3)
+                s.Abort();
+        };
+        int calls = 0;
+        c.run(Store, calls);
+        if (!c.fromProgress) {
+            EXPECT_EQ(calls, 2) << "no selection is edited after the abort";
+        }
+        EXPECT_EQ(Text(), u"0123456789ab");
+        EXPECT_EQ(SelectionOffsets(), (Ranges{{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}}));
+        EXPECT_EQ(UndoCount(), undoSteps);
+        EXPECT_EQ(Store.UndoList().RedoRecords().size(), redoSteps);
+        EXPECT_FALSE(Store.Modified());
+        EXPECT_EQ(modifiedEvents, 0);
+        EXPECT_FALSE(Store.Aborted());
+        Store.OnProgress = nullptr;
+        Store.OnModified = nullptr;
+        Store.TickCount = TNotePadStrings::SteadyTickCount;
+        Store.Redo();
+        EXPECT_EQ(Text(), u"0123456789abc") << "the redo stack is the one from before the run";
+        Store.Undo();
+        Store.Undo();
+        EXPECT_EQ(Text(), u"0123456789") << "and so is the undo stack";
+    }
+
+    // A run that ends normally still raises the modified flag once, and is one undo step.
+    Load(u"0123456789");
+    Store.ResetModified();
+    int modifiedEvents = 0;
+    Store.OnModified = [&](TNotePadStrings&) { ++modifiedEvents; };
+    Carets({1, 3});
     Store.ReplaceSelections(u"x", false);
-    EXPECT_EQ(progress, (std::vector<std::string>{"begin 0", "0:1/5", "0:2/5", "0:3/5", "0:4/5", "0:5/5", "end"}));
     EXPECT_EQ(Text(), u"0x12x3456789");
-    EXPECT_FALSE(Store.Aborted());
+    EXPECT_TRUE(Store.Modified());
+    EXPECT_EQ(modifiedEvents, 1);
+    Store.OnModified = nullptr;
     Store.Undo();
     EXPECT_EQ(Text(), u"0123456789");
     EXPECT_FALSE(Store.CanUndo());

@@ -44,4 +44,23 @@ TEST(StringBufferLimitTest, ASetTextPastTheLimitLeavesTheDocumentAsItWas)
     ExpectConsistentLines(f.Store, "after the refused text");
 }
 
+// A text typed or pasted over a selection that would take the document past the limit: the selection
+// was deleted first and the insertion refused after it, so the selected text was gone with no undo
+// step to bring it back.
+TEST(StringBufferLimitTest, AReplacementPastTheLimitLeavesTheSelectionAsItWas)
+{
+    EditFixture f;
+    f.Load(u"keep\nme");
+    f.Select(5, 7); // "me"
+    const size_t steps = f.UndoCount();
+    const String tooLong(static_cast<size_t>(MaxBufferLength - 5 + 1), u'x');
+    EXPECT_THROW(f.Store.SetSelText(tooLong), EOutOfMemory);
+    EXPECT_EQ(f.Store.GetBufferText(), u"keep\nme");
+    EXPECT_EQ(f.UndoCount(), steps);
+    EXPECT_EQ(f.Store.GetAnchorOffset(), 5);
+    EXPECT_EQ(f.Store.GetCaretOffset(), 7);
+    EXPECT_FALSE(f.Store.IsUpdating());
+    ExpectConsistentLines(f.Store, "after the refused replacement");
+}
+
 } // namespace
