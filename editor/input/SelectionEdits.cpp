@@ -329,12 +329,12 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
     return out;
 }
 
-void ReshapeSelection(TNotePadStrings& s, TReshape kind,
-                      const std::function<void(const String&, int32_t, int32_t)>& replace)
+void ReshapeSelection(TNotePadStrings& s, TReshape kind, const std::function<void(String, int32_t, int32_t)>& replace)
 {
     const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
     const int32_t length = s.GetSelLength();
     std::optional<String> text;
+    int32_t size = 0;
     if (kind == TReshape::JoinLines || kind == TReshape::RemoveNewLines) {
         // A long selection is joined a slice of lines at a time with progress shown; an abort leaves
         // the text as it was.
@@ -349,8 +349,10 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind,
         bool put = false;
         const auto finish = [&] {
             text = join->Finish(s);
-            if (text)
-                replace(*text, start, length);
+            if (text) {
+                size = static_cast<int32_t>(text->size());
+                replace(std::move(*text), start, length);
+            }
             put = true;
         };
         if (!s.PassInSlices(start, length, step, finish) || !put)
@@ -360,9 +362,11 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind,
     }
     if (!text)
         return;
-    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines)
-        replace(*text, start, length);
-    SelectRange(s, start, static_cast<int32_t>(text->size()));
+    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines) {
+        size = static_cast<int32_t>(text->size());
+        replace(std::move(*text), start, length);
+    }
+    SelectRange(s, start, size);
 }
 
 void TypeTab(TNotePadStrings& s, bool shift, bool overwrite)
