@@ -237,6 +237,33 @@ TEST(ReplaceTakingTest, LeavesTextRowsMarksCountersAndHistoryAsReplaceDoes)
     }
 }
 
+TEST(ReplaceTakingTest, AWholeTextResultGoesInWithoutACopy)
+{
+    // A command's result for a whole document (lines joined) is traded into the buffer: no block of
+    // the size of the result or of the text it replaces is taken, where a copy would take both.
+    SetUndoGrouping(false);
+    String text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"a line of the text\n";
+    String joined = text;
+    std::replace(joined.begin(), joined.end(), u'\n', u' ');
+    const size_t bytes = joined.size() * sizeof(char16_t);
+    FixedWidthMeasurer measurer;
+    TNotePadStrings s(&measurer);
+    s.SetText(text);
+    s.ClearUndo();
+    std::size_t largest = 0;
+    {
+        const THeapCounter heap;
+        s.ReplaceTaking(std::move(joined), 0, s.GetTextLength());
+        largest = heap.LargestBlock();
+    }
+    EXPECT_LT(largest, bytes / 2) << "the rows released take a block, of a pointer per row";
+    EXPECT_EQ(s.GetItem(s.GetCount() - 1)->LogicalLine, 0);
+    s.Undo();
+    EXPECT_EQ(s.GetBufferText(), text);
+}
+
 // Replacements of large ranges among small edits, undos and redos, against the texts they must give:
 // the states of a linear history, and the same history written to a file and replayed in another store.
 TEST(HeldTextUndoScript, UndoRedoAndTheHistoryFileGiveEveryStateBack)
