@@ -307,7 +307,9 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
     // Every piece lies on the rows from r0 on.
     const char16_t* text = s.TextBase(std::min(start, s.GetItem(r0)->Offset));
     const auto piece = [&](int32_t from, int32_t to) { return StringView(text + from, static_cast<size_t>(to - from)); };
+    // At most the selection's units and one line feed per row: one allocation for a whole document.
     String out;
+    out.reserve(static_cast<size_t>(length) + static_cast<size_t>(r1 - r0) + 1);
     const bool strip = kind == TReshape::SplitLines;
     const auto append = [&](StringView p) { out.append(strip ? StripTrailing(p) : p); };
     for (int32_t r = r0; r <= r1; ++r) {
