@@ -198,11 +198,12 @@ void JoinedTextPutIn(int64_t lines, const char* folder)
             else
                 store->Replace(result, 0, store->GetTextLength());
             (take ? traded : copied) = std::min(take ? traded : copied, Ms(t));
-            same = same && store->GetTextLength() == static_cast<int32_t>(joined.size()) && store->GetCount() == 1;
+            same = same && store->GetTextLength() == static_cast<int32_t>(joined.size()) &&
+                   store->GetItem(store->GetCount() - 1)->LogicalLine == 0;
             t = Clock::now();
             store->Undo();
             (take ? tradedUndo : copiedUndo) = std::min(take ? tradedUndo : copiedUndo, Ms(t));
-            same = same && store->GetCount() == static_cast<int32_t>(lines);
+            same = same && store->GetItem(store->GetCount() - 1)->LogicalLine == static_cast<int32_t>(lines) - 1;
         }
     }
     // The reference: tr over the same text as UTF-8 in a file, output to a file.
