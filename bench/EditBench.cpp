@@ -1,8 +1,10 @@
 // Benchmark of multi-caret editing and undo: one character typed at 10,000 carets (one on each of
 // 10,000 lines of a 20,000-line text) and its undo; the undo of one edit in the middle of a 100 MB text.
 // The reference, measured in the same run, is one copy of the whole text (what any edit that moves the
-// text behind it costs at least once).
-//   usage: EditBench [megabytes=100] [carets=10000] [lines=20000]
+// text behind it costs at least once). Last, a whole text's lines joined into one (as the join
+// command's result) put into the store in one undoable step, by a copy and by trading it in, with
+// its undo, beside `tr '\n' ' '` over the same text in a file.
+//   usage: EditBench [megabytes=100] [carets=10000] [lines=20000] [folder=/tmp]
 #include "engine/text/CharProperties.h"
 #include "engine/text/NotePadStrings.h"
 #include "bench/TableMeasurer.h"
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -170,6 +174,75 @@ void EnterInTheMiddle(int64_t lines)
     std::printf("  text after            %s\n", store->GetTextLength() == static_cast<int32_t>(text.size()) ? "as expected" : "WRONG");
 }
 
+// The text's lines joined by blanks, as a whole-text join hands its result to the store: put in by
+// Replace (copied) and by ReplaceTaking (traded in), each followed by its undo.
+void JoinedTextPutIn(int64_t lines, const char* folder)
+{
+    std::printf("\na whole text of %lld lines joined into one line and put in, wrap off\n",
+                static_cast<long long>(lines));
+    const String text = MakeText(lines, 74);
+    String joined = text;
+    std::replace(joined.begin(), joined.end(), u'\n', u' ');
+    TableMeasurer measurer;
+    auto store = std::make_unique<TNotePadStrings>(&measurer);
+    double copied = 1e9, traded = 1e9, copiedUndo = 1e9, tradedUndo = 1e9;
+    bool same = true;
+    for (int i = 0; i < 3; ++i) {
+        for (const bool take : {false, true}) {
+            store->SetText(text);
+            store->ClearUndo();
+            String result = joined; // what the command built, not timed
+            auto t = Clock::now();
+            if (take)
+                store->ReplaceTaking(std::move(result), 0, store->GetTextLength());
+            else
+                store->Replace(result, 0, store->GetTextLength());
+            (take ? traded : copied) = std::min(take ? traded : copied, Ms(t));
+            same = same && store->GetTextLength() == static_cast<int32_t>(joined.size()) &&
+                   store->GetItem(store->GetCount() - 1)->LogicalLine == 0;
+            t = Clock::now();
+            store->Undo();
+            (take ? tradedUndo : copiedUndo) = std::min(take ? tradedUndo : copiedUndo, Ms(t));
+            same = same && store->GetItem(store->GetCount() - 1)->LogicalLine == static_cast<int32_t>(lines) - 1;
+        }
+    }
+    // The reference: tr over the same text as UTF-8 in a file, output to a file.
+    const std::string in = std::string(folder) + "/editbench-join.txt", out = in + ".out";
+    {
+        std::ofstream file(in, std::ios::binary);
+        std::string bytes;
+        bytes.reserve(text.size() * 2);
+        for (char16_t c : text) { // UTF-8 of the BMP text
+            if (c < 0x80) {
+                bytes += static_cast<char>(c);
+            } else if (c < 0x800) {
+                bytes += static_cast<char>(0xC0 | (c >> 6));
+                bytes += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                bytes += static_cast<char>(0xE0 | (c >> 12));
+                bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                bytes += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        file << bytes;
+    }
+    double tr = 1e9;
+    const std::string command = "tr '\\n' ' ' < " + in + " > " + out;
+    for (int i = 0; i < 3; ++i) {
+        const auto t = Clock::now();
+        if (std::system(command.c_str()) != 0)
+            std::printf("  (tr failed)\n");
+        tr = std::min(tr, Ms(t));
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", CopyMs(text), static_cast<double>(text.size()) * 2 / 1e6);
+    std::printf("  tr '\\n' ' ' (file)    %8.2f ms (reference)\n", tr);
+    std::printf("  put in by a copy      %8.2f ms, its undo %8.2f ms\n", copied, copiedUndo);
+    std::printf("  put in by a trade     %8.2f ms, its undo %8.2f ms\n", traded, tradedUndo);
+    std::printf("  text after            %s\n", same ? "as expected" : "WRONG");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,5 +253,6 @@ int main(int argc, char** argv)
     ManyCarets(carets, lines);
     UndoInTheMiddle(megabytes);
     EnterInTheMiddle(megabytes * 13300);
+    JoinedTextPutIn(megabytes * 13300, argc > 4 ? argv[4] : "/tmp");
     return 0;
 }

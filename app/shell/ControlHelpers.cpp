@@ -51,19 +51,13 @@ std::optional<String> TryReadClipboardText(HWND owner)
 {
     if (!::OpenClipboard(owner))
         return std::nullopt;
+    // The Unicode text when there is one, else the ANSI text: the system makes up the format that is
+    // missing from the other, so reading both converted a large text twice for nothing.
     String text;
-    for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format)) {
-        if (format == CF_TEXT) {
-            text = HandleText(::GetClipboardData(CF_TEXT), false);
-            break;
-        }
-    }
-    for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format)) {
-        if (format == CF_UNICODETEXT) {
-            text = HandleText(::GetClipboardData(CF_UNICODETEXT), true);
-            break;
-        }
-    }
+    if (::IsClipboardFormatAvailable(CF_UNICODETEXT))
+        text = HandleText(::GetClipboardData(CF_UNICODETEXT), true);
+    else if (::IsClipboardFormatAvailable(CF_TEXT))
+        text = HandleText(::GetClipboardData(CF_TEXT), false);
     ::CloseClipboard();
     return text;
 }

@@ -442,7 +442,13 @@ void TVeskForm::TrayIconDblClick()
 void TVeskForm::ClipbrdTimerTimer()
 {
     ClipbrdTimer->SetEnabled(false);
-    const std::optional<String> read = TryReadClipboardText(Handle());
+    std::optional<String> read;
+    if (FPlacedSequence != 0 && FPlacedSequence == static_cast<uint32_t>(::GetClipboardSequenceNumber()))
+        read = std::move(FPlacedText);
+    else
+        read = TryReadClipboardText(Handle());
+    FPlacedText = String();
+    FPlacedSequence = 0;
     if (!read) {
         // Another window has the clipboard open for a moment (under Wine, its bridge to the X
         // selection does so after each change): the copy would be lost to the history, so look again.

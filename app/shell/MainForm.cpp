@@ -29,6 +29,7 @@
 #include "base/IniFile.h"
 #include "base/Path.h"
 #include "editor/input/ClipbrdNotifier.h"
+#include "editor/input/Clipboard.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
@@ -114,6 +115,7 @@ TVeskForm::~TVeskForm()
     // A creation that failed half-way never reached FormDestroy.
     if (FCrashReporter)
         InstallCrashReporter(nullptr);
+    ClipboardTextPlaced = nullptr;
 }
 
 void TVeskForm::CreateParams(TCreateParams& params)
@@ -171,6 +173,20 @@ void TVeskForm::CreateParts()
     ClipbrdTimer = Make<TTimer>(false);
     ClipbrdTimer->SetInterval(200);
     ClipbrdTimer->OnTimer = [this](TTimer&) { ClipbrdTimerTimer(); };
+    ClipboardTextPlaced = [this](const String& text, uint32_t sequence) {
+        FPlacedText.clear();
+        FPlacedSequence = 0;
+        if (!GetClipbrdEnabled())
+            return;
+        // What a read would give: the text up to its first NUL.
+        const StringView kept = StringView(text).substr(0, text.find(u'\0'));
+        const int32_t maxLength = FState ? FState->Settings.Options.ClipbrdMaxLength : 0;
+        // An entry longer than the history takes is dropped; an empty one, which it drops too,
+        // stands for it.
+        if (maxLength <= 0 || static_cast<int64_t>(kept.size()) <= maxLength)
+            FPlacedText = kept;
+        FPlacedSequence = sequence;
+    };
     ColorDialog = Make<TColorDialog>();
     CreateRecentPopupMenu();
     ApplicationEvents = Make<TApplicationEvents>();

@@ -305,6 +305,12 @@ public:
     void ClipbrdTimerTimer();
     // Looks the clipboard took while another window held it open; a copy is given up on after a few.
     int FClipbrdRetries = 0;
+    // The text this program last placed on the clipboard, while the history is on, and the clipboard's
+    // sequence number that placing left (0: none kept). The timer's tick takes it instead of reading
+    // the clipboard back as long as the number has not moved on: reading a copy of a whole large
+    // document back held up the window for seconds.
+    String FPlacedText;
+    uint32_t FPlacedSequence = 0;
     void ApplicationActivate();
     void ApplicationDeactivate();
     // The hook on the application window: HM_NEWFILE and HM_EXECCOMMAND, from this thread only.

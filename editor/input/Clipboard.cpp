@@ -22,6 +22,7 @@ unsigned CF_HTMLFORMAT = 0;
 
 std::function<void(unsigned milliseconds)> ClipboardWait;
 std::function<void(const String& text)> ClipboardWarning;
+std::function<void(const String& text, uint32_t sequence)> ClipboardTextPlaced;
 
 namespace {
 
@@ -260,6 +261,8 @@ bool SetClipboardText(const String& text, bool lineMode, bool boxMode)
             PutMark(CF_MSDEVCOLUMNSELECT);
         return true;
     });
+    if (opened && placed && ClipboardTextPlaced)
+        ClipboardTextPlaced(text, static_cast<uint32_t>(::GetClipboardSequenceNumber()));
     return opened && placed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/String.h"
 
+#include <cstdint>
 #include <functional>
 
 // The registered formats, 0 until RegisterClipboardFormats ran.
@@ -22,6 +23,10 @@ String GetClipboardText();
 // Places text with the marks; False for an empty text (the clipboard is not touched) or a busy
 // clipboard.
 [[nodiscard]] bool SetClipboardText(const String& text, bool lineMode, bool boxMode);
+// Called when SetClipboardText has placed a text, with the text and the clipboard's sequence number
+// (GetClipboardSequenceNumber) right after: a watcher of the clipboard that would read the text back
+// (the clipboard history) may keep it instead, as long as the number has not moved on.
+extern std::function<void(const String& text, uint32_t sequence)> ClipboardTextPlaced;
 // The fragment of "HTML Format", or empty.
 String GetClipboardHtml();
 // Leaves the clipboard's Unicode text alone on it.

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <utility>
 
-void TNotePad::ReplaceText(const String& text, int32_t start, int32_t length)
+void TNotePad::ReplaceText(String text, int32_t start, int32_t length)
 {
     FKeepX = -1;
     if (!FStrings->IsInBatch())
         FStrings->Selections().SetAllKeepX(-1);
-    FStrings->Replace(text, start, length);
+    FStrings->ReplaceTaking(std::move(text), start, length);
 }
 
 void TNotePad::ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,

@@ -57,8 +57,8 @@ namespace {
 void Reshape(TNotePad& view, TReshape kind)
 {
     TNotePadStrings& s = view.Strings();
-    ReshapeSelection(s, kind, [&](const String& text, int32_t start, int32_t length) {
-        view.ReplaceText(text, start, length);
+    ReshapeSelection(s, kind, [&](String text, int32_t start, int32_t length) {
+        view.ReplaceText(std::move(text), start, length);
     });
 }
 

@@ -85,7 +85,8 @@ public:
     // Every non-empty selection between openChar and closeChar, still selected inside them.
     void SurroundChar(char16_t openChar, char16_t closeChar);
     // Entry points (NotePad.Editing.Entry.cpp).
-    void ReplaceText(const String& text, int32_t start, int32_t length);
+    // The store takes the text over (TNotePadStrings::ReplaceTaking).
+    void ReplaceText(String text, int32_t start, int32_t length);
     // kind goes into the undo record (how the change counters are replayed).
     // A text passed as an rvalue moves into the store's undo record without a copy.
     void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,

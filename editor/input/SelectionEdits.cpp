@@ -307,7 +307,9 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
     // Every piece lies on the rows from r0 on.
     const char16_t* text = s.TextBase(std::min(start, s.GetItem(r0)->Offset));
     const auto piece = [&](int32_t from, int32_t to) { return StringView(text + from, static_cast<size_t>(to - from)); };
+    // At most the selection's units and one line feed per row: one allocation for a whole document.
     String out;
+    out.reserve(static_cast<size_t>(length) + static_cast<size_t>(r1 - r0) + 1);
     const bool strip = kind == TReshape::SplitLines;
     const auto append = [&](StringView p) { out.append(strip ? StripTrailing(p) : p); };
     for (int32_t r = r0; r <= r1; ++r) {
@@ -329,12 +331,12 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
     return out;
 }
 
-void ReshapeSelection(TNotePadStrings& s, TReshape kind,
-                      const std::function<void(const String&, int32_t, int32_t)>& replace)
+void ReshapeSelection(TNotePadStrings& s, TReshape kind, const std::function<void(String, int32_t, int32_t)>& replace)
 {
     const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
     const int32_t length = s.GetSelLength();
     std::optional<String> text;
+    int32_t size = 0;
     if (kind == TReshape::JoinLines || kind == TReshape::RemoveNewLines) {
         // A long selection is joined a slice of lines at a time with progress shown; an abort leaves
         // the text as it was.
@@ -349,8 +351,10 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind,
         bool put = false;
         const auto finish = [&] {
             text = join->Finish(s);
-            if (text)
-                replace(*text, start, length);
+            if (text) {
+                size = static_cast<int32_t>(text->size());
+                replace(std::move(*text), start, length);
+            }
             put = true;
         };
         if (!s.PassInSlices(start, length, step, finish) || !put)
@@ -360,9 +364,11 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind,
     }
     if (!text)
         return;
-    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines)
-        replace(*text, start, length);
-    SelectRange(s, start, static_cast<int32_t>(text->size()));
+    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines) {
+        size = static_cast<int32_t>(text->size());
+        replace(std::move(*text), start, length);
+    }
+    SelectRange(s, start, size);
 }
 
 void TypeTab(TNotePadStrings& s, bool shift, bool overwrite)

@@ -24,9 +24,9 @@ void ConvertTabsInSelection(TNotePadStrings& s, bool untabify);
 enum class TReshape : uint8_t { JoinLines, RemoveNewLines, InsertNewLines, SplitLines };
 // The selection's text rebuilt by the command, or nothing when the command leaves it alone.
 std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind);
-// The selection replaced by its rebuilt text through replace(text, start, length), then selected.
-void ReshapeSelection(TNotePadStrings& s, TReshape kind,
-                      const std::function<void(const String&, int32_t, int32_t)>& replace);
+// The selection replaced by its rebuilt text through replace(text, start, length), then selected;
+// replace may take the text over.
+void ReshapeSelection(TNotePadStrings& s, TReshape kind, const std::function<void(String, int32_t, int32_t)>& replace);
 
 // The Tab key on one selection: indents or unindents the lines it spans, else types a tab or the
 // spaces to the next tab stop. In overwrite mode the text replaces the selection, or at an empty

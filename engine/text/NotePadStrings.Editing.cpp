@@ -116,6 +116,22 @@ void TNotePadStrings::Replace(StringView text, int32_t offset, int32_t length)
     });
 }
 
+void TNotePadStrings::ReplaceTaking(String text, int32_t offset, int32_t length)
+{
+    NormalizeLineBreaks(text, leLF);
+    Fire(OnChanging);
+    InUpdate([&] {
+        ClearWorkLists();
+        TUndoData record;
+        const auto added = static_cast<int32_t>(text.size());
+        TradeRange(text, offset, length, 0, record);
+        record.Kind = 1;
+        FinishRecord(record, added);
+        if (!IsInBatch())
+            WrapDirty();
+    });
+}
+
 void TNotePadStrings::ReplaceKeepMarks(String text, int32_t offset, int32_t length,
                                        const std::vector<int32_t>& changedLines, const std::vector<TPoint>& lineMoves,
                                        uint8_t kind)

@@ -177,6 +177,10 @@ public:
     // Editing operations (NotePadStrings.Editing.cpp): each changes the text as one undoable step
     // (ReplaceNoUndo records none). Text from outside may hold CR+LF and CR; they become LF.
     void Replace(StringView text, int32_t offset, int32_t length);
+    // Replace of a text the store takes over: its line breaks are converted where it lies, and it
+    // trades places with the range's units in the buffer, the removed units becoming the record's old
+    // text. A whole-document result goes in without a copy of it or of the text it replaces.
+    void ReplaceTaking(String text, int32_t offset, int32_t length);
     // lineMoves: segments (X first logical line, Y delta), ascending by first line.
     // A text passed as an rvalue has its line breaks converted where it lies and becomes the undo
     // record's new text, so a replace-all of a whole document copies it once, into the buffer.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -195,6 +196,64 @@ TEST_F(MainFormActionsTest, TheClipboardHistoryFollowsTheClipboardWithKinds)
     EXPECT_EQ(history.Objects(0), ckLine);
     EXPECT_EQ(history.Objects(1), ckPlain);
     EXPECT_FALSE(Form->ClipbrdTimer->Enabled());
+}
+
+TEST_F(MainFormActionsTest, TheHistoryTakesThisProgramsCopyAsPlacedAndAnyOtherAsRead)
+{
+    // A copy of this program goes into the history without the clipboard being read back (reading a
+    // whole large document back held up the window): it goes in even while another thread holds the
+    // clipboard open, where a read must wait. It goes in as a read would give it: up to a NUL; and
+    // a text another program placed afterwards is read.
+    TStringList& history = MainState->ClipbrdList;
+    history.Clear();
+    const bool wasEnabled = Form->GetClipbrdEnabled();
+    Form->SetClipbrdEnabled(true);
+    const auto placeByHand = [this](const String& text) {
+        ASSERT_TRUE(::OpenClipboard(Form->Handle()));
+        ::EmptyClipboard();
+        const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(block), text.c_str(), bytes);
+        ::GlobalUnlock(block);
+        ::SetClipboardData(CF_UNICODETEXT, block);
+        ::CloseClipboard();
+    };
+
+    ASSERT_TRUE(SetClipboardText(u"mine", false, true));
+    std::atomic<int> state = 0; // 1: the other thread holds the clipboard; 2: it may let go
+    std::thread holder([&] {
+        if (::OpenClipboard(nullptr)) {
+            state = 1;
+            while (state != 2)
+                ::Sleep(5);
+            ::CloseClipboard();
+        }
+        state = 3;
+    });
+    while (state == 0)
+        ::Sleep(5);
+    Form->ClipbrdTimerTimer();
+    state = 2;
+    holder.join();
+    ASSERT_EQ(history.Count(), 1) << "taken at once, not waiting for the clipboard";
+    EXPECT_EQ(history[0], u"mine");
+    EXPECT_EQ(history.Objects(0), ckBox);
+
+    ASSERT_TRUE(SetClipboardText(String(u"up to\0here", 10), true, false));
+    Form->ClipbrdTimerTimer();
+    ASSERT_EQ(history.Count(), 2);
+    EXPECT_EQ(history[0], u"up to");
+    EXPECT_EQ(history.Objects(0), ckLine);
+
+    ASSERT_TRUE(SetClipboardText(u"placed", false, false));
+    placeByHand(u"another's");
+    Form->ClipbrdTimerTimer();
+    ASSERT_EQ(history.Count(), 3);
+    EXPECT_EQ(history[0], u"another's") << "the text placed last, read";
+    EXPECT_EQ(history.Objects(0), ckPlain);
+
+    Form->SetClipbrdEnabled(wasEnabled);
+    Form->ClipbrdTimer->SetEnabled(false);
 }
 
 // The tray icon's window gets the icon's mouse messages as the system sends them: a left click opens

@@ -2,9 +2,12 @@
 // undo step, selections restored, as the editor control runs them.
 #include "editor/input/CharConversion.h"
 #include "editor/input/SelectionEdits.h"
+#include "base/tests/HeapCounter.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -319,6 +322,31 @@ TEST_F(SelectionEditsTest, ReshapingJoinsAndBreaksLinesAsTheCommandsSay)
         });
         EXPECT_EQ(Text(), c.after) << c.name;
         EXPECT_EQ(MainSelection(), c.selection) << c.name;
+    }
+    Store.SetWrapColumn(8000);
+}
+
+TEST_F(SelectionEditsTest, BreakingAWholeTextBuildsItsResultInOneBlock)
+{
+    // Growing the result step by step copied a text of 100 MB over and over; it takes one block, and
+    // the result is still every row with its break.
+    String text;
+    for (int i = 0; i < 2000; ++i)
+        text += u"abcdefgh ijklmnop qr ";
+    Store.SetWrapColumn(10);
+    for (const TReshape kind : {TReshape::InsertNewLines, TReshape::SplitLines}) {
+        Load(text);
+        Select(0, static_cast<int32_t>(text.size()));
+        std::optional<String> result;
+        long blocks = 0;
+        {
+            const THeapCounter heap;
+            result = ReshapedText(Store, kind);
+            blocks = heap.Blocks();
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(blocks, 1);
+        EXPECT_EQ(std::count(result->begin(), result->end(), u'\n'), Store.GetCount() - 1);
     }
     Store.SetWrapColumn(8000);
 }

@@ -141,6 +141,129 @@ TEST_F(HeldTextUndoTest, ANewTextIsHeldOnceAndTheFirstEditAfterItCopiesNothing)
     EXPECT_EQ(Store.UndoList().UndoRecords()[0].NewText, after) << "the record gives its text when read";
 }
 
+// What a replacement leaves behind, as far as anything outside the store can see it.
+struct StoreState {
+    String Text;
+    std::vector<LineShape> Rows;
+    std::vector<int32_t> Bookmarks;
+    std::vector<std::pair<bool, bool>> Changes; // unsaved, saved; per logical line
+    bool Modified;
+    std::pair<int32_t, int32_t> Selection;
+    size_t Undos;
+    bool Redo;
+    friend bool operator==(const StoreState&, const StoreState&) = default;
+};
+
+StoreState StateOf(TNotePadStrings& s)
+{
+    StoreState state{s.GetBufferText(), Shapes(s), s.GetMarkedLines(), {}, s.Modified(),
+                     {s.GetAnchorOffset(), s.GetCaretOffset()}, s.UndoList().UndoCount(), s.CanRedo()};
+    for (int32_t line = 0; line <= s.GetItem(s.GetCount() - 1)->LogicalLine + 2; ++line)
+        state.Changes.emplace_back(s.IsUnsavedChange(line), s.IsSavedChange(line));
+    return state;
+}
+
+TEST(ReplaceTakingTest, LeavesTextRowsMarksCountersAndHistoryAsReplaceDoes)
+{
+    // The text is traded into the buffer instead of copied in, but the step must be the same one:
+    // same text, rows, bookmarks, change counters and selection, and the same states after undo and
+    // redo, also through the history file.
+    struct Case {
+        const char* name;
+        String text;
+        int32_t wrap; // columns, 0 none
+        int32_t offset, length;
+        String with;
+        bool heldBefore; // a held replacement is the step before
+    };
+    const String lines = u"one  \ntwo\n\nthree four five six\nseven\neight";
+    const auto all = static_cast<int32_t>(lines.size());
+    const Case cases[] = {
+        {"the whole text joined", lines, 0, 0, all, u"one two\n\nthree four five six seven eight", false},
+        {"the whole text, wrapped rows", lines, 10, 0, all, u"one two\n\nthree four five six seven eight", false},
+        {"lines added in the middle, CR LF converted", lines, 0, 6, 4, u"T\r\nW\rO\nX", false},
+        {"lines removed across the range", lines, 0, 2, 20, u"-", false},
+        {"a range ending before a combining mark takes it", u"ab\u0301c\nd", 0, 0, 2, u"X\nY", false},
+        {"an insertion", lines, 0, 4, 0, u"\n\n", false},
+        {"a deletion", lines, 0, 4, 8, u"", false},
+        {"after a held replacement", lines, 0, 0, 9, u"a\nb", true},
+    };
+    for (const Case& c : cases) {
+        SetUndoGrouping(false);
+        FixedWidthMeasurer measurer;
+        TNotePadStrings copied(&measurer), taken(&measurer);
+        for (TNotePadStrings* s : {&copied, &taken}) {
+            s->SetWrapColumn(c.wrap ? c.wrap : 8000);
+            s->SetText(c.text);
+            s->ClearUndo();
+            s->ClearChanges();
+            s->ResetModified();
+            s->SetBookmark(1);
+            s->SetBookmark(4);
+            s->Replace(u"z", 0, 0); // counters on line 0 and a step before
+            if (c.heldBefore)
+                s->ReplaceKeepMarks(u"Q", 1, 1, {0}, {}, 2);
+        }
+        copied.Replace(c.with, c.offset, c.length);
+        taken.ReplaceTaking(c.with, c.offset, c.length);
+        ASSERT_EQ(StateOf(taken), StateOf(copied)) << c.name;
+        ExpectConsistentLines(taken, c.name);
+        for (const char* step : {"undo", "redo", "undo again", "redo again"}) {
+            for (TNotePadStrings* s : {&copied, &taken})
+                step[0] == 'r' ? s->Redo() : s->Undo();
+            ASSERT_EQ(StateOf(taken), StateOf(copied)) << c.name << ", " << step;
+        }
+        // Read last: reading a record takes its text out of the buffer.
+        const TUndoData& a = copied.UndoList().UndoRecords().back();
+        const TUndoData& b = taken.UndoList().UndoRecords().back();
+        EXPECT_EQ(b.OldText, a.OldText) << c.name;
+        EXPECT_EQ(b.NewText, a.NewText) << c.name;
+        EXPECT_EQ(b.Kind, a.Kind) << c.name;
+        EXPECT_EQ(b.ChangesRaised, a.ChangesRaised) << c.name;
+        EXPECT_EQ(b.ChangesLowered, a.ChangesLowered) << c.name;
+        // The history file of the taken step replays the same states in another store.
+        std::vector<uint8_t> stream;
+        taken.UndoList().SaveToStream(stream);
+        TNotePadStrings replayed(&measurer);
+        replayed.SetWrapColumn(c.wrap ? c.wrap : 8000);
+        replayed.SetText(taken.GetBufferText());
+        replayed.UndoList().LoadFromStream(stream);
+        replayed.Undo();
+        copied.Undo();
+        EXPECT_EQ(replayed.GetBufferText(), copied.GetBufferText()) << c.name << ", replayed undo";
+        replayed.Redo();
+        copied.Redo();
+        EXPECT_EQ(replayed.GetBufferText(), copied.GetBufferText()) << c.name << ", replayed redo";
+    }
+}
+
+TEST(ReplaceTakingTest, AWholeTextResultGoesInWithoutACopy)
+{
+    // A command's result for a whole document (lines joined) is traded into the buffer: no block of
+    // the size of the result or of the text it replaces is taken, where a copy would take both.
+    SetUndoGrouping(false);
+    String text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"a line of the text\n";
+    String joined = text;
+    std::replace(joined.begin(), joined.end(), u'\n', u' ');
+    const size_t bytes = joined.size() * sizeof(char16_t);
+    FixedWidthMeasurer measurer;
+    TNotePadStrings s(&measurer);
+    s.SetText(text);
+    s.ClearUndo();
+    std::size_t largest = 0;
+    {
+        const THeapCounter heap;
+        s.ReplaceTaking(std::move(joined), 0, s.GetTextLength());
+        largest = heap.LargestBlock();
+    }
+    EXPECT_LT(largest, bytes / 2) << "the rows released take a block, of a pointer per row";
+    EXPECT_EQ(s.GetItem(s.GetCount() - 1)->LogicalLine, 0);
+    s.Undo();
+    EXPECT_EQ(s.GetBufferText(), text);
+}
+
 // Replacements of large ranges among small edits, undos and redos, against the texts they must give:
 // the states of a linear history, and the same history written to a file and replayed in another store.
 TEST(HeldTextUndoScript, UndoRedoAndTheHistoryFileGiveEveryStateBack)
