@@ -102,6 +102,9 @@ void TGrepResults::Place(char16_t* room, size_t units)
 
 void TGrepResults::Clear() noexcept
 {
+    FLineStarts.clear();
+    FKnownEnd = FLongest = 0;
+    FLinesKnown = FPlainAscii = true;
     FBlocks.clear();
     FEnd = nullptr;
     FRoom = 0;
@@ -316,7 +319,61 @@ void TGrepPlacement::Decide()
     FDecidedEvent.notify_all();
 }
 
-TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results, int threads)
+namespace {
+
+// The lines of the joined text from what each worker noted of its own (the head's are counted here):
+// one part for the head and one for each worker, the empty ones left out, and the line after the
+// text's last line feed. Nothing when a worker's lines are not known.
+void KnownLines(const String& head, const std::vector<const TGrepResults*>& results, const std::vector<size_t>& at,
+                size_t size, TKnownLines& lines)
+{
+    lines = TKnownLines();
+    if (size > static_cast<size_t>(INT32_MAX) || (!head.empty() && head.back() != u'\n'))
+        return;
+    bool plain = true;
+    size_t longest = 0;
+    TLineStarts& starts = lines.Starts;
+    starts.FirstLine.push_back(0);
+    const auto closePart = [&](std::vector<int32_t> part) {
+        if (part.empty())
+            return;
+        starts.FirstLine.push_back(starts.FirstLine.back() + static_cast<int32_t>(part.size()));
+        starts.Starts.push_back(std::move(part));
+    };
+    std::vector<int32_t> headStarts;
+    for (size_t i = 0, lineStart = 0; i < head.size(); ++i) {
+        const char16_t c = head[i];
+        if (c == u'\n') {
+            headStarts.push_back(static_cast<int32_t>(lineStart));
+            longest = std::max(longest, i - lineStart);
+            lineStart = i + 1;
+        } else if (c < 0x20 || c > 0x7E) {
+            plain = false;
+        }
+    }
+    closePart(std::move(headStarts));
+    for (size_t k = 0; k < results.size(); ++k) {
+        const TGrepResults& worker = *results[k];
+        if (!worker.LinesKnown()) {
+            lines = TKnownLines();
+            return;
+        }
+        plain = plain && worker.PlainAscii();
+        longest = std::max(longest, worker.Longest());
+        std::vector<int32_t> part(worker.LineStarts().size());
+        const auto offset = static_cast<int32_t>(at[k]);
+        std::ranges::transform(worker.LineStarts(), part.begin(), [offset](int32_t s) { return s + offset; });
+        closePart(std::move(part));
+    }
+    closePart({static_cast<int32_t>(size)});
+    starts.TextLength = static_cast<int32_t>(size);
+    lines.PlainAscii = plain;
+    lines.Longest = static_cast<int32_t>(longest);
+}
+
+} // namespace
+
+TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results, int threads, TKnownLines* known)
 {
     size_t size = FHead.size();
     for (const TGrepResults* lines : results)
@@ -366,6 +423,8 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
         }
     }
     CopyPieces(pieces, out, threads);
+    if (known)
+        KnownLines(FHead, results, at, size, *known);
     return block;
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "base/String.h"
+#include "engine/text/LineList.h"
 #include "engine/text/StringBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -32,6 +35,26 @@ public:
     }
     void Append(StringView s) { Append(s.data(), s.size()); }
     void Append(char16_t c) { Append(&c, 1); }
+    // Ends the line appended from unit lineStart on with its line feed, noting where it began, and
+    // whether it holds printable ASCII only (plain), for the store that takes the results over.
+    void EndLine(size_t lineStart, bool plain)
+    {
+        if (lineStart != FKnownEnd || lineStart > static_cast<size_t>(INT32_MAX))
+            FLinesKnown = false; // text came that no line ended: the starts no longer tell the lines
+        if (FLinesKnown) {
+            FLineStarts.push_back(static_cast<int32_t>(lineStart));
+            FPlainAscii = FPlainAscii && plain;
+            FLongest = std::max(FLongest, FSize - lineStart);
+        }
+        Append(u'\n');
+        FKnownEnd = FSize;
+    }
+    // Whether every unit belongs to a line ended by EndLine; then the lines' first units, whether all
+    // are plain and the longest one's units (its line feed not counted).
+    bool LinesKnown() const noexcept { return FLinesKnown && FKnownEnd == FSize; }
+    const std::vector<int32_t>& LineStarts() const noexcept { return FLineStarts; }
+    bool PlainAscii() const noexcept { return FPlainAscii; }
+    size_t Longest() const noexcept { return FLongest; }
 
     size_t Size() const noexcept { return FSize; }
     bool Empty() const noexcept { return FSize == 0; }
@@ -67,6 +90,11 @@ private:
     size_t FSize = 0;
     char16_t* FPlaced = nullptr; // not owned
     size_t FPlacedRoom = 0;
+    std::vector<int32_t> FLineStarts;
+    size_t FKnownEnd = 0; // the size after the last line EndLine ended
+    size_t FLongest = 0;
+    bool FLinesKnown = true;
+    bool FPlainAscii = true;
 };
 
 // A find-in-files run's results can be hundreds of megabytes; joined by copying, every unit is written
@@ -98,7 +126,8 @@ public:
     // Once every worker has ended: the head, then each worker's results in worker order, as a block a
     // text store takes over, with room for typing behind the text. Up to `threads` threads copy what
     // was not written in place. Raises EOutOfMemory for a text past the store's limit.
-    TTextBlock Join(const std::vector<const TGrepResults*>& results, int threads);
+    // With known, what the results tell of the text's lines (empty starts when they do not tell).
+    TTextBlock Join(const std::vector<const TGrepResults*>& results, int threads, TKnownLines* known = nullptr);
 
 private:
     void Decide(); // with FLock held, by the last to report

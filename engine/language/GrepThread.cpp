@@ -36,6 +36,15 @@ void AppendDecimal(TGrepResults& s, int n)
     s.Append(digits + i, sizeof digits / sizeof digits[0] - i);
 }
 
+// Whether n units at p are printable ASCII only (what the results' store lays out without reading).
+bool PlainAscii(const char16_t* p, size_t n) noexcept
+{
+    bool plain = true;
+    for (size_t i = 0; i < n; ++i)
+        plain &= static_cast<char16_t>(p[i] - 0x20) < 0x5F;
+    return plain;
+}
+
 size_t CountLF(const char16_t* p, size_t n) noexcept
 {
     size_t count = 0;
@@ -254,20 +263,20 @@ void TGrepThread::AddResult(const String& line)
 {
     const size_t lineStart = FResults.Size();
     FResults.Append(line);
-    ResultAppended(lineStart);
+    ResultAppended(lineStart, PlainAscii(line.data(), line.size()));
     FOwnerForm.IncFoundCount();
 }
 
-void TGrepThread::ResultAppended(size_t lineStart)
+void TGrepThread::ResultAppended(size_t lineStart, bool plain)
 {
     if (!OnResult || FPreviewLeft.load(std::memory_order_relaxed) <= 0) {
-        FResults.Append(u'\n');
+        FResults.EndLine(lineStart, plain);
         return;
     }
     --FPreviewLeft;
     String line;
     FResults.CopyTail(lineStart, line);
-    FResults.Append(u'\n');
+    FResults.EndLine(lineStart, plain);
     QueueCall([this, line = std::move(line)] {
         // The call runs on a copy of the event, so that clearing it from inside cannot free what runs.
         if (const auto onResult = OnResult; onResult && !Terminated())
@@ -326,6 +335,7 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
     const char16_t* p = text.c_str();
     if (!SetSubject(p))
         return;
+    const bool plainName = PlainAscii(fileName.data(), fileName.size());
     // The reporting cursor: each line is reported once, for its first match. cursorLine is the number
     // of the line that the unit at cursor belongs to.
     int cursor = 0, cursorLine = 1, lastStart = -1;
@@ -365,14 +375,18 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
             FResults.Append(u'(');
             AppendDecimal(FResults, cursorLine);
             FResults.Append(u"): ", 3);
-            if (!FFileNamesOnly)
-                FResults.Append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
+            const auto lineLength = static_cast<size_t>(lineEnd - lineStart);
+            bool plain = plainName;
+            if (!FFileNamesOnly) {
+                FResults.Append(p + lineStart, lineLength);
+                plain = plain && PlainAscii(p + lineStart, lineLength);
+            }
             // The cursor stands on the LF that ends the line: a match that begins on that LF belongs
             // to the next line. After the last line (no LF, or only the LF that ends the text) nothing
             // more is reported.
             cursor = lineEnd >= n - 1 ? n + 1 : lineEnd;
             ++FFoundInFile;
-            ResultAppended(resultStart);
+            ResultAppended(resultStart, plain);
         }
     } catch (const std::exception&) {
         // A failure while searching ends this file only.

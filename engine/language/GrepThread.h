@@ -94,7 +94,8 @@ private:
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
     void AddResult(const String& line);
     // The line [lineStart, end) of FResults was just appended: ends it and shows it in the preview.
-    void ResultAppended(size_t lineStart);
+    // plain: the line is printable ASCII only.
+    void ResultAppended(size_t lineStart, bool plain);
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
     void ReportUndecodable(const String& fileName);
     void Sync(const std::function<void()>& call);

@@ -17,6 +17,15 @@ struct TLineStarts {
     int32_t TextLength = 0; // units, line feeds included
 };
 
+// What the writer of a text knows of its lines as it writes them (find in files' results), so that a
+// store taking the text over lays it out without reading it again: where each line begins, whether
+// every line holds printable ASCII only (U+0020 to U+007E), and then how many units the longest has.
+struct TKnownLines {
+    TLineStarts Starts;
+    bool PlainAscii = false;
+    int32_t Longest = 0;
+};
+
 // Offsets and line numbers are absolute, but an edit does not move those of every line after it at once:
 // the list keeps one pending shift (an offset delta and a line-number delta owed by every line from a
 // step line on) and pays it out as lines are read. A key typed in the middle of a long text, Enter
