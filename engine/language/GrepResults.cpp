@@ -103,7 +103,8 @@ void TGrepResults::Place(char16_t* room, size_t units)
 void TGrepResults::Clear() noexcept
 {
     FLineStarts.clear();
-    FKnownEnd = FLongest = 0;
+    FKnownEnd = 0;
+    FWidest = 0;
     FLinesKnown = FPlainAscii = true;
     FBlocks.clear();
     FEnd = nullptr;
@@ -330,8 +331,10 @@ void KnownLines(const String& head, const std::vector<const TGrepResults*>& resu
     lines = TKnownLines();
     if (size > static_cast<size_t>(INT32_MAX) || (!head.empty() && head.back() != u'\n'))
         return;
+    // The head's lines are measured with the first worker's widths, which every worker must share.
+    const std::array<int16_t, 95> widths = results.empty() ? std::array<int16_t, 95>{} : results.front()->AsciiWidths();
     bool plain = true;
-    size_t longest = 0;
+    int64_t widest = 0;
     TLineStarts& starts = lines.Starts;
     starts.FirstLine.push_back(0);
     const auto closePart = [&](std::vector<int32_t> part) {
@@ -341,25 +344,29 @@ void KnownLines(const String& head, const std::vector<const TGrepResults*>& resu
         starts.Starts.push_back(std::move(part));
     };
     std::vector<int32_t> headStarts;
+    int64_t width = 0;
     for (size_t i = 0, lineStart = 0; i < head.size(); ++i) {
-        const char16_t c = head[i];
-        if (c == u'\n') {
+        const auto k = static_cast<char16_t>(head[i] - 0x20);
+        if (head[i] == u'\n') {
             headStarts.push_back(static_cast<int32_t>(lineStart));
-            longest = std::max(longest, i - lineStart);
+            widest = std::max(widest, width);
+            width = 0;
             lineStart = i + 1;
-        } else if (c < 0x20 || c > 0x7E) {
+        } else if (k < 95 && widths[k] >= 0) {
+            width += widths[k];
+        } else {
             plain = false;
         }
     }
     closePart(std::move(headStarts));
     for (size_t k = 0; k < results.size(); ++k) {
         const TGrepResults& worker = *results[k];
-        if (!worker.LinesKnown()) {
+        if (!worker.LinesKnown() || worker.AsciiWidths() != widths) {
             lines = TKnownLines();
             return;
         }
         plain = plain && worker.PlainAscii();
-        longest = std::max(longest, worker.Longest());
+        widest = std::max(widest, worker.Widest());
         std::vector<int32_t> part(worker.LineStarts().size());
         const auto offset = static_cast<int32_t>(at[k]);
         std::ranges::transform(worker.LineStarts(), part.begin(), [offset](int32_t s) { return s + offset; });
@@ -367,8 +374,9 @@ void KnownLines(const String& head, const std::vector<const TGrepResults*>& resu
     }
     closePart({static_cast<int32_t>(size)});
     starts.TextLength = static_cast<int32_t>(size);
-    lines.PlainAscii = plain;
-    lines.Longest = static_cast<int32_t>(longest);
+    lines.PlainAscii = plain && !results.empty();
+    lines.AsciiWidths = widths;
+    lines.Widest = widest;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/text/Line.h"
 #include "engine/text/PointerList.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,11 +20,13 @@ struct TLineStarts {
 
 // What the writer of a text knows of its lines as it writes them (find in files' results), so that a
 // store taking the text over lays it out without reading it again: where each line begins, whether
-// every line holds printable ASCII only (U+0020 to U+007E), and then how many units the longest has.
+// every line holds printable ASCII only (U+0020 to U+007E), and then the widest line's width by the
+// widths of those units that the writer was given (the view's, TNotePadStrings::PlainAsciiWidths).
 struct TKnownLines {
     TLineStarts Starts;
     bool PlainAscii = false;
-    int32_t Longest = 0;
+    std::array<int16_t, 95> AsciiWidths{};
+    int64_t Widest = 0;
 };
 
 // Offsets and line numbers are absolute, but an edit does not move those of every line after it at once:

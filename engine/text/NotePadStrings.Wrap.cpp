@@ -521,7 +521,7 @@ bool TNotePadStrings::RowsFromKnownLines(int32_t length, int32_t logicalLines, T
 {
     // Taken only where a pass would have come to line starts too (a large text without wrap indents),
     // so that the rows are made as they are made for any text of that size.
-    if (LayoutParts(logicalLines) < 2 || IndentOptionsOn() || length <= 0 || !known.PlainAscii || known.Longest < 0)
+    if (LayoutParts(logicalLines) < 2 || IndentOptionsOn() || length <= 0 || !known.PlainAscii || known.Widest < 0)
         return false;
     TLineStarts& starts = known.Starts;
     if (starts.TextLength != length || starts.FirstLine.size() != starts.Starts.size() + 1 ||
@@ -532,23 +532,31 @@ bool TNotePadStrings::RowsFromKnownLines(int32_t length, int32_t logicalLines, T
         if (starts.Starts[k].empty() ||
             starts.Starts[k].size() != static_cast<size_t>(starts.FirstLine[k + 1] - starts.FirstLine[k]))
             return false;
-    // Every printable ASCII unit one width: a line's width is then its length times that width.
+    // The lines were measured with the widths the view gives now (a pass reads the same), none of
+    // which stands for a unit whose width depends on its neighbours; a line past the wrap limit is
+    // laid out row by row.
+    std::array<int16_t, 95> widths{};
+    if (!PlainAsciiWidths(widths) || widths != known.AsciiWidths ||
+        std::ranges::any_of(widths, [](int16_t w) { return w < 0; }) ||
+        known.Widest > static_cast<int64_t>(GetColumnWidth()) * FWrapColumn)
+        return false;
+    FLines->AdoptStarts(std::move(starts));
+    FMaxLineWidth = static_cast<int32_t>(known.Widest);
+    return true;
+}
+
+bool TNotePadStrings::PlainAsciiWidths(std::array<int16_t, 95>& widths)
+{
     auto present = std::make_unique<bool[]>(65536);
     for (char16_t u = 0x20; u < 0x7F; ++u)
         present[u] = true;
-    if (!FOwner->PreparePlainWidths(present.get()))
+    if (!FOwner || !FOwner->PreparePlainWidths(present.get()))
         return false;
-    const int32_t width = FOwner->PlainWidth(u' ');
-    for (char16_t u = 0x20; u < 0x7F; ++u)
-        if (FOwner->PlainWidth(u) != width)
-            return false;
-    // As a pass measures: a width past what its table holds, or a line past the wrap limit, is laid
-    // out row by row.
-    const int64_t widest = static_cast<int64_t>(known.Longest) * width;
-    if (width < 0 || width > INT16_MAX || widest > static_cast<int64_t>(GetColumnWidth()) * FWrapColumn)
-        return false;
-    FLines->AdoptStarts(std::move(starts));
-    FMaxLineWidth = static_cast<int32_t>(widest);
+    // As the pass keeps them: a width a table of int16_t cannot hold stands for none.
+    for (char16_t u = 0x20; u < 0x7F; ++u) {
+        const int32_t w = FOwner->PlainWidth(u);
+        widths[u - 0x20] = static_cast<int16_t>(w >= 0 && w <= INT16_MAX ? w : -1);
+    }
     return true;
 }
 

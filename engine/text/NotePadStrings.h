@@ -111,9 +111,12 @@ public:
     // the changed-line marks cleared instead of a step recorded and every line counted as typed.
     void LoadText(TTextBlock text);
     // The same for a text whose lines its writer knows: when they are what a pass over the text would
-    // find and every line is one row of ASCII units that all have one width, the text is not read to
-    // lay it out. Otherwise the text is laid out as LoadText(text) lays it out.
+    // find, every line is one row of ASCII, and the writer measured them with the widths the view gives
+    // now, the text is not read to lay it out. Otherwise it is laid out as LoadText(text) lays it out.
     void LoadText(TTextBlock text, TKnownLines lines);
+    // On the owning thread: the view's widths of U+0020 to U+007E (index u - 0x20), for a writer of a
+    // text to measure its lines with (TKnownLines); false when the view shares no such widths.
+    bool PlainAsciiWidths(std::array<int16_t, 95>& widths);
     int32_t TabWidth() const noexcept { return FTabWidth; }
     void SetTabWidth(int32_t value);
     int32_t WrapColumn() const noexcept { return FWrapColumn; }

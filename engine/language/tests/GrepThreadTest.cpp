@@ -25,6 +25,7 @@
 #include "base/ThreadPriority.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace {
@@ -635,8 +636,13 @@ TEST(GrepThread, NotedLinesAreTheJoinedTextsLines)
         TestOwner owner;
         std::vector<TGrepResults> results(3);
         std::vector<const TGrepResults*> pointers;
+        // Widths of a proportional font: each unit its own.
+        std::array<int16_t, 95> widths;
+        for (size_t u = 0; u < widths.size(); ++u)
+            widths[u] = static_cast<int16_t>(3 + u % 7);
         String expected = head;
         for (size_t k = 0; k < results.size(); ++k) {
+            results[k].SetAsciiWidths(widths);
             Options options;
             options.fileNamesOnly = c.fileNamesOnly;
             auto worker = MakeWorker(owner, results[k], u"the", options);
@@ -651,11 +657,14 @@ TEST(GrepThread, NotedLinesAreTheJoinedTextsLines)
         const String text(joined.Text, static_cast<size_t>(joined.Length));
         ASSERT_EQ(text, expected);
         std::vector<int32_t> starts{0};
-        size_t longest = 0;
+        int64_t widest = 0, width = 0;
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == u'\n') {
-                longest = std::max(longest, i - static_cast<size_t>(starts.back()));
+                widest = std::max(widest, width);
+                width = 0;
                 starts.push_back(static_cast<int32_t>(i + 1));
+            } else if (text[i] >= 0x20 && text[i] <= 0x7E) {
+                width += widths[text[i] - 0x20];
             }
         std::vector<int32_t> noted;
         for (const std::vector<int32_t>& part : known.Starts.Starts) {
@@ -670,7 +679,8 @@ TEST(GrepThread, NotedLinesAreTheJoinedTextsLines)
         EXPECT_EQ(known.Starts.TextLength, static_cast<int32_t>(text.size()));
         EXPECT_EQ(known.PlainAscii, c.plain);
         if (c.plain) {
-            EXPECT_EQ(known.Longest, static_cast<int32_t>(longest));
+            EXPECT_EQ(known.Widest, widest);
+            EXPECT_EQ(known.AsciiWidths, widths);
             EXPECT_TRUE(std::ranges::all_of(text, [](char16_t u) { return u == u'\n' || (u >= 0x20 && u <= 0x7E); }));
         }
     }
@@ -680,16 +690,22 @@ TEST(GrepThread, NotedLinesAreTheJoinedTextsLines)
 // nothing of their lines: the store then reads the text.
 TEST(GrepThread, UnendedTextLeavesTheLinesUnknown)
 {
-    TGrepResults ended, unended, trailing;
+    TGrepResults ended, unended, trailing, otherWidths;
+    std::array<int16_t, 95> widths;
+    widths.fill(2);
+    for (TGrepResults* results : {&ended, &unended, &trailing})
+        results->SetAsciiWidths(widths);
     ended.Append(u"a(1): x", 7);
-    ended.EndLine(0, true);
+    ended.EndLine(0, 14);
     unended.Append(u"half", 4);
     unended.Append(u"b(1): x", 7);
-    unended.EndLine(4, true);
+    unended.EndLine(4, 14);
     trailing.Append(u"c(1): x", 7);
-    trailing.EndLine(0, true);
+    trailing.EndLine(0, 14);
     trailing.Append(u"par", 3);
-    for (const TGrepResults* bad : {&unended, &trailing}) {
+    otherWidths.Append(u"d(1): x", 7); // measured with no widths
+    otherWidths.EndLine(0, otherWidths.Width(u"d(1): x", 7));
+    for (const TGrepResults* bad : {&unended, &trailing, &otherWidths}) {
         TKnownLines known;
         const std::vector<const TGrepResults*> pointers = {&ended, bad};
         const TTextBlock joined = TGrepPlacement(0, String()).Join(pointers, 1, &known);
@@ -702,7 +718,7 @@ TEST(GrepThread, UnendedTextLeavesTheLinesUnknown)
     (void)TGrepPlacement(0, String()).Join(pointers, 1, &known);
     EXPECT_EQ(known.Starts.FirstLine.back(), 3);
     EXPECT_TRUE(known.PlainAscii);
-    EXPECT_EQ(known.Longest, 7);
+    EXPECT_EQ(known.Widest, 14);
 }
 
 } // namespace

@@ -125,24 +125,30 @@ TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
 
 // Replace all through most of a large text: the re-wrap of the new lines, measured on several threads,
 // gives the rows and widest row of one thread and measures few units one by one.
-// The lines a text's writer knows, cut into `parts` parts as a writer's workers would note them.
-TKnownLines KnownLinesOf(const String& text, size_t parts)
+// The lines a text's writer knows, cut into `parts` parts as a writer's workers would note them, measured
+// with 8 pixels for every ASCII unit but 'i', which is narrowI when that is not 0.
+TKnownLines KnownLinesOf(const String& text, size_t parts, int16_t narrowI = 0)
 {
+    TKnownLines known;
+    known.AsciiWidths.fill(8);
+    if (narrowI)
+        known.AsciiWidths[u'i' - 0x20] = narrowI;
     std::vector<int32_t> all{0};
-    size_t longest = 0;
+    int64_t width = 0;
     bool plain = true;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n') {
-            longest = std::max(longest, i - static_cast<size_t>(all.back()));
+            known.Widest = std::max(known.Widest, width);
+            width = 0;
             all.push_back(static_cast<int32_t>(i + 1));
+        } else if (text[i] >= 0x20 && text[i] <= 0x7E) {
+            width += known.AsciiWidths[text[i] - 0x20];
         } else {
-            plain = plain && text[i] >= 0x20 && text[i] <= 0x7E;
+            plain = false;
         }
     }
-    longest = std::max(longest, text.size() - static_cast<size_t>(all.back()));
-    TKnownLines known;
+    known.Widest = std::max(known.Widest, width);
     known.PlainAscii = plain;
-    known.Longest = static_cast<int32_t>(longest);
     known.Starts.TextLength = static_cast<int32_t>(text.size());
     known.Starts.FirstLine.push_back(0);
     const size_t share = (all.size() + parts - 1) / parts;
@@ -167,9 +173,10 @@ public:
 };
 
 // A text loaded with the lines its writer noted gets the rows, widest row and text a pass over it
-// gives, and is not read for them when every line is ASCII of one width that fits; whatever the notes
-// cannot stand for (a wide or joined unit, a tab, a line past the wrap, ASCII of several widths, wrap
-// indents, breaks still to be made LFs, notes that miscount) is laid out by the pass.
+// gives, and is not read for them when every line is ASCII measured with the view's widths and fits;
+// whatever the notes cannot stand for (a wide or joined unit, a tab, a line past the wrap, widths
+// that are not the view's, wrap indents, breaks still to be made LFs, notes that miscount) is laid
+// out by the pass.
 TEST(ParallelLayoutTest, KnownLinesLayOutAsAPassDoes)
 {
     String plain, japanese, tabs;
@@ -192,7 +199,7 @@ TEST(ParallelLayoutTest, KnownLinesLayOutAsAPassDoes)
         TKnownLines known;
         int32_t wrap = 8000;
         bool indent = false;
-        int32_t narrowI = 0; // a width for 'i' unlike the other units'
+        int32_t narrowI = 0; // the view's width for 'i', unlike the other units' (KnownLinesOf)
         bool fast = false;   // laid out from the notes
     };
     const Case cases[] = {
@@ -203,7 +210,9 @@ TEST(ParallelLayoutTest, KnownLinesLayOutAsAPassDoes)
         {"a line past the wrap", plain, KnownLinesOf(plain, 3), 35},
         {"a wide unit", japanese, KnownLinesOf(japanese, 3)},
         {"a tab", tabs, KnownLinesOf(tabs, 3)},
-        {"ASCII of several widths", plain, KnownLinesOf(plain, 3), 8000, false, 5},
+        {"ASCII of several widths", plain, KnownLinesOf(plain, 3, 5), 8000, false, 5, true},
+        {"the widest of several widths fits", plain, KnownLinesOf(plain, 3, 5), 36, false, 5, true},
+        {"widths that are not the view's", plain, KnownLinesOf(plain, 3), 8000, false, 5},
         {"wrap indents", plain, KnownLinesOf(plain, 3), 8000, true},
         {"a CR to make an LF", crlf, KnownLinesOf(crlf, 3)},
         {"notes that miscount the lines", plain, miscounted()},
