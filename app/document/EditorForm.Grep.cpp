@@ -350,12 +350,14 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
             std::vector<const TGrepResults*> results;
             for (const auto& list : run.Results)
                 results.push_back(list.get());
-            TTextBlock text = JoinGrepResults(run.ListingLines, results, Processors(), run.Placement.get());
+            TKnownLines lines;
+            TTextBlock text = JoinGrepResults(run.ListingLines, results, Processors(), run.Placement.get(), &lines);
             results.clear();
             run.Results.clear();
             run.Placement.reset();
-            // The joined block moves into the store: results of hundreds of megabytes are not copied again.
-            NotePad->Strings().LoadText(std::move(text));
+            // The joined block moves into the store: results of hundreds of megabytes are not copied again,
+            // nor read again for their lines, which the workers noted as they wrote them.
+            NotePad->Strings().LoadText(std::move(text), std::move(lines));
             NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
             NotePad->ClearUndo();
             NotePad->SetModified(false);

@@ -37,11 +37,11 @@ String MissingFolderLine(StringView folder)
 }
 
 TTextBlock JoinGrepResults(const std::vector<String>& listingLines, const std::vector<const TGrepResults*>& results,
-                           int threads, TGrepPlacement* placement)
+                           int threads, TGrepPlacement* placement, TKnownLines* lines)
 {
     if (placement)
-        return placement->Join(results, threads);
-    return TGrepPlacement(0, GrepResultsHead(listingLines)).Join(results, threads);
+        return placement->Join(results, threads, lines);
+    return TGrepPlacement(0, GrepResultsHead(listingLines)).Join(results, threads, lines);
 }
 
 String GrepResultsHead(const std::vector<String>& listingLines)

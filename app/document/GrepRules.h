@@ -14,6 +14,7 @@
 
 class TGrepPlacement;
 class TGrepResults;
+struct TKnownLines;
 
 // Workers of one run: min(processors, maxThreads, files), at least 1.
 int GrepWorkerCount(int processors, int maxThreads, int files) noexcept;
@@ -28,9 +29,10 @@ String MissingFolderLine(StringView folder);
 // then each worker's text in worker order. Each line is ended by a line feed; a worker's text holds its
 // lines so ended. The block keeps room for typing behind the text. With the run's placement, the texts
 // its workers wrote in place stay where they are (TGrepPlacement::Join); up to `threads` threads copy
-// the rest. Raises EOutOfMemory for a text past the store's limit.
+// the rest. Raises EOutOfMemory for a text past the store's limit. With lines, what the workers noted
+// of the text's lines, for the store (TNotePadStrings::LoadText).
 TTextBlock JoinGrepResults(const std::vector<String>& listingLines, const std::vector<const TGrepResults*>& results,
-                           int threads = 1, TGrepPlacement* placement = nullptr);
+                           int threads = 1, TGrepPlacement* placement = nullptr, TKnownLines* lines = nullptr);
 // The listing's failure lines as the text before the workers' results.
 String GrepResultsHead(const std::vector<String>& listingLines);
 // The status summaries ("#,###,##0" counts).

@@ -102,6 +102,10 @@ void TGrepResults::Place(char16_t* room, size_t units)
 
 void TGrepResults::Clear() noexcept
 {
+    FLineStarts.clear();
+    FKnownEnd = 0;
+    FWidest = 0;
+    FLinesKnown = FPlainAscii = true;
     FBlocks.clear();
     FEnd = nullptr;
     FRoom = 0;
@@ -316,7 +320,68 @@ void TGrepPlacement::Decide()
     FDecidedEvent.notify_all();
 }
 
-TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results, int threads)
+namespace {
+
+// The lines of the joined text from what each worker noted of its own (the head's are counted here):
+// one part for the head and one for each worker, the empty ones left out, and the line after the
+// text's last line feed. Nothing when a worker's lines are not known.
+void KnownLines(const String& head, const std::vector<const TGrepResults*>& results, const std::vector<size_t>& at,
+                size_t size, TKnownLines& lines)
+{
+    lines = TKnownLines();
+    if (size > static_cast<size_t>(INT32_MAX) || (!head.empty() && head.back() != u'\n'))
+        return;
+    // The head's lines are measured with the first worker's widths, which every worker must share.
+    const std::array<int16_t, 95> widths = results.empty() ? std::array<int16_t, 95>{} : results.front()->AsciiWidths();
+    bool plain = true;
+    int64_t widest = 0;
+    TLineStarts& starts = lines.Starts;
+    starts.FirstLine.push_back(0);
+    const auto closePart = [&](std::vector<int32_t> part) {
+        if (part.empty())
+            return;
+        starts.FirstLine.push_back(starts.FirstLine.back() + static_cast<int32_t>(part.size()));
+        starts.Starts.push_back(std::move(part));
+    };
+    std::vector<int32_t> headStarts;
+    int64_t width = 0;
+    for (size_t i = 0, lineStart = 0; i < head.size(); ++i) {
+        const auto k = static_cast<char16_t>(head[i] - 0x20);
+        if (head[i] == u'\n') {
+            headStarts.push_back(static_cast<int32_t>(lineStart));
+            widest = std::max(widest, width);
+            width = 0;
+            lineStart = i + 1;
+        } else if (k < 95 && widths[k] >= 0) {
+            width += widths[k];
+        } else {
+            plain = false;
+        }
+    }
+    closePart(std::move(headStarts));
+    for (size_t k = 0; k < results.size(); ++k) {
+        const TGrepResults& worker = *results[k];
+        if (!worker.LinesKnown() || worker.AsciiWidths() != widths) {
+            lines = TKnownLines();
+            return;
+        }
+        plain = plain && worker.PlainAscii();
+        widest = std::max(widest, worker.Widest());
+        std::vector<int32_t> part(worker.LineStarts().size());
+        const auto offset = static_cast<int32_t>(at[k]);
+        std::ranges::transform(worker.LineStarts(), part.begin(), [offset](int32_t s) { return s + offset; });
+        closePart(std::move(part));
+    }
+    closePart({static_cast<int32_t>(size)});
+    starts.TextLength = static_cast<int32_t>(size);
+    lines.PlainAscii = plain && !results.empty();
+    lines.AsciiWidths = widths;
+    lines.Widest = widest;
+}
+
+} // namespace
+
+TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results, int threads, TKnownLines* known)
 {
     size_t size = FHead.size();
     for (const TGrepResults* lines : results)
@@ -366,6 +431,8 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
         }
     }
     CopyPieces(pieces, out, threads);
+    if (known)
+        KnownLines(FHead, results, at, size, *known);
     return block;
 }
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "base/String.h"
+#include "engine/text/LineList.h"
 #include "engine/text/StringBuffer.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -32,6 +36,42 @@ public:
     }
     void Append(StringView s) { Append(s.data(), s.size()); }
     void Append(char16_t c) { Append(&c, 1); }
+    // The widths of U+0020 to U+007E (index u - 0x20) that lines are measured with (Width); until set,
+    // none has a width.
+    void SetAsciiWidths(const std::array<int16_t, 95>& widths) noexcept { FAsciiWidths = widths; }
+    const std::array<int16_t, 95>& AsciiWidths() const noexcept { return FAsciiWidths; }
+    // The width of n units at p by those widths, or -1 when one is not printable ASCII or has none.
+    int64_t Width(const char16_t* p, size_t n) const noexcept
+    {
+        int64_t width = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto k = static_cast<char16_t>(p[i] - 0x20);
+            if (k >= 95 || FAsciiWidths[k] < 0)
+                return -1;
+            width += FAsciiWidths[k];
+        }
+        return width;
+    }
+    // Ends the line appended from unit lineStart on with its line feed, noting where it began and its
+    // width (Width of its units, -1 for none), for the store that takes the results over.
+    void EndLine(size_t lineStart, int64_t width)
+    {
+        if (lineStart != FKnownEnd || lineStart > static_cast<size_t>(INT32_MAX))
+            FLinesKnown = false; // text came that no line ended: the starts no longer tell the lines
+        if (FLinesKnown) {
+            FLineStarts.push_back(static_cast<int32_t>(lineStart));
+            FPlainAscii = FPlainAscii && width >= 0;
+            FWidest = std::max(FWidest, width);
+        }
+        Append(u'\n');
+        FKnownEnd = FSize;
+    }
+    // Whether every unit belongs to a line ended by EndLine; then the lines' first units, whether every
+    // line had a width, and the widest one's.
+    bool LinesKnown() const noexcept { return FLinesKnown && FKnownEnd == FSize; }
+    const std::vector<int32_t>& LineStarts() const noexcept { return FLineStarts; }
+    bool PlainAscii() const noexcept { return FPlainAscii; }
+    int64_t Widest() const noexcept { return FWidest; }
 
     size_t Size() const noexcept { return FSize; }
     bool Empty() const noexcept { return FSize == 0; }
@@ -56,6 +96,12 @@ public:
 
 private:
     void AppendSlow(const char16_t* p, size_t n);
+    static std::array<int16_t, 95> MakeNoWidths() noexcept
+    {
+        std::array<int16_t, 95> none;
+        none.fill(-1);
+        return none;
+    }
 
     struct Block {
         std::unique_ptr<char16_t[]> Data;
@@ -67,6 +113,12 @@ private:
     size_t FSize = 0;
     char16_t* FPlaced = nullptr; // not owned
     size_t FPlacedRoom = 0;
+    std::vector<int32_t> FLineStarts;
+    size_t FKnownEnd = 0; // the size after the last line EndLine ended
+    int64_t FWidest = 0;
+    std::array<int16_t, 95> FAsciiWidths = MakeNoWidths();
+    bool FLinesKnown = true;
+    bool FPlainAscii = true;
 };
 
 // A find-in-files run's results can be hundreds of megabytes; joined by copying, every unit is written
@@ -98,7 +150,8 @@ public:
     // Once every worker has ended: the head, then each worker's results in worker order, as a block a
     // text store takes over, with room for typing behind the text. Up to `threads` threads copy what
     // was not written in place. Raises EOutOfMemory for a text past the store's limit.
-    TTextBlock Join(const std::vector<const TGrepResults*>& results, int threads);
+    // With known, what the results tell of the text's lines (empty starts when they do not tell).
+    TTextBlock Join(const std::vector<const TGrepResults*>& results, int threads, TKnownLines* known = nullptr);
 
 private:
     void Decide(); // with FLock held, by the last to report

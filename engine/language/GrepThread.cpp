@@ -24,7 +24,8 @@ namespace {
 constexpr uint32_t FindProgressInterval = 500;   // ms
 constexpr uint32_t ReplaceProgressInterval = 50; // ms
 
-void AppendDecimal(TGrepResults& s, int n)
+// Returns the digits' width (TGrepResults::Width).
+int64_t AppendDecimal(TGrepResults& s, int n)
 {
     char16_t digits[12];
     size_t i = sizeof digits / sizeof digits[0];
@@ -34,7 +35,11 @@ void AppendDecimal(TGrepResults& s, int n)
         v /= 10;
     } while (v != 0);
     s.Append(digits + i, sizeof digits / sizeof digits[0] - i);
+    return s.Width(digits + i, sizeof digits / sizeof digits[0] - i);
 }
+
+// The width of a line of parts of widths a and b (-1: none).
+int64_t AddWidths(int64_t a, int64_t b) noexcept { return a < 0 || b < 0 ? -1 : a + b; }
 
 size_t CountLF(const char16_t* p, size_t n) noexcept
 {
@@ -254,20 +259,20 @@ void TGrepThread::AddResult(const String& line)
 {
     const size_t lineStart = FResults.Size();
     FResults.Append(line);
-    ResultAppended(lineStart);
+    ResultAppended(lineStart, FResults.Width(line.data(), line.size()));
     FOwnerForm.IncFoundCount();
 }
 
-void TGrepThread::ResultAppended(size_t lineStart)
+void TGrepThread::ResultAppended(size_t lineStart, int64_t width)
 {
     if (!OnResult || FPreviewLeft.load(std::memory_order_relaxed) <= 0) {
-        FResults.Append(u'\n');
+        FResults.EndLine(lineStart, width);
         return;
     }
     --FPreviewLeft;
     String line;
     FResults.CopyTail(lineStart, line);
-    FResults.Append(u'\n');
+    FResults.EndLine(lineStart, width);
     QueueCall([this, line = std::move(line)] {
         // The call runs on a copy of the event, so that clearing it from inside cannot free what runs.
         if (const auto onResult = OnResult; onResult && !Terminated())
@@ -326,6 +331,8 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
     const char16_t* p = text.c_str();
     if (!SetSubject(p))
         return;
+    // Every line of the file starts with its name and ends its number with the same marks.
+    const int64_t nameWidth = AddWidths(FResults.Width(fileName.data(), fileName.size()), FResults.Width(u"(): ", 4));
     // The reporting cursor: each line is reported once, for its first match. cursorLine is the number
     // of the line that the unit at cursor belongs to.
     int cursor = 0, cursorLine = 1, lastStart = -1;
@@ -363,16 +370,20 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
             const size_t resultStart = FResults.Size();
             FResults.Append(fileName);
             FResults.Append(u'(');
-            AppendDecimal(FResults, cursorLine);
+            int64_t width = AddWidths(nameWidth, AppendDecimal(FResults, cursorLine));
             FResults.Append(u"): ", 3);
-            if (!FFileNamesOnly)
-                FResults.Append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
+            if (!FFileNamesOnly) {
+                const auto lineLength = static_cast<size_t>(lineEnd - lineStart);
+                FResults.Append(p + lineStart, lineLength);
+                if (width >= 0)
+                    width = AddWidths(width, FResults.Width(p + lineStart, lineLength));
+            }
             // The cursor stands on the LF that ends the line: a match that begins on that LF belongs
             // to the next line. After the last line (no LF, or only the LF that ends the text) nothing
             // more is reported.
             cursor = lineEnd >= n - 1 ? n + 1 : lineEnd;
             ++FFoundInFile;
-            ResultAppended(resultStart);
+            ResultAppended(resultStart, width);
         }
     } catch (const std::exception&) {
         // A failure while searching ends this file only.

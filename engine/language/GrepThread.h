@@ -94,7 +94,8 @@ private:
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
     void AddResult(const String& line);
     // The line [lineStart, end) of FResults was just appended: ends it and shows it in the preview.
-    void ResultAppended(size_t lineStart);
+    // width: the line's width by the results' ASCII widths (TGrepResults::Width).
+    void ResultAppended(size_t lineStart, int64_t width);
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
     void ReportUndecodable(const String& fileName);
     void Sync(const std::function<void()>& call);

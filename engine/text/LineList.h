@@ -4,6 +4,7 @@
 #include "engine/text/Line.h"
 #include "engine/text/PointerList.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,17 @@ struct TLineStarts {
     std::vector<int32_t> FirstLine;
     std::vector<std::vector<int32_t>> Starts;
     int32_t TextLength = 0; // units, line feeds included
+};
+
+// What the writer of a text knows of its lines as it writes them (find in files' results), so that a
+// store taking the text over lays it out without reading it again: where each line begins, whether
+// every line holds printable ASCII only (U+0020 to U+007E), and then the widest line's width by the
+// widths of those units that the writer was given (the view's, TNotePadStrings::PlainAsciiWidths).
+struct TKnownLines {
+    TLineStarts Starts;
+    bool PlainAscii = false;
+    std::array<int16_t, 95> AsciiWidths{};
+    int64_t Widest = 0;
 };
 
 // Offsets and line numbers are absolute, but an edit does not move those of every line after it at once:

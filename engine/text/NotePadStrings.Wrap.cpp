@@ -329,13 +329,23 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
     }
 }
 
-bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                             TMeasuredParts& measuredParts, bool lineStarts)
+namespace {
+
+// The parts a whole text of logicalLines lines is measured in: one a thread, at most eight.
+int LayoutParts(int32_t logicalLines)
 {
     constexpr int MaxThreads = 8;
     const int perThread = std::max(LayoutLinesPerThread, 1);
     const int hardware = static_cast<int>(std::min(ProcessorCount(), 64u));
-    const int parts = std::min({hardware, MaxThreads, logicalLines / perThread});
+    return std::min({hardware, MaxThreads, logicalLines / perThread});
+}
+
+} // namespace
+
+bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
+                                             TMeasuredParts& measuredParts, bool lineStarts)
+{
+    const int parts = LayoutParts(logicalLines);
     if (parts < 2 || IndentOptionsOn() || length <= 0)
         return false;
     // Parts of about equal length, each starting on a line; the line number of each part's first line
@@ -473,7 +483,7 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
     return true;
 }
 
-void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
+void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed, TKnownLines* known)
 {
     Fire(OnBeforeWrap);
     FLayoutPending = false;
@@ -492,17 +502,62 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         AdviseLargePages(FChangeIncrements.data() + used, room);
         TouchPagesInParallel(FChangeIncrements.data() + used, room);
     }
-    const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
-    TMeasuredParts measured;
-    const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured, !typed);
-    if (!parallel || !measured.AllFit || typed || !RowsFromStarts(length, logicalLines, measured))
-        RowsOneByOne(text, length, logicalLines, typed, parallel ? &measured : nullptr);
+    if (!known || typed || !RowsFromKnownLines(length, logicalLines, *known)) {
+        const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
+        TMeasuredParts measured;
+        const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured, !typed);
+        if (!parallel || !measured.AllFit || typed || !RowsFromStarts(length, logicalLines, measured))
+            RowsOneByOne(text, length, logicalLines, typed, parallel ? &measured : nullptr);
+    }
     FLineStartsStale = true;
     FAnchor = FCaret = TTextPosition();
     FChangedLines.Trim();
     FBookmarks.Trim();
     SetModified();
     FWrapEventsPending = true;
+}
+
+bool TNotePadStrings::RowsFromKnownLines(int32_t length, int32_t logicalLines, TKnownLines& known)
+{
+    // Taken only where a pass would have come to line starts too (a large text without wrap indents),
+    // so that the rows are made as they are made for any text of that size.
+    if (LayoutParts(logicalLines) < 2 || IndentOptionsOn() || length <= 0 || !known.PlainAscii || known.Widest < 0)
+        return false;
+    TLineStarts& starts = known.Starts;
+    if (starts.TextLength != length || starts.FirstLine.size() != starts.Starts.size() + 1 ||
+        starts.FirstLine.front() != 0 || starts.FirstLine.back() != logicalLines)
+        return false;
+    // Every part holds lines: the list reads a line's successor in the part after its own.
+    for (size_t k = 0; k < starts.Starts.size(); ++k)
+        if (starts.Starts[k].empty() ||
+            starts.Starts[k].size() != static_cast<size_t>(starts.FirstLine[k + 1] - starts.FirstLine[k]))
+            return false;
+    // The lines were measured with the widths the view gives now (a pass reads the same), none of
+    // which stands for a unit whose width depends on its neighbours; a line past the wrap limit is
+    // laid out row by row.
+    std::array<int16_t, 95> widths{};
+    if (!PlainAsciiWidths(widths) || widths != known.AsciiWidths ||
+        std::ranges::any_of(widths, [](int16_t w) { return w < 0; }) ||
+        known.Widest > static_cast<int64_t>(GetColumnWidth()) * FWrapColumn)
+        return false;
+    FLines->AdoptStarts(std::move(starts));
+    FMaxLineWidth = static_cast<int32_t>(known.Widest);
+    return true;
+}
+
+bool TNotePadStrings::PlainAsciiWidths(std::array<int16_t, 95>& widths)
+{
+    auto present = std::make_unique<bool[]>(65536);
+    for (char16_t u = 0x20; u < 0x7F; ++u)
+        present[u] = true;
+    if (!FOwner || !FOwner->PreparePlainWidths(present.get()))
+        return false;
+    // As the pass keeps them: a width a table of int16_t cannot hold stands for none.
+    for (char16_t u = 0x20; u < 0x7F; ++u) {
+        const int32_t w = FOwner->PlainWidth(u);
+        widths[u - 0x20] = static_cast<int16_t>(w >= 0 && w <= INT16_MAX ? w : -1);
+    }
+    return true;
 }
 
 bool TNotePadStrings::RowsFromStarts(int32_t length, int32_t logicalLines, TMeasuredParts& measured)

@@ -142,7 +142,9 @@ void TNotePadStrings::SetText(TTextBlock text) { SetWholeText(std::move(text), t
 
 void TNotePadStrings::LoadText(TTextBlock text) { SetWholeText(std::move(text), false); }
 
-void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
+void TNotePadStrings::LoadText(TTextBlock text, TKnownLines lines) { SetWholeText(std::move(text), false, &lines); }
+
+void TNotePadStrings::SetWholeText(TTextBlock text, bool edit, TKnownLines* known)
 {
     const TLineEnding before = FLineEnding;
     // One pass over the text, in parts on several threads: its breaks are counted and made LFs.
@@ -174,7 +176,8 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
             AdjustSecondPaneForInsert(FAnchor.Offset, text.Size());
             FText->Adopt(std::move(text));
         }
-        LayOutWholeText(newLines, false);
+        // Lines known before the breaks were made LFs stand only for a text that had none to make.
+        LayOutWholeText(newLines, false, breaks.Pairs == 0 && breaks.LoneCRs == 0 ? known : nullptr);
         FBoxMode = false;
         ClearSelections();
         SetAnchorOffset(0);

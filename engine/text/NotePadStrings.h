@@ -110,6 +110,13 @@ public:
     // A text that is not an edit (a file read, results put in): as SetText, but with the undo list and
     // the changed-line marks cleared instead of a step recorded and every line counted as typed.
     void LoadText(TTextBlock text);
+    // The same for a text whose lines its writer knows: when they are what a pass over the text would
+    // find, every line is one row of ASCII, and the writer measured them with the widths the view gives
+    // now, the text is not read to lay it out. Otherwise it is laid out as LoadText(text) lays it out.
+    void LoadText(TTextBlock text, TKnownLines lines);
+    // On the owning thread: the view's widths of U+0020 to U+007E (index u - 0x20), for a writer of a
+    // text to measure its lines with (TKnownLines); false when the view shares no such widths.
+    bool PlainAsciiWidths(std::array<int16_t, 95>& widths);
     int32_t TabWidth() const noexcept { return FTabWidth; }
     void SetTabWidth(int32_t value);
     int32_t WrapColumn() const noexcept { return FWrapColumn; }
@@ -394,9 +401,13 @@ private:
     void LayOutInsertedStream(StringView text, uint8_t kind, bool recordMoves);
     // The rows of a text just taken over whole by SetText, its logicalLines laid out in one pass; the
     // rest of a re-wrap (positions, OnWrapped) follows at the end of the update.
-    void SetWholeText(TTextBlock text, bool edit);
-    // typed: every line counts as typed (raised changed-line counters for the undo record).
-    void LayOutWholeText(int32_t logicalLines, bool typed);
+    void SetWholeText(TTextBlock text, bool edit, TKnownLines* known = nullptr);
+    // typed: every line counts as typed (raised changed-line counters for the undo record); known: what
+    // the text's writer knows of its lines, or null.
+    void LayOutWholeText(int32_t logicalLines, bool typed, TKnownLines* known = nullptr);
+    // Lays out a text just taken over from its known lines (LoadText), whose starts it takes, or
+    // returns false having changed nothing when they do not stand for the rows a pass would make.
+    bool RowsFromKnownLines(int32_t length, int32_t logicalLines, TKnownLines& known);
     // The logical lines of a large text measured on several threads, part by part of the text.
     struct TMeasuredParts {
         std::vector<int32_t> Starts;              // each part's first unit, then the text's length

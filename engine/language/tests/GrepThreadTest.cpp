@@ -24,6 +24,8 @@
 
 #include "base/ThreadPriority.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace {
@@ -582,6 +584,141 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     const TTextBlock joined = placement.Join({&results1, &results2}, 2);
     EXPECT_EQ(joined.Text, results1.PlacedAt()) << "the first worker's text did not stay where it was written";
     EXPECT_EQ(String(joined.Text, static_cast<size_t>(joined.Length)), expected);
+}
+
+// The lines the workers note as they write their results are those of the joined text, whatever the
+// files held: encodings, CR, LF and CR+LF breaks, an empty file, no final break, a line of 100,000
+// units, a tab, an open failure; and the text is the head and each worker's text in order. A store
+// lays the joined text out from these notes without reading it, so one wrong start or length would
+// show a wrong line.
+TEST(GrepThread, NotedLinesAreTheJoinedTextsLines)
+{
+    TestFolder folder;
+    const std::vector<std::pair<std::string, std::string>> asciiFiles = {
+        {"crlf.txt", "the fox\r\nno\r\nthe end"},
+        {"lf.txt", "a the\nthe\n\n"},
+        {"cr.txt", "the\rx\rthe"},
+        {"empty.txt", ""},
+        {"long.txt", std::string(100000, 'a') + " the\nthe"},
+    };
+    const std::vector<std::pair<std::string, std::string>> otherFiles = {
+        {"utf16.txt", std::string("\xFF\xFE" "t\0h\0e\0 \0\x68\x51\x12\x89\n\0", 16)},
+        {"utf8.txt", "\xE5\x85\xA8 the\n"},
+        {"sjis.txt", "the \x82\xA0\x82\xA2\r\n"},
+        {"tab.txt", "\tthe\n"},
+    };
+    struct Case {
+        const char* name;
+        bool ascii;   // only the ASCII files
+        bool failure; // a wide head and a file that fails to open
+        bool fileNamesOnly;
+        bool plain;   // what the notes must say
+    };
+    const Case cases[] = {
+        {"ASCII lines", true, false, false, true},
+        {"ASCII lines, file names only", true, false, true, true},
+        {"wide units and a tab in lines", false, false, false, false},
+        {"file names only of files with wide units", false, false, true, true},
+        {"a wide head and an open failure", true, true, true, false},
+        {"everything", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<String> files;
+        for (const auto& [name, bytes] : asciiFiles)
+            files.push_back(folder.Write(name, bytes).u16string());
+        if (!c.ascii)
+            for (const auto& [name, bytes] : otherFiles)
+                files.push_back(folder.Write(name, bytes).u16string());
+        if (c.failure)
+            files.push_back((folder.Path() / "missing.txt").u16string());
+        const String head = c.failure ? U("C:\\無い\\: failed\n") : String(u"C:\\gone\\: failed\n");
+        TestOwner owner;
+        std::vector<TGrepResults> results(3);
+        std::vector<const TGrepResults*> pointers;
+        // Widths of a proportional font: each unit its own.
+        std::array<int16_t, 95> widths;
+        for (size_t u = 0; u < widths.size(); ++u)
+            widths[u] = static_cast<int16_t>(3 + u % 7);
+        String expected = head;
+        for (size_t k = 0; k < results.size(); ++k) {
+            results[k].SetAsciiWidths(widths);
+            Options options;
+            options.fileNamesOnly = c.fileNamesOnly;
+            auto worker = MakeWorker(owner, results[k], u"the", options);
+            for (size_t i = k; i < files.size(); i += results.size())
+                worker->FileList.push_back(files[i]);
+            worker->Execute();
+            pointers.push_back(&results[k]);
+            expected += results[k].Text();
+        }
+        TKnownLines known;
+        const TTextBlock joined = TGrepPlacement(0, head).Join(pointers, 2, &known);
+        const String text(joined.Text, static_cast<size_t>(joined.Length));
+        ASSERT_EQ(text, expected);
+        std::vector<int32_t> starts{0};
+        int64_t widest = 0, width = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n') {
+                widest = std::max(widest, width);
+                width = 0;
+                starts.push_back(static_cast<int32_t>(i + 1));
+            } else if (text[i] >= 0x20 && text[i] <= 0x7E) {
+                width += widths[text[i] - 0x20];
+            }
+        std::vector<int32_t> noted;
+        for (const std::vector<int32_t>& part : known.Starts.Starts) {
+            EXPECT_FALSE(part.empty());
+            noted.insert(noted.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(noted, starts);
+        ASSERT_EQ(known.Starts.FirstLine.size(), known.Starts.Starts.size() + 1);
+        for (size_t k = 0; k < known.Starts.Starts.size(); ++k)
+            EXPECT_EQ(known.Starts.FirstLine[k + 1] - known.Starts.FirstLine[k],
+                      static_cast<int32_t>(known.Starts.Starts[k].size()));
+        EXPECT_EQ(known.Starts.TextLength, static_cast<int32_t>(text.size()));
+        EXPECT_EQ(known.PlainAscii, c.plain);
+        if (c.plain) {
+            EXPECT_EQ(known.Widest, widest);
+            EXPECT_EQ(known.AsciiWidths, widths);
+            EXPECT_TRUE(std::ranges::all_of(text, [](char16_t u) { return u == u'\n' || (u >= 0x20 && u <= 0x7E); }));
+        }
+    }
+}
+
+// Results with text that no noted line ended (a worker stopped by a failure inside a line) tell
+// nothing of their lines: the store then reads the text.
+TEST(GrepThread, UnendedTextLeavesTheLinesUnknown)
+{
+    TGrepResults ended, unended, trailing, otherWidths;
+    std::array<int16_t, 95> widths;
+    widths.fill(2);
+    for (TGrepResults* results : {&ended, &unended, &trailing})
+        results->SetAsciiWidths(widths);
+    ended.Append(u"a(1): x", 7);
+    ended.EndLine(0, 14);
+    unended.Append(u"half", 4);
+    unended.Append(u"b(1): x", 7);
+    unended.EndLine(4, 14);
+    trailing.Append(u"c(1): x", 7);
+    trailing.EndLine(0, 14);
+    trailing.Append(u"par", 3);
+    otherWidths.Append(u"d(1): x", 7); // measured with no widths
+    otherWidths.EndLine(0, otherWidths.Width(u"d(1): x", 7));
+    for (const TGrepResults* bad : {&unended, &trailing, &otherWidths}) {
+        TKnownLines known;
+        const std::vector<const TGrepResults*> pointers = {&ended, bad};
+        const TTextBlock joined = TGrepPlacement(0, String()).Join(pointers, 1, &known);
+        EXPECT_GT(joined.Length, 0);
+        EXPECT_TRUE(known.Starts.Starts.empty());
+        EXPECT_FALSE(known.PlainAscii);
+    }
+    TKnownLines known;
+    const std::vector<const TGrepResults*> pointers = {&ended, &ended};
+    (void)TGrepPlacement(0, String()).Join(pointers, 1, &known);
+    EXPECT_EQ(known.Starts.FirstLine.back(), 3);
+    EXPECT_TRUE(known.PlainAscii);
+    EXPECT_EQ(known.Widest, 14);
 }
 
 } // namespace

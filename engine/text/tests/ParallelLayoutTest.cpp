@@ -3,7 +3,11 @@
 // text's end with and without a line feed.
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include "base/Numbers.h"
+
+#include <atomic>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -121,6 +125,133 @@ TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
 
 // Replace all through most of a large text: the re-wrap of the new lines, measured on several threads,
 // gives the rows and widest row of one thread and measures few units one by one.
+// The lines a text's writer knows, cut into `parts` parts as a writer's workers would note them, measured
+// with 8 pixels for every ASCII unit but 'i', which is narrowI when that is not 0.
+TKnownLines KnownLinesOf(const String& text, size_t parts, int16_t narrowI = 0)
+{
+    TKnownLines known;
+    known.AsciiWidths.fill(8);
+    if (narrowI)
+        known.AsciiWidths[u'i' - 0x20] = narrowI;
+    std::vector<int32_t> all{0};
+    int64_t width = 0;
+    bool plain = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            known.Widest = std::max(known.Widest, width);
+            width = 0;
+            all.push_back(static_cast<int32_t>(i + 1));
+        } else if (text[i] >= 0x20 && text[i] <= 0x7E) {
+            width += known.AsciiWidths[text[i] - 0x20];
+        } else {
+            plain = false;
+        }
+    }
+    known.Widest = std::max(known.Widest, width);
+    known.PlainAscii = plain;
+    known.Starts.TextLength = static_cast<int32_t>(text.size());
+    known.Starts.FirstLine.push_back(0);
+    const size_t share = (all.size() + parts - 1) / parts;
+    for (size_t first = 0; first < all.size(); first += share) {
+        known.Starts.Starts.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                         all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + share)));
+        known.Starts.FirstLine.push_back(known.Starts.FirstLine.back() +
+                                         static_cast<int32_t>(known.Starts.Starts.back().size()));
+    }
+    return known;
+}
+
+// Counts the shared widths read: a pass over the text fills a table of every unit's.
+class CountingMeasurer : public SharingMeasurer {
+public:
+    int32_t PlainWidth(char16_t u) const noexcept override
+    {
+        ++Reads;
+        return SharingMeasurer::PlainWidth(u);
+    }
+    mutable std::atomic<int64_t> Reads{0};
+};
+
+// A text loaded with the lines its writer noted gets the rows, widest row and text a pass over it
+// gives, and is not read for them when every line is ASCII measured with the view's widths and fits;
+// whatever the notes cannot stand for (a wide or joined unit, a tab, a line past the wrap, widths
+// that are not the view's, wrap indents, breaks still to be made LFs, notes that miscount) is laid
+// out by the pass.
+TEST(ParallelLayoutTest, KnownLinesLayOutAsAPassDoes)
+{
+    String plain, japanese, tabs;
+    for (int i = 0; i < 300; ++i) {
+        const String line = u"f" + String(static_cast<size_t>(i % 17), u'x') + u".txt(" + IntToStr(i) + u"): this fox";
+        plain += line + u'\n';
+        japanese += (i == 150 ? u"全角 " + line : line) + u'\n';
+        tabs += (i == 299 ? line + u'\t' : line) + u'\n';
+    }
+    String crlf = plain;
+    crlf.insert(10, u"\r");
+    const auto miscounted = [&] {
+        TKnownLines known = KnownLinesOf(plain, 3);
+        known.Starts.Starts.back().pop_back();
+        return known;
+    };
+    struct Case {
+        const char* name;
+        String text;
+        TKnownLines known;
+        int32_t wrap = 8000;
+        bool indent = false;
+        int32_t narrowI = 0; // the view's width for 'i', unlike the other units' (KnownLinesOf)
+        bool fast = false;   // laid out from the notes
+    };
+    const Case cases[] = {
+        {"plain ASCII, the final line feed", plain, KnownLinesOf(plain, 3), 8000, false, 0, true},
+        {"plain ASCII, no final line feed", plain + u"last", KnownLinesOf(plain + u"last", 5), 8000, false, 0, true},
+        {"plain ASCII in one part", plain, KnownLinesOf(plain, 1), 8000, false, 0, true},
+        {"the longest line just fits", plain, KnownLinesOf(plain, 3), 36, false, 0, true},
+        {"a line past the wrap", plain, KnownLinesOf(plain, 3), 35},
+        {"a wide unit", japanese, KnownLinesOf(japanese, 3)},
+        {"a tab", tabs, KnownLinesOf(tabs, 3)},
+        {"ASCII of several widths", plain, KnownLinesOf(plain, 3, 5), 8000, false, 5, true},
+        {"the widest of several widths fits", plain, KnownLinesOf(plain, 3, 5), 36, false, 5, true},
+        {"widths that are not the view's", plain, KnownLinesOf(plain, 3), 8000, false, 5},
+        {"wrap indents", plain, KnownLinesOf(plain, 3), 8000, true},
+        {"a CR to make an LF", crlf, KnownLinesOf(crlf, 3)},
+        {"notes that miscount the lines", plain, miscounted()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LinesPerThread lines(7);
+        const auto load = [&](const TKnownLines* known, int64_t& reads) {
+            CountingMeasurer measurer;
+            if (c.narrowI)
+                measurer.Overrides[u'i'] = c.narrowI;
+            TNotePadStrings store(&measurer);
+            store.FLineBreak = false;
+            store.SetWrapColumn(c.wrap);
+            if (c.indent)
+                store.FWrapIndent = 1;
+            TTextBlock block;
+            block.Str = c.text;
+            measurer.Reads = 0;
+            if (known)
+                store.LoadText(std::move(block), *known);
+            else
+                store.LoadText(std::move(block));
+            reads = measurer.Reads;
+            return std::tuple(Shapes(store), store.MaxLineWidth(), store.GetText());
+        };
+        int64_t passReads = 0, knownReads = 0;
+        const auto pass = load(nullptr, passReads);
+        const auto noted = load(&c.known, knownReads);
+        EXPECT_EQ(std::get<0>(noted), std::get<0>(pass));
+        EXPECT_EQ(std::get<1>(noted), std::get<1>(pass));
+        EXPECT_EQ(std::get<2>(noted), std::get<2>(pass));
+        if (c.fast)
+            EXPECT_LT(knownReads, 1000) << "the text was read for its widths";
+        else
+            EXPECT_GE(knownReads, passReads) << "the pass laid the text out";
+    }
+}
+
 TEST(ParallelLayoutTest, ReplaceAllRewrapsAsOneThread)
 {
     String text;
