@@ -30,6 +30,17 @@ public:
         return page < FPages.size() && !FPages[page].empty() ? FPages[page][index & (PageLines - 1)] : T(0);
     }
     void Put(int32_t index, T item);
+    // index when its page is made, else the first line of the next made page, or at least the length
+    // when none follows: every line skipped reads 0.
+    int32_t NextStored(int32_t index) const noexcept
+    {
+        if (index < 0)
+            index = 0;
+        for (auto page = static_cast<size_t>(index >> PageBits); page < FPages.size(); ++page)
+            if (!FPages[page].empty())
+                return index > static_cast<int32_t>(page << PageBits) ? index : static_cast<int32_t>(page << PageBits);
+        return index > FLength ? index : FLength;
+    }
     // The value moves and leaves 0 behind; from a line past the length nothing happens.
     void Move(int32_t fromIndex, int32_t toIndex);
     void Trim() noexcept;
@@ -60,6 +71,8 @@ public:
     void Clear() noexcept { FItems.Clear(); }
     int32_t GetCount() const noexcept { return FItems.Length(); }
     uint16_t Get(int32_t index) const noexcept { return FItems.Get(index); }
+    // The first line from index on that may hold a counter: the lines before it hold none.
+    int32_t NextStored(int32_t index) const noexcept { return FItems.NextStored(index); }
     void Put(int32_t index, uint16_t item) { FItems.Put(index, item); }
     bool IsChanged(int32_t index) const noexcept { return Get(index) > 0; }
     bool IsUnsaved(int32_t index) const noexcept { return Get(index) > 1; }
@@ -77,6 +90,8 @@ public:
     void Clear() noexcept { FItems.Clear(); }
     int32_t GetCount() const noexcept { return FItems.Length(); }
     bool Get(int32_t index) const noexcept { return FItems.Get(index) != 0; }
+    // The first line from index on that may hold a bookmark: the lines before it hold none.
+    int32_t NextStored(int32_t index) const noexcept { return FItems.NextStored(index); }
     void Put(int32_t index, bool item) { FItems.Put(index, item ? 1 : 0); }
     void Move(int32_t fromIndex, int32_t toIndex) { FItems.Move(fromIndex, toIndex); }
     void Trim() noexcept { FItems.Trim(); }

@@ -162,6 +162,18 @@ TEST(ChangedListTest, PagesReadAsOneArray)
                 list.Clear(), model.Items.clear();
         }
         ASSERT_EQ(list.GetCount(), static_cast<int32_t>(model.Items.size())) << "step " << step;
+        if (step % 400 == 0)
+            for (const int32_t spot : spots) {
+                // The lines a reader skips up to the next stored one are zeros in the array.
+                const int32_t next = list.NextStored(spot);
+                ASSERT_GE(next, spot);
+                const auto size = static_cast<int32_t>(model.Items.size());
+                if (spot < size) {
+                    ASSERT_TRUE(std::all_of(model.Items.begin() + spot, model.Items.begin() + std::min(next, size),
+                                            [](uint16_t v) { return v == 0; }))
+                        << "step " << step << ", lines from " << spot << " to " << next;
+                }
+            }
         for (const int32_t spot : spots)
             for (int32_t at = std::max(0, spot - 3); at <= spot + 3; ++at)
                 ASSERT_EQ(list.Get(at), model.Get(at)) << "step " << step << ", line " << at;
