@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -285,16 +286,40 @@ void TOverlayScrollBars::InvalidateScrollWindows()
             InvalidateWhole(*overlay);
 }
 
+namespace {
+
+// What a bar's picture depends on, for bars whose rectangles are r.
+std::vector<int32_t> DescribeWith(const TOverlayScrollBars& bars, bool vertical, const TBarRects& r)
+{
+    const TBarStates& states = bars.States;
+    std::vector<int32_t> out;
+    out.reserve(64);
+    const TRect* vert[] = {&r.VBar, &r.Up, &r.Down, &r.VTrack, &r.VThumb};
+    const TRect* horz[] = {&r.HBar, &r.Left, &r.Right, &r.HTrack, &r.HThumb};
+    for (const TRect* part : vertical ? vert : horz)
+        out.insert(out.end(), {part->Left, part->Top, part->Right, part->Bottom});
+    out.insert(out.end(), {states.VertThumb, states.Up, states.Down, states.HorzThumb, states.Left, states.Right, bars.Win11});
+    bars.DescribeBar(vertical, r, out);
+    return out;
+}
+
+} // namespace
+
 void TOverlayScrollBars::InvalidateChangedScrollWindows(const std::function<void(HDC dc, bool vertical)>& draw)
 {
     if (Updating)
         return;
+    // Both bars' rectangles come from one reading of the system's bars (a round trip to the window
+    // server under Wine for each bar and each question, after every key).
+    std::optional<TBarRects> rects;
     for (TOverlayScrollWindow* overlay : {VertScrollWindow.get(), HorzScrollWindow.get()}) {
         // A hidden overlay is invalid as a whole once it is shown again.
         if (!overlay || !overlay->HandleAllocated() || !(::GetWindowLongW(overlay->Handle(), GWL_STYLE) & WS_VISIBLE))
             continue;
         if (DescribeBar) {
-            if (!overlay->DescriptionKnown || Describe(overlay->Vertical) != overlay->ShownDescription)
+            if (overlay->DescriptionKnown && !rects)
+                rects = Rects();
+            if (!overlay->DescriptionKnown || DescribeWith(*this, overlay->Vertical, *rects) != overlay->ShownDescription)
                 InvalidateWhole(*overlay);
         } else if (!overlay->Shown || !(Layout(overlay->Vertical) == overlay->ShownLayout) ||
                    !overlay->Shown.SameAs(MakePicture(overlay->Vertical, draw)))
@@ -347,19 +372,7 @@ TOverlayLayout TOverlayScrollBars::Layout(bool vertical) const
     return {{bar.Left, bar.Top, bar.Right, bar.Bottom}, {thumb.Left, thumb.Top, thumb.Right, thumb.Bottom}, States};
 }
 
-std::vector<int32_t> TOverlayScrollBars::Describe(bool vertical) const
-{
-    const TBarRects r = Rects();
-    std::vector<int32_t> out;
-    out.reserve(64);
-    const TRect* vert[] = {&r.VBar, &r.Up, &r.Down, &r.VTrack, &r.VThumb};
-    const TRect* horz[] = {&r.HBar, &r.Left, &r.Right, &r.HTrack, &r.HThumb};
-    for (const TRect* part : vertical ? vert : horz)
-        out.insert(out.end(), {part->Left, part->Top, part->Right, part->Bottom});
-    out.insert(out.end(), {States.VertThumb, States.Up, States.Down, States.HorzThumb, States.Left, States.Right, Win11});
-    DescribeBar(vertical, r, out);
-    return out;
-}
+std::vector<int32_t> TOverlayScrollBars::Describe(bool vertical) const { return DescribeWith(*this, vertical, Rects()); }
 
 TOverlayPicture TOverlayScrollBars::MakePicture(bool vertical, const std::function<void(HDC dc, bool vertical)>& draw)
 {

@@ -1,63 +1,69 @@
-// TChangedList and TMarkList: growth on demand, moves, trimming and the save point.
+// TChangedList and TMarkList: pages made on demand, moves, trimming and the save point.
 #include "engine/text/ChangedList.h"
 
 #include <cstddef>
 
-namespace {
-
 template <class T>
-void PutItem(std::vector<T>& items, int32_t index, T item)
+void TLinePages<T>::Put(int32_t index, T item)
 {
     if (index < 0)
         return;
-    if (static_cast<size_t>(index) >= items.size())
-        items.resize(static_cast<size_t>(index) + 1, T(0));
-    items[index] = item;
+    if (index >= FLength)
+        FLength = index + 1;
+    const auto page = static_cast<size_t>(index >> PageBits);
+    if (page >= FPages.size() || FPages[page].empty()) {
+        if (item == T(0))
+            return; // the line reads 0 already
+        if (page >= FPages.size())
+            FPages.resize(page + 1);
+        FPages[page].assign(PageLines, T(0));
+    }
+    FPages[page][index & (PageLines - 1)] = item;
 }
 
 template <class T>
-void MoveItem(std::vector<T>& items, int32_t fromIndex, int32_t toIndex)
+void TLinePages<T>::Move(int32_t fromIndex, int32_t toIndex)
 {
-    if (fromIndex == toIndex || fromIndex < 0 || static_cast<size_t>(fromIndex) >= items.size())
+    if (fromIndex == toIndex || fromIndex < 0 || fromIndex >= FLength)
         return;
-    const T value = items[fromIndex];
-    items[fromIndex] = T(0);
-    PutItem(items, toIndex, value);
+    const T value = Get(fromIndex);
+    Put(fromIndex, T(0));
+    Put(toIndex, value);
 }
 
-// Cuts the array after its last non-zero entry; an array of zeros only keeps its length.
+// The length is cut after the last non-zero line; pages past it, and pages of zeros only, go.
 template <class T>
-void TrimItems(std::vector<T>& items) noexcept
+void TLinePages<T>::Trim() noexcept
 {
-    for (size_t i = items.size(); i > 0; --i)
-        if (items[i - 1] != 0) {
-            items.resize(i);
-            return;
-        }
+    for (size_t page = FPages.size(); page > 0; --page) {
+        std::vector<T>& values = FPages[page - 1];
+        for (size_t i = values.size(); i > 0; --i)
+            if (values[i - 1] != T(0)) {
+                FLength = static_cast<int32_t>(((page - 1) << PageBits) + i);
+                FPages.resize(page);
+                return;
+            }
+        FPages.pop_back();
+    }
 }
 
-} // namespace
-
-void TChangedList::Put(int32_t index, uint16_t item) { PutItem(FItems, index, item); }
-void TChangedList::Move(int32_t fromIndex, int32_t toIndex) { MoveItem(FItems, fromIndex, toIndex); }
-void TChangedList::Trim() noexcept { TrimItems(FItems); }
+template class TLinePages<uint16_t>;
+template class TLinePages<uint8_t>;
 
 void TChangedList::SetSaved() noexcept
 {
-    for (uint16_t& v : FItems)
+    FItems.ForEachStored([](int32_t, uint16_t& v) {
         if (v > 1)
             v = 1;
+    });
 }
-
-void TMarkList::Put(int32_t index, bool item) { PutItem<uint8_t>(FItems, index, item ? 1 : 0); }
-void TMarkList::Move(int32_t fromIndex, int32_t toIndex) { MoveItem(FItems, fromIndex, toIndex); }
-void TMarkList::Trim() noexcept { TrimItems(FItems); }
 
 std::vector<int32_t> TMarkList::GetMarkedLines() const
 {
     std::vector<int32_t> lines;
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i])
-            lines.push_back(static_cast<int32_t>(i));
+    FItems.ForEachStored([&](int32_t line, uint8_t v) {
+        if (v)
+            lines.push_back(line);
+    });
     return lines;
 }

@@ -139,6 +139,51 @@ TEST_F(LineShiftTest, MarksAndCountersFollowTheirLinesThroughPendingShifts)
     EXPECT_FALSE(Store.IsUnsavedChange(31));
 }
 
+// Lines that change apart from each other in a long text, on both sides of the edges of the change
+// list's pages (4,096 lines) and at the text's end; an Enter and a joining Backspace above them move
+// their marks over a page edge, and undo takes every step back: the changed lines read after each
+// step are exactly the edited ones, wherever they moved.
+TEST(LineShiftMarks, ChangedLinesAcrossPagesOfALongText)
+{
+    String text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"line " + IntToStr(i) + (i + 1 < 20000 ? u"\n" : u"");
+    EditFixture f;
+    f.Load(text);
+    const auto typeAt = [&](int32_t line, const char16_t* typed) {
+        const int32_t at = f.Store.GetItem(line)->Offset;
+        f.Select(at, at);
+        f.Store.SetSelText(typed);
+    };
+    const auto changed = [&] {
+        std::vector<int32_t> lines;
+        for (int32_t line = 0; line <= f.Store.GetCount() + 2; ++line) // no row wraps
+            if (f.Store.IsUnsavedChange(line))
+                lines.push_back(line);
+        return lines;
+    };
+    using Lines = std::vector<int32_t>;
+    for (const int32_t line : {8191, 8192, 19999})
+        typeAt(line, u"x");
+    EXPECT_EQ(changed(), (Lines{8191, 8192, 19999}));
+    typeAt(4095, u"\n");
+    EXPECT_EQ(changed(), (Lines{4095, 4096, 8192, 8193, 20000}));
+    const int32_t at = f.Store.GetItem(4096)->Offset;
+    f.Select(at, at);
+    f.Store.DeleteLeft();
+    EXPECT_EQ(changed(), (Lines{4095, 8191, 8192, 19999}));
+    f.Store.Undo();
+    EXPECT_EQ(changed(), (Lines{4095, 4096, 8192, 8193, 20000}));
+    f.Store.Undo();
+    EXPECT_EQ(changed(), (Lines{8191, 8192, 19999}));
+    for (int i = 0; i < 3; ++i)
+        f.Store.Undo();
+    EXPECT_EQ(changed(), Lines{});
+    for (int i = 0; i < 4; ++i)
+        f.Store.Redo();
+    EXPECT_EQ(changed(), (Lines{4095, 4096, 8192, 8193, 20000}));
+}
+
 // An Enter or a joining Backspace near the top of a long text writes the records of the rows around it
 // and of the rows a view then shows, not those of every row below.
 TEST(LineShiftCost, EditNearTheTopTouchesFewRecords)
