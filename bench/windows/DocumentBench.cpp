@@ -262,11 +262,21 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, int pauseMs
         RunMessageLoop(pauseMs);
     };
     // Typing in the middle of the text moves the store's gap there first.
+    TNotePadStrings& s = pane.Strings();
+    const int32_t lengthBefore = s.GetTextLength(), lastLineBefore = s.RowLogicalLine(s.GetCount() - 1);
     middle(0);
     timed([&](int) { ::PostMessageW(h, WM_CHAR, 'x', 1); });
     // Backspace takes the typed keys away again; Enter breaks the line (as the keys' WM_CHAR).
     timed([&](int) { ::PostMessageW(h, WM_CHAR, VK_BACK, 1); });
     timed([&](int) { ::PostMessageW(h, WM_CHAR, VK_RETURN, 1); });
+    // The breaks are undone, untimed: every run's steps (and the next run's keys) meet the text as
+    // opened, not one broken into short lines.
+    while (s.GetTextLength() != lengthBefore && s.CanUndo())
+        pane.Undo();
+    pump();
+    if (s.GetTextLength() != lengthBefore || s.RowLogicalLine(s.GetCount() - 1) != lastLineBefore)
+        std::printf("  THE TEXT WAS NOT GIVEN BACK: %d units, last line %d, not %d and %d\n", s.GetTextLength(),
+                    s.RowLogicalLine(s.GetCount() - 1), lengthBefore, lastLineBefore);
     timed([&](int) { control(true); key(VK_END); pump(); control(false); },
           [&](int) { control(true); key(VK_HOME); pump(); control(false); });
     middle(0);

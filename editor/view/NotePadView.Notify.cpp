@@ -164,10 +164,11 @@ void TNotePadView::StartParseAhead()
     FParseAheadTimer->SetEnabled(true);
 }
 
-bool TNotePadView::GapFarFromCaret() const noexcept
+bool TNotePadView::GapFarFromCaret(bool moving) const noexcept
 {
-    // Less than this the key itself moves in about a millisecond.
-    constexpr int32_t NearUnits = 1 << 20;
+    // Less than this the key itself moves in about a millisecond. A move under way goes on to the
+    // caret: ticks shorter than the move would otherwise leave it stopped just short of this.
+    const int32_t nearUnits = moving ? 0 : 1 << 20;
     // Only while the caret is shown: the user is there, about to type. The paint of rows far from it
     // reads from their start, which takes the gap down there; moved back while they are shown, each
     // scroll would carry it across the text again.
@@ -175,26 +176,32 @@ bool TNotePadView::GapFarFromCaret() const noexcept
     const TTextPosition& caret = ViewCaret();
     const TStringBuffer& buffer = FStrings->TextBuffer();
     return caret.Y >= FTopRow && caret.Y < FTopRow + std::max(VisibleRows, 1) && Application().ModalLevel() == 0 &&
-           !buffer.GapHeld() && std::abs(buffer.GapStart() - caret.Offset) > NearUnits;
+           !buffer.GapHeld() && std::abs(buffer.GapStart() - caret.Offset) > nearUnits;
 }
 
 void TNotePadView::ParseAheadTick()
 {
-    // A tick works for about this long, so that input arriving meanwhile waits no longer.
-    constexpr double TickMs = 6;
+    // A tick works for about this long, so that input arriving meanwhile waits no longer: a key
+    // pressed while the gap travels back to the caret after Ctrl+End meets a tick more often than not.
+    constexpr double TickMs = 2;
+    // Each piece of work below is small against the tick, so that the last one started ends near it.
     constexpr int32_t RowsAtATime = 1024;
-    // Units of text a slice of the gap's move carries: about a millisecond of copying.
-    constexpr int32_t GapSliceUnits = 1 << 20;
+    // Units of text a slice of the gap's move carries: about a quarter of a millisecond of copying.
+    constexpr int32_t GapSliceUnits = 1 << 18;
+    // Units of text a step of the parse reads at most, however long the rows are (a long line's rows
+    // hold thousands of units each), as long as it parses a few rows.
+    constexpr int32_t ParseSliceUnits = 1 << 17;
     TNotePadStrings& s = *FStrings; // with FMode, the store shown and its mode
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     // The store's gap stands where the last edit or the open left it; the next key comes at the caret.
     // Moved there first, a slice at a time, the key finds it there.
-    bool gapMoved = !GapFarFromCaret();
+    bool gapMoved = !GapFarFromCaret(FGapMoving);
     while (!gapMoved && spent() < TickMs)
         gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
+    FGapMoving = !gapMoved;
     // The records of an opened text's rows, all of which the first edit needs.
-    while (spent() < TickMs && s.MakeWaitingRows(RowsAtATime * 16)) {
+    while (spent() < TickMs && s.MakeWaitingRows(RowsAtATime * 4)) {
     }
     // The rows of a long line that the last edit left for later (no change the user made: the view
     // keeps its text on the screen, see StringsEndUpdate).
@@ -208,8 +215,10 @@ void TNotePadView::ParseAheadTick()
     }
     if (s.StatesFrom() < s.GetCount() && spent() < TickMs) {
         const auto parser = FMode->CreateParser(s, *FDictionary);
+        const int64_t rowUnits = std::max<int64_t>(s.GetTextLength() / std::max(s.GetCount(), 1), 1);
+        const auto rows = static_cast<int32_t>(std::clamp<int64_t>(ParseSliceUnits / rowUnits, 16, RowsAtATime));
         do
-            parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
+            parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - rows) + rows);
         while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
     }
     // A held gap is moved once the hold ends: the timer goes on until then.

@@ -487,7 +487,7 @@ protected:
     // or the caret put far away), so that the next key does not carry the text across the document.
     void StartParseAhead();
     void ParseAheadTick();
-    bool GapFarFromCaret() const noexcept;
+    bool GapFarFromCaret(bool moving = false) const noexcept;
     void StringsEndUpdate();
     void BindModified();
     // The caret and anchor of this view: the store's own, or the saved ones for the pane that does
@@ -637,5 +637,6 @@ protected:
     bool FColorFontEnabled = false;
     std::unique_ptr<TTimer> BlinkTimer;
     std::unique_ptr<TTimer> FParseAheadTimer;
+    bool FGapMoving = false; // the ticks carry the store's gap to the caret, a slice at a time
     TBitmapHandle FCaretImage; // the coloured system caret's picture while it exists
 };

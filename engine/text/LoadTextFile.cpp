@@ -503,7 +503,10 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     const size_t last = in.UnitCount - 1; // the closing NUL's unit
     if (total + spare > last)
         return std::nullopt;
-    int64_t start = static_cast<int64_t>(last - total - spare);
+    // A block of its own takes the text against its end, the spare room in front: the store's gap
+    // then stands at the start, where the caret is, and the first key there moves nothing. In place
+    // the text must stay below its bytes, and the room goes behind it.
+    int64_t start = static_cast<int64_t>(last - total - (inPlace ? spare : 0));
     size_t written = 0;
     for (const Piece& piece : pieces) {
         written += piece.Units;
@@ -569,6 +572,8 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     result.Text = text;
     result.Length = static_cast<int32_t>(total);
     result.Capacity = static_cast<int32_t>(std::min<size_t>(last - static_cast<size_t>(start), MaxBufferLength));
+    if (!inPlace)
+        result.Front = static_cast<int32_t>(std::min<int64_t>(start, MaxBufferLength));
     result.Block = std::move(in.Units);
     return result;
 }

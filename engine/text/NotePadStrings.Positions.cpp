@@ -210,8 +210,17 @@ int32_t TNotePadStrings::ColToXEx(int32_t col, int32_t lineIndex, bool isVirtual
     const int16_t* table = chars > 1 ? FOwner->PlainWidthTable() : nullptr;
     const char16_t* text = table ? FText->GetPtr(line.Offset) : nullptr;
     const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
-    for (int32_t i = 0; i < chars; ++i)
-        x = AdvancePast(line, text, i, x, table, spaceWidth);
+    for (int32_t i = 0; i < chars; ++i) {
+        // Runs of units the table gives widths: a loop of their own, no call a unit.
+        for (; table && i < chars; ++i) {
+            const int32_t w = PlainAdvance(table, text, i, line.Length);
+            if (w < 0)
+                break;
+            x += w;
+        }
+        if (i < chars)
+            x = AdvancePast(line, text, i, x, table, spaceWidth);
+    }
     if (isVirtual) {
         if (col > line.Length)
             x += (col - line.Length) * GetColumnWidth();
@@ -248,6 +257,15 @@ int32_t TNotePadStrings::XToCol(int32_t targetX, int32_t lineIndex, bool& pastEn
     const int16_t* table = FOwner->PlainWidthTable();
     const int32_t spaceWidth = table ? GetSpaceWidth() : 0;
     for (int32_t i = 0;; ++i) {
+        // As ColToXEx, runs of units with widths in the table in a loop of their own while x is short
+        // of the target: the steps the checks below would take one at a time.
+        while (table && x < targetX && i < line.Length) {
+            const int32_t w = PlainAdvance(table, text, i, line.Length);
+            if (w < 0)
+                break;
+            x += w;
+            ++i;
+        }
         if (x == targetX) {
             result = i;
             SkipCombiningForward(text, result, false);

@@ -272,7 +272,9 @@ void TStringBuffer::Adopt(String&& text)
 
 void TStringBuffer::Adopt(TTextBlock&& text)
 {
-    if (!text.Block || text.Capacity < std::max(text.Length, 2)) { // too small a block: as a string
+    const bool front = text.Block && text.Front > 0;
+    const int64_t room = front ? int64_t{text.Front} + text.Length : text.Capacity;
+    if (!text.Block || room < std::max(text.Length, 2)) { // too small a block: as a string
         Adopt(text.Block ? String(text.Text, static_cast<size_t>(text.Length)) : std::move(text.Str));
         return;
     }
@@ -281,11 +283,22 @@ void TStringBuffer::Adopt(TTextBlock&& text)
     BeforeChange();
     FBlock = std::move(text.Block);
     FAdopted = String();
-    FText = text.Text;
-    FCapacity = std::min(text.Capacity, MaxBufferLength);
     FLength = text.Length;
-    FGapStart = FLength;
-    FText[FLength] = 0;
+    if (front) {
+        // The room in front is the gap: the text stays where it lies, ending at the closing NUL (its
+        // length may have shrunk since the loader wrote it; the units behind it are then left unused).
+        const int32_t gap = static_cast<int32_t>(std::min<int64_t>(text.Front, MaxBufferLength - int64_t{FLength}));
+        FText = text.Text - gap;
+        FCapacity = gap + FLength;
+        FGapStart = 0;
+        if (FLength == 0)
+            FText[0] = 0;
+    } else {
+        FText = text.Text;
+        FCapacity = std::min(text.Capacity, MaxBufferLength);
+        FGapStart = FLength;
+        FText[FLength] = 0;
+    }
     FText[FCapacity] = 0;
     Touch();
 }

@@ -15,13 +15,17 @@ constexpr int32_t MaxBufferLength = 1073741814;
 
 // A text as a loader hands it to a buffer, which takes it over without copying: either a string, or
 // Length units at Text inside Block with Capacity units of room from Text on (the text, then free
-// room) and one more unit behind them for the closing NUL.
+// room) and one more unit behind them for the closing NUL. A loader that knows the text's length
+// before it writes it may lay the text against the block's end instead, with the free room in front
+// (Front units from Block's start to Text): the buffer's gap then stands at the text's start, where
+// the caret of a text just opened is, and the first key there moves none of the text.
 struct TTextBlock {
     String Str; // the text when Block is null
     std::unique_ptr<char16_t[]> Block;
     char16_t* Text = nullptr;
     int32_t Length = 0;
     int32_t Capacity = 0; // units of text Block has room for; it holds one more, for the closing NUL
+    int32_t Front = 0; // free units in Block in front of Text; when set, the room behind the text is not used
     int32_t Size() const noexcept { return Block ? Length : static_cast<int32_t>(Str.size()); }
     char16_t* Data() noexcept { return Block ? Text : Str.data(); }
 };
@@ -48,8 +52,9 @@ public:
     char16_t* AppendChars(const char16_t* p, int32_t count);
     char16_t* Clear() noexcept;
     // Takes text over as the buffer's whole content without copying it: its storage becomes the
-    // buffer's, and whatever room the string has past its length becomes the gap. Raises EOutOfMemory
-    // (leaving the buffer as it was) for a text longer than MaxBufferLength.
+    // buffer's, and whatever room the string has past its length becomes the gap (a block's room in
+    // front of its text, where it has some: the gap then stands at 0). Raises EOutOfMemory (leaving the
+    // buffer as it was) for a text longer than MaxBufferLength.
     void Adopt(String&& text);
     void Adopt(TTextBlock&& text);
 

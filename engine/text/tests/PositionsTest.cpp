@@ -1,6 +1,8 @@
 // Positions and columns: offset and point setters, logical coordinates, pixels, line selections.
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <utility>
+
 namespace {
 
 class PositionsTest : public testing::Test, protected StoreFixture {};
@@ -103,15 +105,21 @@ TEST_F(PositionsTest, ColToXEx)
 TEST(ColumnPixelsTest, ColumnsAndPixelsFromTheViewsTableAsUnitByUnit)
 {
     // Every column and every pixel of rows with marks after a base, tabs (in the table or not),
-    // controls, pairs and wide characters: the same x and column with the view's table as from its
-    // widths one unit at a time.
+    // controls, pairs and wide characters, whole or wrapped into rows that end and start anywhere in
+    // them: the same x and column with the view's table (runs of its units walked in a loop of their
+    // own) as from its widths one unit at a time.
     const String text = String(u"abcde\u0301fghi\u0301 e\u0301\u0301 x\tend\n") + u"\tlead\ttabs\t\tand \x1B ctrl \x1B\x1B\n" +
-                        u"pairs \U0001F600\U0001F600 wide \u3042\u3044\u3046 \u3042a\u3044b\n\u0301mark first\n\nlast";
-    for (const bool tabInTable : {false, true}) {
+                        u"pairs \U0001F600\U0001F600 wide \u3042\u3044\u3046 \u3042a\u3044b\n\u0301mark first\n\nlast\n" +
+                        u"a long run of plain units, then\ta tab and \u3042\u3044 wide ones, a mark e\u0301 and more plain ones";
+    const std::pair<bool, int32_t> variants[] = {{false, 0}, {true, 0}, {false, 7}, {true, 11}};
+    for (const auto& [tabInTable, wrapColumn] : variants) {
         const auto columns = [&](bool table) {
             ClusterMeasurer m(table, tabInTable);
             TNotePadStrings s(&m);
+            if (wrapColumn > 0)
+                s.SetWrapColumn(wrapColumn);
             s.SetText(text);
+            EXPECT_EQ(s.GetCount() > 7, wrapColumn > 0) << "rows of the seven lines";
             std::vector<int32_t> xs;
             for (int32_t row = 0; row < s.GetCount(); ++row) {
                 for (int32_t col = 0; col <= s.GetItem(row)->Length + 2; ++col)
@@ -125,7 +133,7 @@ TEST(ColumnPixelsTest, ColumnsAndPixelsFromTheViewsTableAsUnitByUnit)
             }
             return xs;
         };
-        EXPECT_EQ(columns(true), columns(false)) << "tab in table: " << tabInTable;
+        EXPECT_EQ(columns(true), columns(false)) << "tab in table: " << tabInTable << ", wrap column " << wrapColumn;
     }
 }
 

@@ -86,7 +86,7 @@ protected:
         EXPECT_EQ(blockEncoding, encoding) << name;
         EXPECT_EQ(blockNul, nulFound) << name;
         if (block.Block) {
-            EXPECT_GE(block.Capacity, block.Length + 4096) << name << ": room to type into";
+            EXPECT_GE(int64_t{block.Front} + block.Capacity - block.Length, 4096) << name << ": room to type into";
         }
     }
 
@@ -579,7 +579,7 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
                     // Every encoding is decoded in the block it was read into.
                     if (block.Size() > 0) {
                         EXPECT_TRUE(block.Block) << where;
-                        EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
+                        EXPECT_GE(int64_t{block.Front} + block.Capacity - block.Length, 4096) << where << ": room to type into";
                     }
                 }
             }
@@ -788,7 +788,7 @@ TEST_F(TextFileTest, AFileDecodedStraightFromItsMappingGivesThePlainTextAndLines
             EXPECT_EQ(viewEncoding, plainEncoding) << where;
             EXPECT_EQ(viewNul, plainNul) << where;
             EXPECT_EQ(viewUndecodable, plainUndecodable) << where;
-            EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
+            EXPECT_GE(int64_t{block.Front} + block.Capacity - block.Length, 4096) << where << ": room to type into";
 
             FixedWidthMeasurer measurer;
             TNotePadStrings fromView(&measurer), fromPlain(&measurer);
@@ -798,7 +798,57 @@ TEST_F(TextFileTest, AFileDecodedStraightFromItsMappingGivesThePlainTextAndLines
             EXPECT_EQ(fromView.LineEnding(), fromPlain.LineEnding()) << where;
             EXPECT_EQ(fromView.MixedLineEndings(), fromPlain.MixedLineEndings()) << where;
             EXPECT_EQ(fromView.GetBufferText(), fromPlain.GetBufferText()) << where;
+            if (!e.Nul) { // a NUL to replace has the bytes read and changed first, and decoded where they lie
+                EXPECT_EQ(fromView.TextBuffer().GapStart(), 0) << where << ": the gap at the caret";
+            }
         }
+    }
+}
+
+TEST_F(TextFileTest, TheFirstKeyAtTheStartOfAMappedFileMovesNoneOfItsText)
+{
+    // A file decoded from its view is laid out with the spare room in front of it: the caret of a text
+    // just opened stands at its start, and a store whose gap stood behind the text carried all of it
+    // (tens of megabytes for a large file) across the gap for the first key. The key moves nothing
+    // now, and the text, its undo and the bytes saved are those of the text as it was.
+    MappedLoadSeams seams;
+    MappedLoadBytes = 1;
+    LoadThreads = 4;
+    for (const TFileEncoding encoding : {feUTF8NoBOM, feShiftJIS, feUTF16LEBOM}) {
+        const std::string where = "encoding " + std::to_string(encoding);
+        const String text = LinesOf(encoding, "\r\n", 3000);
+        const std::string bytes = EncodeTextFile(text, encoding);
+        Write("k.txt", bytes);
+        TFileEncoding loaded = feNone;
+        bool failed = true, nulFound = true;
+        TTextBlock block = LoadTextFileBlock(Path("k.txt"), loaded, true, failed, nulFound, feShiftJIS);
+        ASSERT_FALSE(failed) << where;
+        ASSERT_EQ(loaded, encoding) << where;
+        FixedWidthMeasurer measurer;
+        TNotePadStrings s(&measurer);
+        s.LoadText(std::move(block));
+        const TStringBuffer& buffer = s.TextBuffer();
+        const String stored = s.GetBufferText();
+        const char16_t* const first = buffer.GetPtr(0);
+        ASSERT_EQ(first[0], stored[0]) << where;
+
+        s.SetAnchorOffset(0);
+        s.SetCaretOffset(0);
+        s.ReplaceSelection(u"K", false);
+        EXPECT_EQ(buffer.GetPtr(1), first) << where << ": the text moved for the key";
+        EXPECT_EQ(s.GetBufferText(), u"K" + stored) << where;
+        s.SetAnchorOffset(1);
+        s.SetCaretOffset(1);
+        s.ReplaceSelection(u"ey", false);
+        EXPECT_EQ(buffer.GetPtr(3), first) << where << ": the text moved for the second key";
+        ASSERT_TRUE(SaveTextFile(Path("k2.txt"), buffer, s.LineEnding(), encoding)) << where;
+        EXPECT_EQ(Read("k2.txt"), EncodeTextFile(u"Key" + text, encoding)) << where;
+
+        while (s.CanUndo())
+            s.Undo();
+        EXPECT_EQ(s.GetBufferText(), stored) << where << ": undone";
+        ASSERT_TRUE(SaveTextFile(Path("k2.txt"), buffer, s.LineEnding(), encoding)) << where;
+        EXPECT_EQ(Read("k2.txt"), bytes) << where << ": saved as it was read";
     }
 }
 
