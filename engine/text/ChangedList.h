@@ -1,38 +1,134 @@
 // TChangedList and TMarkList: the change counter and the bookmark of each logical line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+// The entries of one list, by logical line, with a hole kept where lines last came or went: an edit
+// at many carets from the top down moves each stretch between two carets once, not every entry
+// below each caret.
+template<class T> class TLineEntries {
+public:
+    int32_t Size() const noexcept { return static_cast<int32_t>(FItems.size()) - FHole; }
+    T Get(int32_t index) const noexcept { return FItems[Place(index)]; }
+    T& At(int32_t index) noexcept { return FItems[Place(index)]; }
+    void Clear() noexcept
+    {
+        FItems.clear();
+        FHoleAt = FHole = 0;
+    }
+    // Grows with zeros or cuts at the end.
+    void Resize(int32_t size)
+    {
+        if (size < Size() && size <= FHoleAt)
+            Close();
+        FItems.resize(static_cast<size_t>(size + FHole), T(0));
+    }
+    // n zeros come in before index (at most Size()).
+    void InsertZeros(int32_t index, int32_t n)
+    {
+        if (n <= 0)
+            return;
+        if (index == Size()) {
+            FItems.resize(FItems.size() + static_cast<size_t>(n), T(0));
+            return;
+        }
+        if (FHole < n) {
+            Close();
+            const int32_t room = n + Size() / 4 + 16;
+            FItems.insert(FItems.begin() + index, static_cast<size_t>(room), T(0));
+            FHoleAt = index;
+            FHole = room;
+        } else {
+            MoveHole(index);
+        }
+        std::fill_n(FItems.begin() + FHoleAt, n, T(0));
+        FHoleAt += n;
+        FHole -= n;
+    }
+    // n entries from index on go; those behind them move up.
+    void Erase(int32_t index, int32_t n) noexcept
+    {
+        if (n <= 0)
+            return;
+        MoveHole(index);
+        FHole += n;
+    }
+    // The index after the last non-zero entry at or after from, or from when there is none.
+    int32_t EndOfNonZero(int32_t from) const noexcept
+    {
+        for (int32_t i = Size(); i > from; --i)
+            if (Get(i - 1) != 0)
+                return i;
+        return from;
+    }
+
+private:
+    size_t Place(int32_t index) const noexcept { return static_cast<size_t>(index < FHoleAt ? index : index + FHole); }
+    void MoveHole(int32_t index) noexcept
+    {
+        if (FHole == 0) {
+            FHoleAt = index;
+            return;
+        }
+        T* items = FItems.data();
+        if (index > FHoleAt)
+            std::memmove(items + FHoleAt, items + FHoleAt + FHole, static_cast<size_t>(index - FHoleAt) * sizeof(T));
+        else if (index < FHoleAt)
+            std::memmove(items + index + FHole, items + index, static_cast<size_t>(FHoleAt - index) * sizeof(T));
+        FHoleAt = index;
+    }
+    void Close() noexcept
+    {
+        if (FHole == 0)
+            return;
+        FItems.erase(FItems.begin() + FHoleAt, FItems.begin() + FHoleAt + FHole);
+        FHole = 0;
+    }
+
+    std::vector<T> FItems;
+    int32_t FHoleAt = 0; // the first slot of the hole, which is also the index of the entry after it
+    int32_t FHole = 0;   // slots in the hole
+};
 
 // 0 unchanged, 1 changed and saved, 2 or more changed since the last save (counts edits, for undo).
 class TChangedList {
 public:
-    void Clear() noexcept { FItems.clear(); }
-    int32_t GetCount() const noexcept { return static_cast<int32_t>(FItems.size()); }
-    uint16_t Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() ? FItems[index] : 0; }
+    void Clear() noexcept { FItems.Clear(); }
+    int32_t GetCount() const noexcept { return FItems.Size(); }
+    uint16_t Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() ? FItems.Get(index) : 0; }
     void Put(int32_t index, uint16_t item);
     bool IsChanged(int32_t index) const noexcept { return Get(index) > 0; }
     bool IsUnsaved(int32_t index) const noexcept { return Get(index) > 1; }
     bool IsSaved(int32_t index) const noexcept { return Get(index) == 1; }
     void Move(int32_t fromIndex, int32_t toIndex);
+    // As Move from the last line down to the one after `after`, every line whose entry is not zero,
+    // by n lines: entries past the last line moved stay where they are.
+    void MoveDown(int32_t after, int32_t last, int32_t n);
+    // As Move from line after+n up to `last`, each onto the line n above it.
+    void MoveUp(int32_t after, int32_t last, int32_t n);
     void Trim() noexcept;
     void SetSaved() noexcept;
 
 private:
-    std::vector<uint16_t> FItems;
+    TLineEntries<uint16_t> FItems;
 };
 
 class TMarkList {
 public:
-    void Clear() noexcept { FItems.clear(); }
-    int32_t GetCount() const noexcept { return static_cast<int32_t>(FItems.size()); }
-    bool Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() && FItems[index]; }
+    void Clear() noexcept { FItems.Clear(); }
+    int32_t GetCount() const noexcept { return FItems.Size(); }
+    bool Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() && FItems.Get(index); }
     void Put(int32_t index, bool item);
     void Move(int32_t fromIndex, int32_t toIndex);
+    void MoveDown(int32_t after, int32_t last, int32_t n);
+    void MoveUp(int32_t after, int32_t last, int32_t n);
     void Trim() noexcept;
     // The bookmarked lines in ascending order.
     std::vector<int32_t> GetMarkedLines() const;
 
 private:
-    std::vector<uint8_t> FItems; // Booleans
+    TLineEntries<uint8_t> FItems; // Booleans
 };
