@@ -221,9 +221,12 @@ void TLineList::InsertGap(int32_t index, int32_t n)
     if (n <= 0)
         return;
     if (FHole < n) {
-        // A new hole, with room for more rows than asked: the list behind it moves once for many.
+        // A new hole, with room for more rows than asked: the list behind it moves once for many. The
+        // room comes from what the list has spare where it can, so that one Enter in a large text does
+        // not grow the list.
         CloseHole();
-        const int32_t room = n + Count() / 4 + 16;
+        const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
+        const int32_t room = n + std::max(16, std::min(Count() / 4, spare));
         FLines.InsertGap(index, room);
         FHoleAt = index;
         FHole = room;
