@@ -3,8 +3,10 @@
 // The reference, measured in the same run, is one copy of the whole text (what any edit that moves the
 // text behind it costs at least once). Last, a whole text's lines joined into one (as the join
 // command's result) put into the store in one undoable step, by a copy and by trading it in, with
-// its undo, beside `tr '\n' ' '` over the same text in a file.
-//   usage: EditBench [megabytes=100] [carets=10000] [lines=20000] [folder=/tmp]
+// its undo, beside `tr '\n' ' '` over the same text in a file. And Enter at a caret on every line of a
+// text (fresh, and with every line marked changed by an earlier edit), with its undo and redo, beside
+// `sed 's/^/\n/'` over the same text in a file.
+//   usage: EditBench [megabytes=100] [carets=10000] [lines=20000] [folder=/tmp] [enterLines=80000]
 #include "engine/text/CharProperties.h"
 #include "engine/text/NotePadStrings.h"
 #include "bench/TableMeasurer.h"
@@ -174,6 +176,85 @@ void EnterInTheMiddle(int64_t lines)
     std::printf("  text after            %s\n", store->GetTextLength() == static_cast<int32_t>(text.size()) ? "as expected" : "WRONG");
 }
 
+// The text as UTF-8 in a file, for the tools measured beside the store.
+void WriteUtf8(const String& text, const std::string& path)
+{
+    std::ofstream file(path, std::ios::binary);
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) { // UTF-8 of the BMP text
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    file << bytes;
+}
+
+// Enter at a caret at the start of every line, its undo and its redo; once in a fresh text, once with
+// every line marked changed (a character typed at every line end before), so that the change marks of
+// the lines below each caret move with them.
+void EnterAtEveryLine(int32_t lines, const char* folder)
+{
+    std::printf("\nEnter at a caret on every line of a %d-line text, wrap off\n", lines);
+    const String text = MakeText(lines, 40);
+    for (const bool marked : {false, true}) {
+        TableMeasurer measurer;
+        TNotePadStrings store(&measurer);
+        store.SetText(text);
+        store.ClearUndo();
+        const auto caretsAt = [&](bool ends) {
+            for (int32_t line = 0; line < store.GetCount(); ++line) {
+                const TLine& row = *store.GetItem(line);
+                const int32_t x = ends ? row.Length : 0;
+                const TTextPosition p{x, line, row.Offset + x};
+                store.AddSelection(TSelection::Create(p, p, -1, 0));
+            }
+            store.MergeSelections(0);
+        };
+        if (marked) {
+            caretsAt(true);
+            store.ReplaceSelections(u"x", false);
+            store.ClearSelections();
+        }
+        caretsAt(false);
+        const int32_t before = store.GetTextLength();
+        auto t = Clock::now();
+        store.ReplaceSelections(u"\n", false);
+        const double edit = Ms(t);
+        const bool grown = store.GetTextLength() == before + lines && store.GetCount() == 2 * lines;
+        t = Clock::now();
+        store.Undo();
+        const double undo = Ms(t);
+        const bool back = store.GetTextLength() == before && store.GetCount() == lines;
+        t = Clock::now();
+        store.Redo();
+        const double redo = Ms(t);
+        std::printf("  %-21s %8.2f ms, its undo %8.2f ms, its redo %8.2f ms, text %s\n",
+                    marked ? "lines marked changed" : "fresh text", edit, undo, redo,
+                    grown && back && store.GetCount() == 2 * lines ? "as expected" : "WRONG");
+    }
+    const std::string in = std::string(folder) + "/editbench-enter.txt", out = in + ".out";
+    WriteUtf8(text, in);
+    double sed = 1e9;
+    const std::string command = "sed 's/^/\\n/' < " + in + " > " + out;
+    for (int i = 0; i < 3; ++i) {
+        const auto t = Clock::now();
+        if (std::system(command.c_str()) != 0)
+            std::printf("  (sed failed)\n");
+        sed = std::min(sed, Ms(t));
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::printf("  sed 's/^/\\n/' (file)  %8.2f ms (reference)\n", sed);
+}
+
 // The text's lines joined by blanks, as a whole-text join hands its result to the store: put in by
 // Replace (copied) and by ReplaceTaking (traded in), each followed by its undo.
 void JoinedTextPutIn(int64_t lines, const char* folder)
@@ -208,24 +289,7 @@ void JoinedTextPutIn(int64_t lines, const char* folder)
     }
     // The reference: tr over the same text as UTF-8 in a file, output to a file.
     const std::string in = std::string(folder) + "/editbench-join.txt", out = in + ".out";
-    {
-        std::ofstream file(in, std::ios::binary);
-        std::string bytes;
-        bytes.reserve(text.size() * 2);
-        for (char16_t c : text) { // UTF-8 of the BMP text
-            if (c < 0x80) {
-                bytes += static_cast<char>(c);
-            } else if (c < 0x800) {
-                bytes += static_cast<char>(0xC0 | (c >> 6));
-                bytes += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                bytes += static_cast<char>(0xE0 | (c >> 12));
-                bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                bytes += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        file << bytes;
-    }
+    WriteUtf8(text, in);
     double tr = 1e9;
     const std::string command = "tr '\\n' ' ' < " + in + " > " + out;
     for (int i = 0; i < 3; ++i) {
@@ -254,5 +318,6 @@ int main(int argc, char** argv)
     UndoInTheMiddle(megabytes);
     EnterInTheMiddle(megabytes * 13300);
     JoinedTextPutIn(megabytes * 13300, argc > 4 ? argv[4] : "/tmp");
+    EnterAtEveryLine(argc > 5 ? std::atoi(argv[5]) : 80000, argc > 4 ? argv[4] : "/tmp");
     return 0;
 }

@@ -134,10 +134,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
             const int32_t lineFrom = s.RowLogicalLine(from), lineTo = s.RowLogicalLine(to);
             if (kinds & 1) {
                 const TChangedList& changed = s.ChangedLines();
-                // Lines of pages the counters have not made are skipped: after an Enter in the middle of a
-                // long text they are most of the lines read.
-                for (int32_t line = changed.NextStored(lineFrom), end = std::min(lineTo, changed.GetCount() - 1);
-                     line <= end; line = changed.NextStored(line + 1)) {
+                for (int32_t line = lineFrom, end = std::min(lineTo, changed.GetCount() - 1); line <= end; ++line) {
                     if (changed.IsUnsaved(line)) {
                         slot |= slUnsaved;
                         break;
@@ -148,8 +145,7 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
             }
             if (kinds & 2) {
                 const TMarkList& marks = s.Bookmarks();
-                for (int32_t line = marks.NextStored(lineFrom), end = std::min(lineTo, marks.GetCount() - 1);
-                     line <= end; line = marks.NextStored(line + 1))
+                for (int32_t line = lineFrom, end = std::min(lineTo, marks.GetCount() - 1); line <= end; ++line)
                     if (marks.Get(line)) {
                         slot |= slBookmark;
                         break;

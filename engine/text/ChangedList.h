@@ -1,103 +1,134 @@
 // TChangedList and TMarkList: the change counter and the bookmark of each logical line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-// A value per logical line, 0 for most, as an array of the lines up to the last one written would
-// hold it (its length included), but kept in pages of lines made at the first non-zero value written
-// into them: a change in the middle of a document of a million lines takes one page, where an array
-// grown to the edited line cost milliseconds of fresh memory at the first edit there.
-template <class T>
-class TLinePages {
+// The entries of one list, by logical line, with a hole kept where lines last came or went: an edit
+// at many carets from the top down moves each stretch between two carets once, not every entry
+// below each caret.
+template<class T> class TLineEntries {
 public:
-    static constexpr int32_t PageBits = 12;
-    static constexpr int32_t PageLines = int32_t{1} << PageBits;
-
+    int32_t Size() const noexcept { return static_cast<int32_t>(FItems.size()) - FHole; }
+    T Get(int32_t index) const noexcept { return FItems[Place(index)]; }
+    T& At(int32_t index) noexcept { return FItems[Place(index)]; }
     void Clear() noexcept
     {
-        FPages.clear();
-        FLength = 0;
+        FItems.clear();
+        FHoleAt = FHole = 0;
     }
-    // The array's length: one past the last line written, or after Trim one past the last non-zero
-    // line (an array of zeros only keeps its length).
-    int32_t Length() const noexcept { return FLength; }
-    T Get(int32_t index) const noexcept
+    // Grows with zeros or cuts at the end.
+    void Resize(int32_t size)
     {
-        if (index < 0 || index >= FLength)
-            return T(0);
-        const auto page = static_cast<size_t>(index >> PageBits);
-        return page < FPages.size() && !FPages[page].empty() ? FPages[page][index & (PageLines - 1)] : T(0);
+        if (size < Size() && size <= FHoleAt)
+            Close();
+        FItems.resize(static_cast<size_t>(size + FHole), T(0));
     }
-    void Put(int32_t index, T item);
-    // index when its page is made, else the first line of the next made page, or at least the length
-    // when none follows: every line skipped reads 0.
-    int32_t NextStored(int32_t index) const noexcept
+    // n zeros come in before index (at most Size()).
+    void InsertZeros(int32_t index, int32_t n)
     {
-        if (index < 0)
-            index = 0;
-        for (auto page = static_cast<size_t>(index >> PageBits); page < FPages.size(); ++page)
-            if (!FPages[page].empty())
-                return index > static_cast<int32_t>(page << PageBits) ? index : static_cast<int32_t>(page << PageBits);
-        return index > FLength ? index : FLength;
+        if (n <= 0)
+            return;
+        if (index == Size()) {
+            FItems.resize(FItems.size() + static_cast<size_t>(n), T(0));
+            return;
+        }
+        if (FHole < n) {
+            Close();
+            const int32_t room = n + Size() / 4 + 16;
+            FItems.insert(FItems.begin() + index, static_cast<size_t>(room), T(0));
+            FHoleAt = index;
+            FHole = room;
+        } else {
+            MoveHole(index);
+        }
+        std::fill_n(FItems.begin() + FHoleAt, n, T(0));
+        FHoleAt += n;
+        FHole -= n;
     }
-    // The value moves and leaves 0 behind; from a line past the length nothing happens.
-    void Move(int32_t fromIndex, int32_t toIndex);
-    void Trim() noexcept;
-    // Calls f(line, value&) for every line of a made page in ascending order, zeros included.
-    template <class F>
-    void ForEachStored(F&& f)
+    // n entries from index on go; those behind them move up.
+    void Erase(int32_t index, int32_t n) noexcept
     {
-        for (size_t page = 0; page < FPages.size(); ++page)
-            for (size_t i = 0; i < FPages[page].size(); ++i)
-                f(static_cast<int32_t>((page << PageBits) + i), FPages[page][i]);
+        if (n <= 0)
+            return;
+        MoveHole(index);
+        FHole += n;
     }
-    template <class F>
-    void ForEachStored(F&& f) const
+    // The index after the last non-zero entry at or after from, or from when there is none.
+    int32_t EndOfNonZero(int32_t from) const noexcept
     {
-        for (size_t page = 0; page < FPages.size(); ++page)
-            for (size_t i = 0; i < FPages[page].size(); ++i)
-                f(static_cast<int32_t>((page << PageBits) + i), FPages[page][i]);
+        for (int32_t i = Size(); i > from; --i)
+            if (Get(i - 1) != 0)
+                return i;
+        return from;
     }
 
 private:
-    std::vector<std::vector<T>> FPages; // an empty page holds zeros only
-    int32_t FLength = 0;
+    size_t Place(int32_t index) const noexcept { return static_cast<size_t>(index < FHoleAt ? index : index + FHole); }
+    void MoveHole(int32_t index) noexcept
+    {
+        if (FHole == 0) {
+            FHoleAt = index;
+            return;
+        }
+        T* items = FItems.data();
+        if (index > FHoleAt)
+            std::memmove(items + FHoleAt, items + FHoleAt + FHole, static_cast<size_t>(index - FHoleAt) * sizeof(T));
+        else if (index < FHoleAt)
+            std::memmove(items + index + FHole, items + index, static_cast<size_t>(FHoleAt - index) * sizeof(T));
+        FHoleAt = index;
+    }
+    void Close() noexcept
+    {
+        if (FHole == 0)
+            return;
+        FItems.erase(FItems.begin() + FHoleAt, FItems.begin() + FHoleAt + FHole);
+        FHole = 0;
+    }
+
+    std::vector<T> FItems;
+    int32_t FHoleAt = 0; // the first slot of the hole, which is also the index of the entry after it
+    int32_t FHole = 0;   // slots in the hole
 };
 
 // 0 unchanged, 1 changed and saved, 2 or more changed since the last save (counts edits, for undo).
 class TChangedList {
 public:
     void Clear() noexcept { FItems.Clear(); }
-    int32_t GetCount() const noexcept { return FItems.Length(); }
-    uint16_t Get(int32_t index) const noexcept { return FItems.Get(index); }
-    // The first line from index on that may hold a counter: the lines before it hold none.
-    int32_t NextStored(int32_t index) const noexcept { return FItems.NextStored(index); }
-    void Put(int32_t index, uint16_t item) { FItems.Put(index, item); }
+    int32_t GetCount() const noexcept { return FItems.Size(); }
+    uint16_t Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() ? FItems.Get(index) : 0; }
+    void Put(int32_t index, uint16_t item);
     bool IsChanged(int32_t index) const noexcept { return Get(index) > 0; }
     bool IsUnsaved(int32_t index) const noexcept { return Get(index) > 1; }
     bool IsSaved(int32_t index) const noexcept { return Get(index) == 1; }
-    void Move(int32_t fromIndex, int32_t toIndex) { FItems.Move(fromIndex, toIndex); }
-    void Trim() noexcept { FItems.Trim(); }
+    void Move(int32_t fromIndex, int32_t toIndex);
+    // As Move from the last line down to the one after `after`, every line whose entry is not zero,
+    // by n lines: entries past the last line moved stay where they are.
+    void MoveDown(int32_t after, int32_t last, int32_t n);
+    // As Move from line after+n up to `last`, each onto the line n above it.
+    void MoveUp(int32_t after, int32_t last, int32_t n);
+    void Trim() noexcept;
     void SetSaved() noexcept;
 
 private:
-    TLinePages<uint16_t> FItems;
+    TLineEntries<uint16_t> FItems;
 };
 
 class TMarkList {
 public:
     void Clear() noexcept { FItems.Clear(); }
-    int32_t GetCount() const noexcept { return FItems.Length(); }
-    bool Get(int32_t index) const noexcept { return FItems.Get(index) != 0; }
-    // The first line from index on that may hold a bookmark: the lines before it hold none.
-    int32_t NextStored(int32_t index) const noexcept { return FItems.NextStored(index); }
-    void Put(int32_t index, bool item) { FItems.Put(index, item ? 1 : 0); }
-    void Move(int32_t fromIndex, int32_t toIndex) { FItems.Move(fromIndex, toIndex); }
-    void Trim() noexcept { FItems.Trim(); }
+    int32_t GetCount() const noexcept { return FItems.Size(); }
+    bool Get(int32_t index) const noexcept { return index >= 0 && index < GetCount() && FItems.Get(index); }
+    void Put(int32_t index, bool item);
+    void Move(int32_t fromIndex, int32_t toIndex);
+    void MoveDown(int32_t after, int32_t last, int32_t n);
+    void MoveUp(int32_t after, int32_t last, int32_t n);
+    void Trim() noexcept;
     // The bookmarked lines in ascending order.
     std::vector<int32_t> GetMarkedLines() const;
 
 private:
-    TLinePages<uint8_t> FItems; // Booleans
+    TLineEntries<uint8_t> FItems; // Booleans
 };

@@ -64,6 +64,7 @@ void TLineList::AdoptStarts(TLineStarts starts)
     // of the rows read become fresh pages.
     TRecordBlock records(static_cast<TLine*>(::operator new(static_cast<size_t>(count) * sizeof(TLine))));
     FLines.ResizeCleared(count, count / 16 + 64);
+    FHoleAt = FHole = 0;
     FBlocks.reserve(FBlocks.size() + 1); // for MakeRest, which cannot fail
     FLazyRecords = std::move(records);
     FStarts = std::move(starts);
@@ -138,21 +139,22 @@ void TLineList::ApplyStep(int32_t upTo) const noexcept
 {
     if (!Owes())
         return;
-    upTo = std::min(upTo, FLines.Count());
+    upTo = std::min(upTo, Count());
     TLine* const* items = FLines.Items();
     for (int32_t i = FStepLine; i < upTo; ++i) {
-        items[i]->Offset += FStepDelta;
-        items[i]->LogicalLine += FStepLines;
+        TLine* line = items[Place(i)];
+        line->Offset += FStepDelta;
+        line->LogicalLine += FStepLines;
     }
     FStepLine = std::max(FStepLine, upTo);
-    if (FStepLine >= FLines.Count())
+    if (FStepLine >= Count())
         FStepDelta = FStepLines = 0;
 }
 
 void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
 {
     MakeRest();
-    const int32_t count = FLines.Count();
+    const int32_t count = Count();
     if ((delta == 0 && lines == 0) || from >= count)
         return;
     if (Owes() && from < FStepLine) {
@@ -161,8 +163,9 @@ void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
         if (FStepLine - from <= count - FStepLine) {
             TLine* const* items = FLines.Items();
             for (int32_t i = from; i < FStepLine; ++i) {
-                items[i]->Offset -= FStepDelta;
-                items[i]->LogicalLine -= FStepLines;
+                TLine* line = items[Place(i)];
+                line->Offset -= FStepDelta;
+                line->LogicalLine -= FStepLines;
             }
             FStepLine = from;
         } else {
@@ -194,7 +197,7 @@ void TLineList::MakeRoomForStep(int32_t index, int32_t n) noexcept
 void TLineList::Add(PLine record)
 {
     MakeRest();
-    MakeRoomForStep(FLines.Count(), 1);
+    MakeRoomForStep(Count(), 1);
     FLines.Add(record);
 }
 
@@ -202,25 +205,72 @@ void TLineList::Insert(int32_t index, PLine record)
 {
     MakeRest();
     MakeRoomForStep(index, 1);
-    FLines.Insert(index, record);
+    if (FHole == 0) {
+        FLines.Insert(index, record);
+        return;
+    }
+    MoveHole(index);
+    FLines.Set(FHoleAt++, record);
+    --FHole;
 }
 
 void TLineList::InsertGap(int32_t index, int32_t n)
 {
     MakeRest();
     MakeRoomForStep(index, n);
-    FLines.InsertGap(index, n);
+    if (n <= 0)
+        return;
+    if (FHole < n) {
+        // A new hole, with room for more rows than asked: the list behind it moves once for many. The
+        // room comes from what the list has spare where it can, so that one Enter in a large text does
+        // not grow the list.
+        CloseHole();
+        const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
+        const int32_t room = n + std::max(16, std::min(Count() / 4, spare));
+        FLines.InsertGap(index, room);
+        FHoleAt = index;
+        FHole = room;
+    } else {
+        MoveHole(index);
+        for (int32_t i = 0; i < n; ++i)
+            FLines.Set(index + i, nullptr);
+    }
+    FHoleAt += n;
+    FHole -= n;
+}
+
+void TLineList::MoveHole(int32_t index) noexcept
+{
+    if (FHole == 0) {
+        FHoleAt = index;
+        return;
+    }
+    if (index > FHoleAt)
+        FLines.MoveSlots(FHoleAt + FHole, FHoleAt, index - FHoleAt);
+    else if (index < FHoleAt)
+        FLines.MoveSlots(index, index + FHole, FHoleAt - index);
+    FHoleAt = index;
+}
+
+void TLineList::CloseHole() noexcept
+{
+    FLines.Delete(FHoleAt, FHole);
+    FHole = 0;
 }
 
 void TLineList::ReleaseLines(int32_t index, int32_t count)
 {
     MakeRest();
     for (int32_t i = 0; i < count; ++i)
-        FPool.Add(FLines[index + i]);
-    FLines.Delete(index, count);
+        FPool.Add(FLines[Place(index + i)]);
+    if (count <= 0)
+        return; // the re-wrap asks for this once per row: the hole stays where it is
+    // The rows go into the hole.
+    MoveHole(index);
+    FHole += count;
     if (Owes() && FStepLine > index)
         FStepLine = std::max(index, FStepLine - count);
-    if (FStepLine >= FLines.Count())
+    if (FStepLine >= Count())
         FStepDelta = FStepLines = 0;
 }
 
@@ -236,10 +286,11 @@ void TLineList::ReleaseAll()
         FStepLine = FStepDelta = FStepLines = 0;
         return;
     }
-    FPool.Reserve(static_cast<int64_t>(FPool.Count()) + FLines.Count() + 1);
-    for (int32_t i = 0; i < FLines.Count(); ++i)
-        FPool.Add(FLines[i]);
+    FPool.Reserve(static_cast<int64_t>(FPool.Count()) + Count() + 1);
+    for (int32_t i = 0; i < Count(); ++i)
+        FPool.Add(FLines[Place(i)]);
     FLines.Clear();
+    FHoleAt = FHole = 0;
     FStepLine = FStepDelta = FStepLines = 0;
 }
 
@@ -247,6 +298,7 @@ void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
 {
     MakeRest();
     ApplyShift();
+    CloseHole();
     FLines.Swap(lines);
     FStepLine = FStepDelta = FStepLines = 0;
 }

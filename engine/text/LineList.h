@@ -41,7 +41,7 @@ public:
     TLineList(const TLineList&) = delete;
     TLineList& operator=(const TLineList&) = delete;
 
-    int32_t Count() const noexcept { return FLines.Count(); }
+    int32_t Count() const noexcept { return FLines.Count() - FHole; }
     // The record at index with its offset brought up to date.
     PLine Get(int32_t index) const noexcept
     {
@@ -49,13 +49,13 @@ public:
             return Made(index);
         if (index >= FStepLine && Owes())
             ApplyStep(index + 1);
-        return FLines[index];
+        return FLines[Place(index)];
     }
-    PLine Last() const noexcept { return Get(FLines.Count() - 1); }
+    PLine Last() const noexcept { return Get(Count() - 1); }
     // The record at index as it stands: every field but Offset and LogicalLine is current, and those two
     // may still owe the pending shift. For walks over many lines that read only lengths and ends.
-    const TLine& Record(int32_t index) const noexcept { return FLazy ? *Made(index) : *FLines[index]; }
-    TLine& Record(int32_t index) noexcept { return FLazy ? *Made(index) : *FLines[index]; }
+    const TLine& Record(int32_t index) const noexcept { return FLazy ? *Made(index) : *FLines[Place(index)]; }
+    TLine& Record(int32_t index) noexcept { return FLazy ? *Made(index) : *FLines[Place(index)]; }
 
     // Makes the rows of a text of which every logical line is one row without an indent the live list,
     // from where its lines begin; as with SwapLines, the caller has released the old live records. A
@@ -72,7 +72,7 @@ public:
     // nothing is paid, and a binary search over rows by line reads numbers that ascend.
     int32_t LogicalLine(int32_t index) const noexcept
     {
-        return FLazy ? index : FLines[index]->LogicalLine + (index >= FStepLine ? FStepLines : 0);
+        return FLazy ? index : FLines[Place(index)]->LogicalLine + (index >= FStepLine ? FStepLines : 0);
     }
     // Whether records wait to be made (AdoptStarts).
     bool Lazy() const noexcept { return FLazy; }
@@ -82,7 +82,7 @@ public:
     void ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept;
     void ShiftOffsets(int32_t from, int32_t delta) noexcept { ShiftRows(from, delta, 0); }
     // Brings every offset and line number up to date.
-    void ApplyShift() const noexcept { ApplyStep(FLines.Count()); }
+    void ApplyShift() const noexcept { ApplyStep(Count()); }
 
     // A spare record: the pool's last one, or a new one. Its fields are left as they were.
     PLine TakeRecord();
@@ -103,7 +103,7 @@ public:
     void Set(int32_t index, PLine record) noexcept
     {
         MakeRest();
-        FLines.Set(index, record);
+        FLines.Set(Place(index), record);
     }
     // Releases the live records index..index+count-1 and removes them from the live list.
     void ReleaseLines(int32_t index, int32_t count);
@@ -133,13 +133,24 @@ private:
     // Slot value while one thread makes its record and others wait for it.
     static constexpr uintptr_t BeingMade = 1;
     bool Owes() const noexcept { return FStepDelta != 0 || FStepLines != 0; }
+    // The slot of line index: past the hole, the slots of lines that came or went last.
+    int32_t Place(int32_t index) const noexcept { return index < FHoleAt ? index : index + FHole; }
+    // Moves the hole to before line index, moving the lines between where it was and there.
+    void MoveHole(int32_t index) noexcept;
+    // Closes the hole: the lines after it move up.
+    void CloseHole() noexcept;
     // Pays the pending shift to the lines before upTo.
     void ApplyStep(int32_t upTo) const noexcept;
     // Before n records come in at index: the lines before it are paid and the new ones stay out of the
     // shift.
     void MakeRoomForStep(int32_t index, int32_t n) noexcept;
 
+    // The live lines. Where rows last came or went a hole of spare slots stays in the list, so that
+    // rows put in or taken out from the top down (Enter at many carets, its undo) move each stretch
+    // between two edits once instead of every row below each edit.
     TPointerList<TLine> FLines;
+    int32_t FHoleAt = 0; // the first slot of the hole, and the index of the line after it
+    int32_t FHole = 0;   // slots in the hole; none while records wait to be made
     TPointerList<TLine> FPool;
     std::vector<TRecordBlock> FBlocks;
     int32_t FBlockUsed = 0;

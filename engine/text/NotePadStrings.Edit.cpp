@@ -252,10 +252,15 @@ void TNotePadStrings::RemoveStreamLines(uint8_t kind, bool recordMoves, int32_t 
         lines.ReleaseLines(first + 1, last - first);
         *lines.Get(first) = merged;
         // Every row below moves up by the logical lines joined, lazily; the counters and marks of the
-        // lines below move now, one by one upwards as the lines do (a move leaves its old line clear).
+        // lines below move now, upwards as the lines do (a move leaves its old line clear): one by one
+        // where the moves are recorded, else as a block.
         const int32_t joined = lastLogical - merged.LogicalLine;
         lines.ShiftRows(first + 1, -removed, -joined);
-        if (MovesFlags(kind) && joined != 0) {
+        if (MovesFlags(kind) && joined != 0 && !recordMoves) {
+            const int32_t end = std::min(oldLast, std::max(FChangedLines.GetCount(), FBookmarks.GetCount()) - 1);
+            FChangedLines.MoveUp(lastLogical, end, joined);
+            FBookmarks.MoveUp(lastLogical, end, joined);
+        } else if (MovesFlags(kind) && joined != 0) {
             const int32_t end = std::min(oldLast, std::max(FChangedLines.GetCount(), FBookmarks.GetCount()) - 1);
             for (int32_t line = lastLogical + 1; line <= end; ++line) {
                 if (recordMoves) {
@@ -343,9 +348,13 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
     }
 
     // Every row below moves down by the new lines, lazily; the counters and marks of the lines below
-    // move now, from the last one up, each line's that has one.
+    // move now, from the last one up, each line's that has one (as a block where the moves are not
+    // recorded).
     lines.ShiftRows(anchorLine + 1, inserted, breaks);
-    if (breaks > 0 && MovesFlags(kind)) {
+    if (breaks > 0 && MovesFlags(kind) && !recordMoves) {
+        FChangedLines.MoveDown(anchorLogical, oldLast, breaks);
+        FBookmarks.MoveDown(anchorLogical, oldLast, breaks);
+    } else if (breaks > 0 && MovesFlags(kind)) {
         for (int32_t line = std::min(oldLast, FChangedLines.GetCount() - 1); line > anchorLogical; --line) {
             if (FChangedLines.Get(line) == 0)
                 continue;

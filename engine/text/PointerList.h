@@ -56,6 +56,12 @@ public:
         FTop += n;
     }
     void Set(int32_t index, T* item) noexcept { FItems[index] = item; }
+    // Moves n items from slot `from` to slot `to`, both ranges within the list.
+    void MoveSlots(int32_t from, int32_t to, int32_t n) noexcept
+    {
+        if (n > 0)
+            std::memmove(&FItems[to], &FItems[from], static_cast<size_t>(n) * sizeof(T*));
+    }
 
     // Removes n items at index; the pointees are not touched. Removing none moves nothing: not every
     // C library's memmove returns at once when source and target are the same (Windows' msvcrt under

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +88,113 @@ TEST(MarkListTest, MarkedLinesAndNoGrowthOnRead)
     EXPECT_EQ(marks.GetCount(), 8);
 }
 
-// The list as one array of every line up to the last written, as it was kept before its pages.
+// The moves of every line below an edit, as one block, against the same moves made one line at a time
+// on a plain array; mixed with single puts, moves, trims and reads, so that the moves meet the spare
+// room the lists keep from earlier ones before, after and across them, and lines past the last line
+// moved (left by earlier edits) stay.
+TEST(ChangedListTest, BlockMovesMatchMovingLineByLine)
+{
+    struct Model {
+        std::vector<uint16_t> Items;
+        uint16_t Get(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(Items.size()) ? Items[i] : 0; }
+        void Put(int32_t i, uint16_t v)
+        {
+            if (i < 0)
+                return;
+            if (i >= static_cast<int32_t>(Items.size()))
+                Items.resize(static_cast<size_t>(i) + 1, 0);
+            Items[i] = v;
+        }
+        void Move(int32_t from, int32_t to)
+        {
+            if (from == to || from < 0 || from >= static_cast<int32_t>(Items.size()))
+                return;
+            const uint16_t v = Items[from];
+            Items[from] = 0;
+            Put(to, v);
+        }
+        void Trim()
+        {
+            for (size_t i = Items.size(); i > 0; --i)
+                if (Items[i - 1] != 0) {
+                    Items.resize(i);
+                    return;
+                }
+        }
+    };
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+        TChangedList list;
+        TMarkList marks;
+        Model model, markModel;
+        for (int step = 0; step < 300; ++step) {
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            const auto count = [](const Model& m) { return static_cast<int32_t>(m.Items.size()); };
+            const int32_t size = std::max(count(model), 1);
+            // The last line of the text: mostly the list's end or past it, sometimes short of it.
+            const int32_t last = pick(0, 3) == 0 ? pick(0, size) : size - 1 + pick(0, 3);
+            const int32_t after = pick(-1, size), n = pick(1, 4);
+            switch (pick(0, 6)) {
+            case 0:
+            case 1: {
+                const int32_t i = pick(0, size + 3);
+                const auto v = static_cast<uint16_t>(pick(0, 3));
+                list.Put(i, v);
+                model.Put(i, v);
+                marks.Put(i, v != 0);
+                markModel.Put(i, v != 0);
+                break;
+            }
+            case 2:
+                list.MoveDown(after, last, n);
+                marks.MoveDown(after, last, n);
+                for (int32_t line = std::min(last, count(model) - 1); line > after; --line)
+                    if (model.Get(line) != 0)
+                        model.Move(line, line + n);
+                for (int32_t line = std::min(last, count(markModel) - 1); line > after; --line)
+                    if (markModel.Get(line) != 0)
+                        markModel.Move(line, line + n);
+                break;
+            case 3: {
+                const int32_t first = std::max(after, n - 1); // lines joined: the one after `after` moves up n
+                list.MoveUp(first, last, n);
+                marks.MoveUp(first, last, n);
+                for (int32_t line = first + 1; line <= std::min(last, count(model) - 1); ++line)
+                    model.Move(line, line - n);
+                for (int32_t line = first + 1; line <= std::min(last, count(markModel) - 1); ++line)
+                    markModel.Move(line, line - n);
+                break;
+            }
+            case 4: {
+                const int32_t from = pick(0, size), to = pick(0, size + 2);
+                list.Move(from, to);
+                model.Move(from, to);
+                marks.Move(from, to);
+                markModel.Move(from, to);
+                break;
+            }
+            default:
+                list.Trim();
+                model.Trim();
+                marks.Trim();
+                markModel.Trim();
+                break;
+            }
+            ASSERT_EQ(list.GetCount(), static_cast<int32_t>(model.Items.size())) << where;
+            ASSERT_EQ(marks.GetCount(), static_cast<int32_t>(markModel.Items.size())) << where;
+            for (int32_t i = 0; i < list.GetCount(); ++i) {
+                ASSERT_EQ(list.Get(i), model.Get(i)) << where << " line " << i;
+                ASSERT_EQ(marks.Get(i), markModel.Get(i) != 0) << where << " mark " << i;
+            }
+        }
+        list.SetSaved();
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            ASSERT_EQ(list.Get(i), std::min<uint16_t>(model.Get(i), 1)) << "seed " << seed << " saved " << i;
+    }
+}
+
+// The list as one array of every line up to the last written.
 struct TDenseModel {
     std::vector<uint16_t> Items;
     void Put(int32_t index, uint16_t item)
@@ -119,12 +227,12 @@ struct TDenseModel {
     }
 };
 
-// Lines far apart and across page edges, written, moved (zeros onto values too), trimmed and saved in
-// a seeded mix: every line and the length read as the one array would have them (a page made or
-// dropped at the wrong line, or a length cut into a page, loses or invents change marks).
-TEST(ChangedListTest, PagesReadAsOneArray)
+// Lines far apart, written, moved (zeros onto values too), trimmed and saved in a seeded mix: every
+// line and the length read as one plain array would have them (a value kept at the wrong line, or a
+// length cut short, loses or invents change marks).
+TEST(ChangedListTest, FarLinesReadAsOneArray)
 {
-    const int32_t page = TLinePages<uint16_t>::PageLines;
+    const int32_t page = 4096;
     const int32_t spots[] = {0, 1, page - 1, page, page + 1, 3 * page - 1, 3 * page, 1333333, 1333334, 700000};
     std::mt19937 random(7);
     const auto line = [&] {
@@ -162,27 +270,15 @@ TEST(ChangedListTest, PagesReadAsOneArray)
                 list.Clear(), model.Items.clear();
         }
         ASSERT_EQ(list.GetCount(), static_cast<int32_t>(model.Items.size())) << "step " << step;
-        if (step % 400 == 0)
-            for (const int32_t spot : spots) {
-                // The lines a reader skips up to the next stored one are zeros in the array.
-                const int32_t next = list.NextStored(spot);
-                ASSERT_GE(next, spot);
-                const auto size = static_cast<int32_t>(model.Items.size());
-                if (spot < size) {
-                    ASSERT_TRUE(std::all_of(model.Items.begin() + spot, model.Items.begin() + std::min(next, size),
-                                            [](uint16_t v) { return v == 0; }))
-                        << "step " << step << ", lines from " << spot << " to " << next;
-                }
-            }
         for (const int32_t spot : spots)
             for (int32_t at = std::max(0, spot - 3); at <= spot + 3; ++at)
                 ASSERT_EQ(list.Get(at), model.Get(at)) << "step " << step << ", line " << at;
     }
 }
 
-TEST(MarkListTest, MarkedLinesAcrossPages)
+TEST(MarkListTest, MarkedLinesFarApart)
 {
-    const int32_t page = TLinePages<uint8_t>::PageLines;
+    const int32_t page = 4096;
     TMarkList marks;
     for (const int32_t line : {5 * page + 3, page - 1, 1333333, page})
         marks.Put(line, true);
@@ -197,4 +293,3 @@ TEST(MarkListTest, MarkedLinesAcrossPages)
 }
 
 } // namespace
-

@@ -1,7 +1,9 @@
 // Multi-selection editing: one undo step per run over all selections, progress and abort, merging,
 // boxes turned into selections, splitting into lines, and the selection history.
+#include "engine/text/WorkArrays.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +32,126 @@ TEST_F(MultiSelectionTest, TypingAtThreeCaretsIsOneStepThatUndoAndRedoReplay)
     Store.Redo();
     EXPECT_EQ(Text(), u"01x234x5678x9");
     EXPECT_EQ(SelectionOffsets(), (Ranges{{3, 3}, {7, 7}, {12, 12}}));
+}
+
+// What an edit leaves that the tests compare: the text, the rows, the change counters and the marks.
+struct BreakState {
+    String Text;
+    std::vector<LineShape> Rows;
+    std::vector<uint16_t> Counters;
+    std::vector<int32_t> Marks;
+    friend bool operator==(const BreakState&, const BreakState&) = default;
+};
+
+BreakState BreakStateOf(const TNotePadStrings& s)
+{
+    BreakState state{s.GetBufferText(), Shapes(s), {}, s.GetMarkedLines()};
+    for (int32_t i = 0; i < s.ChangedLines().GetCount(); ++i)
+        state.Counters.push_back(s.ChangedLines().Get(i));
+    while (!state.Counters.empty() && state.Counters.back() == 0)
+        state.Counters.pop_back();
+    return state;
+}
+
+// Line breaks put in at many carets at once, with the rows, the change counters and the marks of the
+// lines below moved for all of them together, end as the same inserts made one caret at a time from
+// the last one up (the same lines counted as changed); the undo gives back what was there before and
+// the redo what the edit made, counters included.
+TEST_F(MultiSelectionTest, LineBreaksAtManyCaretsEndAsInsertingThemOneAtATime)
+{
+    const String lines = u"alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa";
+    const String longLines = u"a long first line that wraps\nshort\nanother long line that wraps too\nend";
+    const struct {
+        const char* name;
+        String text;
+        std::vector<int32_t> carets; // offsets in the text as loaded
+        String insert;
+        int32_t wrap;                        // 0: no wrapping
+        std::vector<int32_t> changed, marked; // lines typed in and bookmarked before
+    } cases[] = {
+        {"carets on consecutive lines", lines, {0, 6, 11, 17}, u"\n", 0, {}, {}},
+        {"several carets on one line", lines, {1, 3, 5, 12, 14}, u"\n", 0, {}, {}},
+        {"counters and marks below every caret", lines, {6, 17, 23}, u"\n", 0, {1, 4, 6, 8, 9}, {0, 3, 5, 9}},
+        {"counters and marks between the carets", lines, {0, 11, 40, 45}, u"\n", 0, {2, 3, 7, 9}, {1, 2, 8}},
+        {"several lines inserted at each caret", lines, {2, 17, 30}, u"x\ny\n\nz", 0, {5, 9}, {4, 9}},
+        {"CR+LF inserted", u"one\r\ntwo\r\nthree\r\nfour", {1, 6, 11}, u"\r\n", 0, {1, 3}, {2, 3}},
+        {"wrapped rows", longLines, {3, 20, 30, 45, 64}, u"\n", 10, {1, 2, 3}, {2, 3}},
+        {"the text's end", lines, {0, 57, 62}, u"\n", 0, {9}, {9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto setUp = [&c](TNotePadStrings& store) {
+            store.SetWrapColumn(c.wrap > 0 ? c.wrap : MaxLineLength);
+            store.SetText(c.text);
+            store.ClearUndo();
+            store.ClearChanges();
+            store.ClearBookmarks();
+            // A line's counter comes from its last character put in again over itself: the text and
+            // so the carets' offsets stay.
+            const String text = store.GetBufferText();
+            for (int32_t line : c.changed) {
+                const int32_t start = store.GetLogicalLineStart(line);
+                const size_t lf = text.find(u'\n', static_cast<size_t>(start));
+                const int32_t end = lf == String::npos ? static_cast<int32_t>(text.size()) : static_cast<int32_t>(lf);
+                store.SetAnchorOffset(end - 1);
+                store.SetCaretOffset(end);
+                store.ReplaceSelections(text.substr(static_cast<size_t>(end - 1), 1), false);
+            }
+            for (int32_t line : c.marked)
+                store.SetBookmark(line);
+        };
+        Store.ClearSelections();
+        setUp(Store);
+        const BreakState before = BreakStateOf(Store);
+        Carets(c.carets);
+        Store.ReplaceSelections(c.insert, false);
+        ExpectConsistentLines(Store, c.name);
+        const BreakState after = BreakStateOf(Store);
+
+        FixedWidthMeasurer measurer;
+        TNotePadStrings single(&measurer);
+        setUp(single);
+        for (auto caret = c.carets.rbegin(); caret != c.carets.rend(); ++caret) {
+            single.SetAnchorOffset(*caret);
+            single.SetCaretOffset(*caret);
+            single.ReplaceSelections(c.insert, false);
+        }
+        EXPECT_EQ(after.Text, BreakStateOf(single).Text);
+        EXPECT_EQ(after.Rows, BreakStateOf(single).Rows);
+        // How often a line counts as changed depends on the order of the edits; which lines do does not.
+        const auto changedLines = [](const std::vector<uint16_t>& counters) {
+            std::vector<size_t> out;
+            for (size_t i = 0; i < counters.size(); ++i)
+                if (counters[i] > 0)
+                    out.push_back(i);
+            return out;
+        };
+        EXPECT_EQ(changedLines(after.Counters), changedLines(BreakStateOf(single).Counters));
+        EXPECT_EQ(after.Marks, BreakStateOf(single).Marks);
+        // A mark stays on the part of its line before the carets on it and moves down by the breaks
+        // put in above it.
+        const String& loaded = before.Text;
+        const auto breaks = static_cast<int32_t>(std::count(c.insert.begin(), c.insert.end(), u'\n'));
+        std::vector<int32_t> marksAfter;
+        for (int32_t line : c.marked) {
+            int32_t above = 0;
+            for (int32_t caret : c.carets)
+                above += std::count(loaded.begin(), loaded.begin() + caret, u'\n') < line ? breaks : 0;
+            marksAfter.push_back(line + above);
+        }
+        EXPECT_EQ(after.Marks, marksAfter);
+        FixedWidthMeasurer freshMeasurer;
+        TNotePadStrings fresh(&freshMeasurer);
+        fresh.SetWrapColumn(c.wrap > 0 ? c.wrap : MaxLineLength);
+        fresh.SetText(after.Text);
+        EXPECT_EQ(after.Rows, Shapes(fresh)) << "rows as a fresh layout of the text";
+
+        Store.Undo();
+        ExpectConsistentLines(Store, c.name);
+        EXPECT_TRUE(BreakStateOf(Store) == before) << "undo";
+        Store.Redo();
+        EXPECT_TRUE(BreakStateOf(Store) == after) << "redo";
+    }
 }
 
 TEST_F(MultiSelectionTest, MergeKeepsTouchingSelectionsApartUnlessOneIsEmpty)
