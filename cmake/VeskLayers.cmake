@@ -19,6 +19,16 @@ function(vesk_component_of path components out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# vesk_component_of for a file by its folder, each folder looked up once (a file's component is its
+# folder's): the include check asks for thousands of files in a few hundred folders.
+macro(vesk_component_of_folder path components out)
+  get_filename_component(_vesk_folder "${path}" DIRECTORY)
+  if(NOT DEFINED "_vesk_component_of_${_vesk_folder}")
+    vesk_component_of("${path}" "${components}" "_vesk_component_of_${_vesk_folder}")
+  endif()
+  set(${out} "${_vesk_component_of_${_vesk_folder}}")
+endmacro()
+
 # Every quoted #include with a folder in the component's sources and tests, from the top of the tree or
 # relative to the including file, names a file of its own layer or one below. Usable in script mode
 # (cmake -P) as well.
@@ -32,7 +42,7 @@ function(vesk_check_layer_includes root components)
          "${root}/${component}/*.inc" "${root}/${component}/*.rc")
     foreach(source IN LISTS sources)
       file(RELATIVE_PATH relative "${root}" "${source}")
-      vesk_component_of("${relative}" "${components}" owner)
+      vesk_component_of_folder("${relative}" "${components}" owner)
       if(NOT owner STREQUAL component)
         continue() # a nested component's file is checked as its own
       endif()
@@ -46,7 +56,7 @@ function(vesk_check_layer_includes root components)
           get_filename_component(resolved "${source_dir}/${included}" ABSOLUTE)
           file(RELATIVE_PATH included "${root}" "${resolved}")
         endif()
-        vesk_component_of("${included}" "${components}" target)
+        vesk_component_of_folder("${included}" "${components}" target)
         if(target STREQUAL "")
           continue()
         endif()

@@ -106,7 +106,9 @@ fi
 if build $B/native-asan "" -DVESK_SANITIZE=ON; then
   phase "sanitized build"
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  ctest --test-dir $B/native-asan --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native-asan/ctest.log
+  # The structure checks read the sources, not the programs: the native phase ran them already.
+  ctest --test-dir $B/native-asan --no-tests=error -j "$jobs" -LE structure --output-on-failure 2>&1 |
+    tee $B/native-asan/ctest.log
   sanitized=${PIPESTATUS[0]}
   phase "sanitized tests"
   # VESK_FUZZ_MINUTES: each fuzz program's budget. The settings fuzz also reports an input slower than

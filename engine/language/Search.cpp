@@ -6,7 +6,9 @@
 
 #include "base/TextServices.h"
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -31,6 +33,21 @@ const char16_t* UpperTable()
         return t;
     }();
     return table.get();
+}
+
+// Every unit, ordered by its CharToUpper (and by itself among equals): the units that fold to one
+// unit lie side by side, found by a binary search instead of a pass over all of them.
+std::span<const char16_t> UnitsByUpper()
+{
+    static const auto units = [] {
+        const char16_t* upper = UpperTable();
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u)
+            t[u] = static_cast<char16_t>(u);
+        std::stable_sort(t.get(), t.get() + 0x10000, [upper](char16_t a, char16_t b) { return upper[a] < upper[b]; });
+        return t;
+    }();
+    return {units.get(), 0x10000};
 }
 
 } // namespace
@@ -140,15 +157,12 @@ void TSearch::BuildTables()
             return 1;
         }
         const char16_t* upper = UpperTable();
-        int count = 0;
-        for (uint32_t u = 0; u < 0x10000; ++u) {
-            if (upper[u] != wanted)
-                continue;
-            if (count == EndUnitsMax)
-                return 0;
-            units[count++] = static_cast<char16_t>(u);
-        }
-        return count;
+        const auto folding =
+            std::ranges::equal_range(UnitsByUpper(), wanted, {}, [upper](char16_t u) { return upper[u]; });
+        if (folding.size() > EndUnitsMax)
+            return 0;
+        std::ranges::copy(folding, units);
+        return static_cast<int>(folding.size());
     };
     FFirstUnitCount = m ? endUnits(FTablePattern[0], FFirstUnits) : 0;
     FLastUnitCount = m ? endUnits(FTablePattern[static_cast<size_t>(m - 1)], FLastUnits) : 0;

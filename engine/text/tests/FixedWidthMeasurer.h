@@ -5,6 +5,7 @@
 #include "engine/text/CharProperties.h"
 #include "engine/text/TextMeasurer.h"
 
+#include <array>
 #include <map>
 
 class FixedWidthMeasurer : public ITextMeasurer {
@@ -21,18 +22,21 @@ public:
     {
         ++Calls;
         const char16_t c = *p;
-        if (auto it = Overrides.find(c); it != Overrides.end())
-            return it->second;
+        if (!Overrides.empty())
+            if (auto it = Overrides.find(c); it != Overrides.end())
+                return it->second;
         if (c >= 0xDC00 && c <= 0xDFFF && lineStart && p > lineStart && p[-1] >= 0xD800 && p[-1] <= 0xDBFF)
             return 0;
-        uint32_t cp = c;
         if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-            cp = 0x10000 + ((c - 0xD800u) << 10) + (p[1] - 0xDC00u);
-        if (cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
-            (cp >= 0xE0020 && cp <= 0xE007F) || IsCombiningChar(cp))
-            return 0;
-        const uint8_t w = GetEastAsianWidth(cp);
-        return w == eawF || w == eawW ? 2 * Width : Width;
+            return Scaled(KindOf(0x10000 + ((c - 0xD800u) << 10) + (p[1] - 0xDC00u)));
+        // Layouts of large texts measure millions of units: those of the basic plane are looked up.
+        static const auto kinds = [] {
+            std::array<uint8_t, 0x10000> k{};
+            for (uint32_t u = 0; u < 0x10000; ++u)
+                k[u] = KindOf(u);
+            return k;
+        }();
+        return Scaled(kinds[c]);
     }
     int32_t GetColumnWidth() override { return ColumnWidth; }
     int32_t GetSpaceWidth() override { return SpaceWidth; }
@@ -40,6 +44,18 @@ public:
     int32_t Width, ColumnWidth, SpaceWidth;
     std::map<char16_t, int32_t> Overrides;
     int64_t Calls = 0;
+
+private:
+    // 0: joins the cluster before it, 1: narrow, 2: wide.
+    static uint8_t KindOf(uint32_t cp)
+    {
+        if (cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
+            (cp >= 0xE0020 && cp <= 0xE007F) || IsCombiningChar(cp))
+            return 0;
+        const uint8_t w = GetEastAsianWidth(cp);
+        return w == eawF || w == eawW ? 2 : 1;
+    }
+    int32_t Scaled(uint8_t kind) const { return kind * Width; }
 };
 
 // Every character 8 pixels: with word breaking off a wrap column of N gives rows of N characters.

@@ -13,7 +13,9 @@ namespace {
 
 TEST(StringBufferLimitTest, ExactlyTheLimitFitsAndOneMoreRaises)
 {
-    TStringBuffer b(2);
+    // Past half the limit from the start: the one doubling left must stop at the limit, and the smaller
+    // doublings before it would only add gigabytes of copying.
+    TStringBuffer b(MaxBufferLength / 2 + 1);
     std::vector<char16_t> block(1 << 24, u'x'); // 16 Mi characters
     const int32_t blockLength = static_cast<int32_t>(block.size());
     while (b.Length() + blockLength <= MaxBufferLength)

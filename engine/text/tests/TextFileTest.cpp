@@ -74,9 +74,10 @@ protected:
     }
 
     // LoadTextFileBlock of the same file gives what LoadTextFile gave (text, encoding, NUL report).
-    void ExpectTheBlockLoadsTheSame(const String& path, TFileEncoding requested, bool replaceNul,
-                                    TFileEncoding defaultEncoding, const String& text, TFileEncoding encoding,
-                                    bool nulFound, const char* name)
+    // Returns the block, for a case that goes on with it.
+    TTextBlock ExpectTheBlockLoadsTheSame(const String& path, TFileEncoding requested, bool replaceNul,
+                                          TFileEncoding defaultEncoding, const String& text, TFileEncoding encoding,
+                                          bool nulFound, const char* name)
     {
         TFileEncoding blockEncoding = requested;
         bool failed = true, blockNul = !nulFound;
@@ -88,6 +89,7 @@ protected:
         if (block.Block) {
             EXPECT_GE(int64_t{block.Front} + block.Capacity - block.Length, 4096) << name << ": room to type into";
         }
+        return block;
     }
 
     fs::path FFolder;
@@ -295,11 +297,10 @@ TEST_F(TextFileTest, UTF8DecodedInTheBlockItWasReadIntoIsTheWholeFilesText)
         if (c.wellFormed) {
             EXPECT_EQ(text, Utf8ToString(c.bytes.starts_with("\xEF\xBB\xBF") ? c.bytes.substr(3) : c.bytes)) << c.name;
         }
-        ExpectTheBlockLoadsTheSame(Path("u.txt"), c.requested, true, feShiftJIS, text, encoding, false, c.name);
+        TTextBlock block =
+            ExpectTheBlockLoadsTheSame(Path("u.txt"), c.requested, true, feShiftJIS, text, encoding, false, c.name);
 
         // The store takes the block over as it is, and edits and undo work in it as in any text.
-        encoding = c.requested;
-        TTextBlock block = LoadTextFileBlock(Path("u.txt"), encoding, true, failed, nulFound, feShiftJIS);
         EXPECT_TRUE(block.Block) << c.name << ": decoded in the block it was read into";
         FixedWidthMeasurer measurer;
         TNotePadStrings store(&measurer);
