@@ -76,7 +76,7 @@ TEST_F(MultiSelectionTest, LineBreaksAtManyCaretsEndAsInsertingThemOneAtATime)
         {"several lines inserted at each caret", lines, {2, 17, 30}, u"x\ny\n\nz", 0, {5, 9}, {4, 9}},
         {"CR+LF inserted", u"one\r\ntwo\r\nthree\r\nfour", {1, 6, 11}, u"\r\n", 0, {1, 3}, {2, 3}},
         {"wrapped rows", longLines, {3, 20, 30, 45, 64}, u"\n", 10, {1, 2, 3}, {2, 3}},
-        {"the text's end", lines, {0, 57, 62}, u"\n", 0, {9}, {9}},
+        {"the text's end", lines, {0, 55, 56}, u"\n", 0, {9}, {9}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
