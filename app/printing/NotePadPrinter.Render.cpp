@@ -159,6 +159,20 @@ public:
     TMetafile* FPage = nullptr;
 };
 
+namespace {
+
+// The focus goes back to the print dialog (the printer's owner) whatever ends a pass.
+struct TRefocusOwner {
+    TComponent* Owner;
+    ~TRefocusOwner()
+    {
+        if (auto* form = dynamic_cast<TWinControl*>(Owner); form && form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
+            ::SetFocus(form->Handle());
+    }
+};
+
+} // namespace
+
 bool TNotePadPrinter::RenderPages(TMetaFileList& pages, const String& caption)
 {
     ++FRenderingCount;
@@ -171,15 +185,7 @@ bool TNotePadPrinter::RenderPages(TMetaFileList& pages, const String& caption)
     std::unique_ptr<TPrintProgressForm> progress = ShowPrintProgress(*this, caption);
     if (OnProgressShown)
         OnProgressShown(*progress);
-    // The focus goes back to the print dialog whatever ends the pass.
-    struct Refocus {
-        TComponent* Owner;
-        ~Refocus()
-        {
-            if (auto* form = dynamic_cast<TWinControl*>(Owner); form && form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
-                ::SetFocus(form->Handle());
-        }
-    } refocus{Owner()};
+    const TRefocusOwner refocus{Owner()};
     bool done = false;
     {
         TPageRecorder recorder(*this, pages, progress.get(), caption);
@@ -264,14 +270,7 @@ bool TNotePadPrinter::Print()
     std::unique_ptr<TPrintProgressForm> progress = ShowPrintProgress(*this, PrintTexts::Printing);
     if (OnProgressShown)
         OnProgressShown(*progress);
-    struct Refocus {
-        TComponent* Owner;
-        ~Refocus()
-        {
-            if (auto* form = dynamic_cast<TWinControl*>(Owner); form && form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
-                ::SetFocus(form->Handle());
-        }
-    } refocus{Owner()};
+    const TRefocusOwner refocus{Owner()};
     BeginPages();
     // Only as far as the last page sent, unless a page prints the count.
     const int32_t last = PageRangeOnly && !ShowsPageCount() ? FToPage : INT32_MAX;
