@@ -46,7 +46,11 @@ void SwapUnits(char16_t* a, char16_t* b, size_t n) noexcept
 
 } // namespace
 
-void TStringBuffer::Touch() noexcept { FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+void TStringBuffer::Touch() noexcept
+{
+    FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    FReadBehind.store(false, std::memory_order_relaxed); // the text moved: the pointers read before are stale
+}
 
 TStringBuffer::TStringBuffer(int32_t capacity)
     : FBlock(AllocateUnits(std::max<int32_t>(capacity, 2) + 1)), FCapacity(std::max<int32_t>(capacity, 2))
@@ -70,9 +74,25 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
         std::memmove(text + index + gap, text + index, static_cast<size_t>(FGapStart - index) * sizeof(char16_t));
     else // the text between the gap and index comes in front of it
         std::memmove(text + FGapStart, text + FGapStart + gap, static_cast<size_t>(index - FGapStart) * sizeof(char16_t));
+    if (gap != 0)
+        FMovedUnits += static_cast<uint64_t>(index < FGapStart ? FGapStart - index : index - FGapStart);
     FGapStart = index;
     if (index == FLength)
         text[FLength] = 0;
+}
+
+void TStringBuffer::ReadFrom(int32_t index) const noexcept
+{
+    if (index < FGapStart) {
+        // Closing the gap moves the text behind it, so only while no pointer into that text is out.
+        if (!FReadBehind.load(std::memory_order_relaxed) && FLength - FGapStart < FGapStart - index) {
+            CloseGap();
+            return;
+        }
+        MoveGap(index);
+    }
+    if (!FReadBehind.load(std::memory_order_relaxed))
+        FReadBehind.store(true, std::memory_order_relaxed);
 }
 
 bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
@@ -82,6 +102,7 @@ bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
         return FGapStart == index;
     units = std::max(units, 1);
     MoveGap(index < FGapStart ? std::max(index, FGapStart - units) : std::min(index, FGapStart + units));
+    FReadBehind.store(false, std::memory_order_relaxed); // the text moved: the pointers read before are stale
     return FGapStart == index;
 }
 
@@ -328,7 +349,7 @@ String TStringBuffer::Copy(int32_t index, int32_t count) const
 
 StringView TStringBuffer::View(int32_t index, int32_t count) const noexcept
 {
-    if (index + count > FGapStart && index < FGapStart)
-        MoveGap(index); // down, never up: see GetPtr
+    if (FGapStart < FLength && index + count > FGapStart)
+        ReadFrom(index); // see GetPtr
     return StringView(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
 }

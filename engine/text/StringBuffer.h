@@ -3,6 +3,7 @@
 
 #include "base/String.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +38,13 @@ String ReservedText(size_t units);
 // The free room behind the text doubles as a gap that insertions and deletions leave where they
 // happened, so that edits walking through the text in order (every caret of a multi-selection, the
 // records of one undo) move only the text between two edits instead of everything after each one.
-// Readers that need a block (GetPtr, View across the gap) move the gap only down to where they start
-// reading, never closing it: a read near the last edit moves a row's worth of text, not the document.
-// Reads only ever move the gap towards the start, so the text behind it stays where it is and every
-// pointer a read returned stays valid until the next edit.
+// Readers that need a block (GetPtr, View across the gap) move the gap down to where they start
+// reading: a read near the last edit moves a row's worth of text, not the document. While no read has
+// handed out a pointer behind the gap since the text last moved, such a read closes the gap at the end
+// instead when less text stands behind it than between it and the read: the paint of the top rows,
+// after the idle step has put the gap at a caret near the end, moves the little behind the caret, not
+// the document. Either way no text a read handed out a pointer to moves, so every pointer a read
+// returned stays valid until the next edit.
 class TStringBuffer {
 public:
     explicit TStringBuffer(int32_t capacity = 2);
@@ -82,8 +86,8 @@ public:
     // The text from index on as one block up to its NUL.
     const char16_t* GetPtr(int32_t index) const noexcept
     {
-        if (index < FGapStart && FGapStart < FLength)
-            MoveGap(index);
+        if (FGapStart < FLength)
+            ReadFrom(index);
         return FText + (index < FGapStart ? index : index + Gap());
     }
     // Moves the gap towards index by at most `units` units of text; true once it stands there. What
@@ -97,6 +101,9 @@ public:
     // Where the gap stands (Length() when it is closed): how much of the text the next read near the
     // end would move, and what tests read to see that a command read only near its row.
     int32_t GapStart() const noexcept { return FGapStart; }
+    // Units of text the gap's moves have carried so far: what tests read to see that a read or a
+    // command moved no more of the text than it had to.
+    uint64_t MovedUnits() const noexcept { return FMovedUnits; }
     // Called once before the next change of the text (Insert, Delete, Clear, Append, Adopt), then
     // forgotten.
     std::function<void()> OnBeforeChange;
@@ -111,6 +118,8 @@ private:
     int32_t Gap() const noexcept { return FCapacity - FLength; }
     void MoveGap(int32_t index) const noexcept;
     void CloseGap() const noexcept { MoveGap(FLength); }
+    // Makes the text from index on one block for a read that starts there (the gap open).
+    void ReadFrom(int32_t index) const noexcept;
 
     void BeforeChange()
     {
@@ -128,6 +137,11 @@ private:
     int32_t FLength = 0;
     mutable int32_t FGapStart = 0; // where the gap stands; FLength when closed
     mutable int32_t FGapHolds = 0; // live TGapHolds
+    // A read has handed out a pointer behind the open gap since the text last moved (an edit or the
+    // idle step): the gap may then only move down. Atomic: the parser's threads read concurrently,
+    // each after the owning thread has made its block.
+    mutable std::atomic<bool> FReadBehind{false};
+    mutable uint64_t FMovedUnits = 0;
     friend class TGapHold;
     uint64_t FStamp = 0;
     void Touch() noexcept;

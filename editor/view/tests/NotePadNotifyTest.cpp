@@ -397,6 +397,32 @@ TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
     EXPECT_EQ(s.GetText(), original);
 }
 
+// The idle step puts the gap at a caret on the last rows of a large text; Ctrl+Home then repaints the
+// top rows. Their readers (the paint, the highlighter) must not carry the text across the gap: for a
+// text of a hundred megabytes that is a copy of the whole of it before the screen shows.
+TEST_F(NotePadDeferredParseTest, PaintingTheTopRowsLeavesTheTextBehindAGapNearTheEnd)
+{
+    TNotePadStrings& s = View->Strings();
+    s.SetText(Text(400000));
+    const int32_t length = s.GetTextLength();
+    const String original = s.GetText();
+    const auto putCaret = [&](int32_t offset) {
+        s.SetCaretOffset(offset);
+        s.SetAnchorOffset(offset);
+        View->ScrollCaret(ScrollFlag::Top);
+        PaintNow();
+    };
+    const int32_t nearEnd = s.GetItem(s.GetCount() - 5)->Offset;
+    putCaret(nearEnd);
+    s.TextBuffer().MoveGapTowards(nearEnd, length); // where the idle step leaves it
+    ASSERT_EQ(s.TextBuffer().GapStart(), nearEnd);
+    const uint64_t before = s.TextBuffer().MovedUnits();
+    putCaret(0); // as Ctrl+Home puts it
+    ASSERT_EQ(View->TopRow(), 0);
+    EXPECT_LT(s.TextBuffer().MovedUnits() - before, 4096u) << "of " << length << " units";
+    EXPECT_EQ(s.GetText(), original);
+}
+
 TEST_F(NotePadNotifyTest, TheRowsOfAnOpenedTextAreMadeWhileIdleBeforeTheFirstKey)
 {
     // A large text opened keeps where its lines begin and makes a row's record when it is first read;

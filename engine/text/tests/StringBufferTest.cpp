@@ -158,8 +158,8 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
         ASSERT_EQ(b.MoveGapTowards(towards, units), std::abs(towards - gapBefore) <= units) << step;
         ASSERT_EQ(b.GapStart(), towards < gapBefore ? std::max(towards, gapBefore - units)
                                                     : std::min(towards, gapBefore + units)) << step;
-        // Reads move the gap, but only towards the start: every block a read handed out since the
-        // last edit still holds its text, whatever was read after it.
+        // Reads move the gap down, or close it while no block behind it is out: every block a read
+        // handed out since the last edit still holds its text, whatever was read after it.
         std::vector<std::pair<int32_t, const char16_t*>> blocks;
         for (int read = 0; read < 3; ++read) {
             const int32_t start = pick(0, b.Length());
@@ -250,6 +250,52 @@ TEST(StringBufferTest, HeldGapStaysUnderPointersReadBefore)
     EXPECT_TRUE(b.MoveGapTowards(500, 1000)) << "free again";
     EXPECT_EQ(b.GapStart(), 500);
     EXPECT_EQ(b.GetText(), original);
+}
+
+// A read far below a gap that stands near the end (where the idle step put it for a caret on the last
+// rows) must not carry the whole text across it: the paint of the top rows would copy the document.
+TEST(StringBufferTest, AReadFarBelowTheGapMovesTheShorterSide)
+{
+    constexpr int32_t Length = 100000;
+    String text(Length, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(u'a' + i % 26);
+    const String original = text;
+    const struct {
+        const char* name;
+        int32_t gap, read;
+        int32_t behindRead; // a block read there first (-1: none)
+        int32_t gapAfter;
+        uint64_t moved;
+    } cases[] = {
+        {"near the end, read at the start: closed at the end", Length - 100, 0, -1, Length, 100},
+        {"in the middle, read above it: moved down to the read", Length / 2, Length / 2 - 300, -1, Length / 2 - 300, 300},
+        {"near the start, read at the start: moved down", 200, 0, -1, 0, 200},
+        {"a block out behind the gap keeps it from closing", Length - 100, 0, Length - 50, 0, Length - 100},
+    };
+    for (const auto& c : cases) {
+        String copy = original;
+        copy.reserve(Length + 1000);
+        TStringBuffer b;
+        b.Adopt(std::move(copy));
+        b.MoveGapTowards(c.gap, Length);
+        ASSERT_EQ(b.GapStart(), c.gap) << c.name;
+        const char16_t* behind = c.behindRead >= 0 ? b.GetPtr(c.behindRead) : nullptr;
+        const uint64_t before = b.MovedUnits();
+        EXPECT_EQ(String(b.GetPtr(c.read)), original.substr(static_cast<size_t>(c.read))) << c.name;
+        EXPECT_EQ(b.GapStart(), c.gapAfter) << c.name;
+        EXPECT_EQ(b.MovedUnits() - before, c.moved) << c.name;
+        if (behind) {
+            EXPECT_EQ(String(behind), original.substr(static_cast<size_t>(c.behindRead))) << c.name;
+        }
+        // A view across the gap follows the same rule.
+        b.MoveGapTowards(c.gap, Length);
+        const uint64_t beforeView = b.MovedUnits();
+        EXPECT_EQ(b.View(c.read, Length - c.read), StringView(original).substr(static_cast<size_t>(c.read))) << c.name;
+        if (!behind) {
+            EXPECT_EQ(b.MovedUnits() - beforeView, c.moved) << c.name << " (view)";
+        }
+    }
 }
 
 TEST(StringBufferTest, AdoptTakesTheStringsStorageAndItsSpareRoom)
