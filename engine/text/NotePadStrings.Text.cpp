@@ -4,10 +4,12 @@
 #include "engine/text/TextScan.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 String TNotePadStrings::GetText() const
 {
-    return ReplaceLF(FText->View(0, FText->Length()), LineBreakOf(FLineEnding));
+    const auto [before, after] = FText->Parts(0, FText->Length()); // read where it lies: the gap stays
+    return ReplaceLF(before, after, LineBreakOf(FLineEnding));
 }
 
 String TNotePadStrings::GetTextFromLines(StringView lineBreak) const
@@ -47,9 +49,20 @@ String TNotePadStrings::GetSelText()
     return FText->Copy(start, std::max(FAnchor.Offset, FCaret.Offset) - start);
 }
 
-String TNotePadStrings::GetSelTextCRLF() { return ReplaceLF(GetSelText(), u"\r\n"); }
+String TNotePadStrings::GetSelTextCRLF() { return SelTextWithBreaks(u"\r\n"); }
 
-String TNotePadStrings::GetSelTextWithLineEnding() { return ReplaceLF(GetSelText(), LineBreakOf(FLineEnding)); }
+String TNotePadStrings::GetSelTextWithLineEnding() { return SelTextWithBreaks(LineBreakOf(FLineEnding)); }
+
+String TNotePadStrings::SelTextWithBreaks(StringView lineBreak)
+{
+    if (FBoxMode && FAnchor.Y != FCaret.Y && FAnchor.Offset != FCaret.Offset)
+        return ReplaceLF(GetSelText(), lineBreak);
+    // A stream selection is written from the buffer where it lies, in one copy: a whole 100 MB document
+    // copied to the clipboard was copied twice before (the selection, then its line breaks).
+    const int32_t start = std::min(FAnchor.Offset, FCaret.Offset);
+    const auto [before, after] = FText->Parts(start, std::abs(FCaret.Offset - FAnchor.Offset));
+    return ReplaceLF(before, after, lineBreak);
+}
 
 int32_t TNotePadStrings::GetLineFullLength(int32_t index) const noexcept
 {

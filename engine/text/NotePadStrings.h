@@ -312,6 +312,8 @@ public:
     String GetSelText();
     String GetSelTextCRLF();
     String GetSelTextWithLineEnding();
+    // The selected text with its line feeds written as lineBreak.
+    String SelTextWithBreaks(StringView lineBreak);
     int32_t GetLineFullLength(int32_t index) const noexcept;
     String GetLogicalLineText(int32_t col, int32_t line, int32_t& logicalCol) const;
     String GetLeadingSpaces(int32_t col, int32_t line) const;

@@ -347,6 +347,14 @@ String TStringBuffer::Copy(int32_t index, int32_t count) const
     return result;
 }
 
+std::pair<StringView, StringView> TStringBuffer::Parts(int32_t index, int32_t count) const noexcept
+{
+    if (index + count <= FGapStart || index >= FGapStart)
+        return {StringView(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count)), {}};
+    return {StringView(FText + index, static_cast<size_t>(FGapStart - index)),
+            StringView(FText + FGapStart + Gap(), static_cast<size_t>(index + count - FGapStart))};
+}
+
 StringView TStringBuffer::View(int32_t index, int32_t count) const noexcept
 {
     if (FGapStart < FLength && index + count > FGapStart)

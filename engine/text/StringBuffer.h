@@ -82,6 +82,9 @@ public:
     char16_t Get(int32_t index) const noexcept { return FText[index < FGapStart ? index : index + Gap()]; }
     String Copy(int32_t index, int32_t count) const;
     StringView View(int32_t index, int32_t count) const noexcept;
+    // The count units from index where they lie, moving nothing: those before the gap, then those
+    // after it (empty unless the range crosses the gap).
+    std::pair<StringView, StringView> Parts(int32_t index, int32_t count) const noexcept;
     String GetText() const { return Copy(0, FLength); }
     // The text from index on as one block up to its NUL.
     const char16_t* GetPtr(int32_t index) const noexcept

@@ -2,7 +2,9 @@
 // they once used on the text's bytes, runs a byte at a time under Wine.
 #include "engine/text/TextScan.h"
 
+#include "base/FileAccess.h"
 #include "engine/text/RunParts.h"
+#include "engine/text/StringBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -200,21 +202,32 @@ StringView LineBreakOf(TLineEnding ending) noexcept
 }
 
 // Two passes: the line feeds are counted, then the text is written into a result of its exact length.
-String ReplaceLF(StringView source, StringView lineBreak)
+String ReplaceLF(StringView source, StringView lineBreak) { return ReplaceLF(source, StringView(), lineBreak); }
+
+String ReplaceLF(StringView first, StringView second, StringView lineBreak)
 {
-    if (lineBreak == u"\n")
-        return String(source);
-    // Room for every unit to be a line feed was twice the units a copied document needs, zero-filled
-    // and held until the copy was freed.
-    const auto feeds = static_cast<size_t>(std::count(source.begin(), source.end(), u'\n'));
-    String result(source.size() - feeds + feeds * lineBreak.size(), u'\0');
-    char16_t* out = result.data();
-    for (char16_t c : source) {
-        if (c == u'\n') {
-            for (char16_t b : lineBreak)
-                *out++ = b;
-        } else {
-            *out++ = c;
+    // Exactly the room the result takes (room for every unit to be a line feed was twice the units a
+    // copied document needs), its fresh pages taken on several threads, then written a line at a time:
+    // a whole 100 MB document is copied this way.
+    const auto feeds = static_cast<size_t>(CountLF(first.data(), first.data() + first.size()) +
+                                           CountLF(second.data(), second.data() + second.size()));
+    const size_t units = first.size() + second.size() - feeds + feeds * lineBreak.size();
+    String result = ReservedText(units);
+    TouchPagesInParallel(result.data(), units * sizeof(char16_t));
+    for (const StringView part : {first, second}) {
+        if (lineBreak == u"\n") {
+            result.append(part);
+            continue;
+        }
+        const char16_t* p = part.data();
+        const char16_t* const end = p + part.size();
+        while (p < end) {
+            const char16_t* lf = FindLF(p, end);
+            result.append(p, static_cast<size_t>(lf - p));
+            if (lf == end)
+                break;
+            result.append(lineBreak);
+            p = lf + 1;
         }
     }
     return result;

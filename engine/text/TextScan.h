@@ -44,3 +44,5 @@ TBreakTally NormalizeLineBreaksInParts(char16_t* text, size_t& length, TLineEndi
 StringView LineBreakOf(TLineEnding ending) noexcept;
 // source with every LF written as lineBreak.
 String ReplaceLF(StringView source, StringView lineBreak);
+// The same of first followed by second (a text in two parts, such as the store's around its gap).
+String ReplaceLF(StringView first, StringView second, StringView lineBreak);

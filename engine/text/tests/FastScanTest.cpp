@@ -214,4 +214,20 @@ TEST(FastScanTest, LineFeedsWrittenAsTheLineBreakTakeOnlyTheRoomTheyNeed)
     EXPECT_EQ(ReplaceLF(u"", u"\r\n"), u"");
 }
 
+// The store's text in two parts around its gap is written as the text in one piece: a line feed at
+// either side of the cut, at either end or alone in a part is one break, and nothing is lost or doubled.
+TEST(FastScanTest, LineFeedsOfATextInTwoPartsAreWrittenAsInOnePiece)
+{
+    const String text = u"\nab\n\ncd" + String(3000, u'e') + u"\nf\n";
+    for (const StringView lineBreak : {StringView(u"\r\n"), StringView(u"\r"), StringView(u"\n")}) {
+        const String whole = ReplaceLF(text, lineBreak);
+        for (size_t cut = 0; cut <= text.size(); cut += cut < 12 ? 1 : 997) {
+            const StringView all(text);
+            const String parts = ReplaceLF(all.substr(0, cut), all.substr(cut), lineBreak);
+            EXPECT_TRUE(parts == whole) << "cut at " << cut << ", break of " << lineBreak.size();
+            EXPECT_LT(parts.capacity(), whole.size() + 64) << "cut at " << cut;
+        }
+    }
+}
+
 } // namespace

@@ -53,6 +53,33 @@ TEST_F(TextAccessTest, SelectedText)
     EXPECT_EQ(Store.GetSelTextWithLineEnding(), u"bc\rd");
 }
 
+// A selection that crosses the store's gap is copied from both sides of it, and the copy leaves the
+// gap where it stood: a whole document copied after an edit in its middle moved the text across it.
+TEST_F(TextAccessTest, SelectedTextAcrossTheGapIsReadWhereItLies)
+{
+    Store.SetText(u"abc\ndef\nghi\n");
+    Store.SetLineEnding(leCRLF);
+    const struct { const char* name; int32_t gap, anchor, caret; String crlf; } cases[] = {
+        {"the whole text, the gap in a line", 5, 0, 12, u"abc\r\ndef\r\nghi\r\n"},
+        {"the gap right after a line feed", 4, 2, 9, u"c\r\ndef\r\ng"},
+        {"the gap right before a line feed", 7, 9, 2, u"c\r\ndef\r\ng"},
+        {"the gap at the selection's start", 2, 2, 6, u"c\r\nde"},
+        {"the gap at the selection's end", 6, 2, 6, u"c\r\nde"},
+    };
+    for (const auto& c : cases) {
+        Store.SetAnchorOffset(c.anchor);
+        Store.SetCaretOffset(c.caret);
+        Store.TextBuffer().MoveGapTowards(c.gap, 1000);
+        ASSERT_EQ(Store.TextBuffer().GapStart(), c.gap) << c.name;
+        EXPECT_EQ(Store.GetSelTextWithLineEnding(), c.crlf) << c.name;
+        EXPECT_EQ(Store.GetSelTextCRLF(), c.crlf) << c.name;
+        EXPECT_EQ(Store.TextBuffer().GapStart(), c.gap) << c.name << ": the copy moved the gap";
+    }
+    Store.TextBuffer().MoveGapTowards(6, 1000);
+    EXPECT_EQ(Store.GetText(), u"abc\r\ndef\r\nghi\r\n");
+    EXPECT_EQ(Store.TextBuffer().GapStart(), 6) << "reading the whole text moved the gap";
+}
+
 TEST_F(TextAccessTest, LinesAndLeadingSpaces)
 {
     Store.SetText(u"\t\tx\nab\n");
