@@ -279,7 +279,7 @@ void TDocumentSearch::ClearFindHighlight()
         if (pane) {
             // Only the text changes; the switches stay as the last search set them.
             TSearchSettings& o = Options();
-            none = {o.FindMatchCase, RegExMode(), o.FindWholeWord, o.FindFuzzy, o.FindFuzzyOptions, String()};
+            none = {o.FindMatchCase, RegExMode(), o.FindWholeWord, o.FindFuzzy, o.FindFuzzyOptions, StringView()};
             pane->SetSearchHighlight(none);
         }
 }

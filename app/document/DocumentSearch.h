@@ -30,7 +30,9 @@ struct TSearchHighlight {
     bool WholeWord = false;
     bool Fuzzy = false;
     TFuzzyOptions FuzzyOptions;
-    String Text;
+    // Not owned: the search text it is made from, handed on at once (a selection searched for can
+    // be a whole large document, which the panes' highlight took two more copies of).
+    StringView Text;
 };
 
 // One editor pane as the searches use it (the editor control's members of these names).

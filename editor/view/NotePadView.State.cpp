@@ -144,10 +144,10 @@ void TNotePadView::SetSearchFuzzyOptions(const TFuzzyOptions& value)
     FireChanged();
 }
 
-void TNotePadView::SetSearchText(const String& text)
+void TNotePadView::SetSearchText(StringView text)
 {
     // A line feed cannot be highlighted row by row: it clears the highlight instead.
-    FSearchText = text.find(u'\n') != String::npos ? String() : text;
+    FSearchText = text.find(u'\n') != StringView::npos ? String() : String(text);
     const bool changed = FSearchMatchCase != FAppliedSearchMatchCase || FSearchRegEx != FAppliedSearchRegEx ||
                          FSearchFuzzy != FAppliedSearchFuzzy ||
                          FSearchFuzzyOptions.NotEqual(FAppliedFuzzyOptions) ||

@@ -111,7 +111,7 @@ public:
     bool SearchWholeWord() const noexcept { return FSearchWholeWord; }
     const TFuzzyOptions& SearchFuzzyOptions() const noexcept { return FSearchFuzzyOptions; }
     const String& SearchText() const noexcept { return FSearchText; }
-    void SetSearchText(const String& text);
+    void SetSearchText(StringView text);
     void SetBoxSelection(bool value);
     TScrollBarStyle ScrollBarStyle() const noexcept { return FScrollBarStyle; }
     virtual void SetScrollBarStyle(TScrollBarStyle style);

@@ -141,15 +141,21 @@ void TSearch::BuildTables()
         FBackwardSkip.reset(new int32_t[0x10000]());
     }
     // Only the previous pattern's entries are reset: clearing 2 x 256 KB per search would cost more
-    // than the search of a short text.
-    for (char16_t u : FTablePattern)
+    // than the search of a short text. The tables are made from the working pattern itself, which
+    // may be a whole document's text searched for (its selection): no copy of it is kept.
+    for (char16_t u : FTableUnits)
         FForwardSkip[u] = FBackwardSkip[u] = 0;
-    FTablePattern = FWorkPattern;
-    const int m = static_cast<int>(FTablePattern.size());
+    FTableUnits.clear();
+    const String& pattern = FWorkPattern;
+    const int m = static_cast<int>(pattern.size());
+    for (int i = 1; i <= m; ++i) {
+        const char16_t u = pattern[static_cast<size_t>(i - 1)];
+        if (FForwardSkip[u] == 0)
+            FTableUnits.push_back(u);
+        FForwardSkip[u] = -i; // the last occurrence wins
+    }
     for (int i = 1; i <= m; ++i)
-        FForwardSkip[FTablePattern[i - 1]] = -i; // the last occurrence wins
-    for (int i = 1; i <= m; ++i)
-        FBackwardSkip[FTablePattern[m - i]] = -i; // the first occurrence wins
+        FBackwardSkip[pattern[static_cast<size_t>(m - i)]] = -i; // the first occurrence wins
     // The units each end of the pattern matches: itself, or every unit that folds to it.
     const auto endUnits = [&](char16_t wanted, char16_t* units) {
         if (FMatchCase || m == 0) {
@@ -164,8 +170,8 @@ void TSearch::BuildTables()
         std::ranges::copy(folding, units);
         return static_cast<int>(folding.size());
     };
-    FFirstUnitCount = m ? endUnits(FTablePattern[0], FFirstUnits) : 0;
-    FLastUnitCount = m ? endUnits(FTablePattern[static_cast<size_t>(m - 1)], FLastUnits) : 0;
+    FFirstUnitCount = m ? endUnits(pattern[0], FFirstUnits) : 0;
+    FLastUnitCount = m ? endUnits(pattern[static_cast<size_t>(m - 1)], FLastUnits) : 0;
     FTablesDirty = false;
 }
 
@@ -190,7 +196,7 @@ int TSearch::Find(const char16_t* text, int textLength, int startPos, int limit,
         return 0;
     if (FTablesDirty)
         BuildTables();
-    const char16_t* pat = FTablePattern.data();
+    const char16_t* pat = FWorkPattern.data(); // the tables' pattern once built
     const int32_t* skip;
     const bool fold = !FMatchCase;
     const char16_t* upper = UpperTable();
@@ -274,7 +280,7 @@ int MatchingUnits(const char16_t* p, const char16_t* units, int count) noexcept
 int TSearch::FindForwardByEnds(const char16_t* text, int textLength, int startPos, int end) const noexcept
 {
     const int m = PatternLength();
-    const char16_t* pat = FTablePattern.data();
+    const char16_t* pat = FWorkPattern.data(); // the tables' pattern once built
     const bool fold = !FMatchCase;
     const char16_t* upper = UpperTable();
     const auto oneOf = [](char16_t c, const char16_t* units, int count) {

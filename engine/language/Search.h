@@ -87,7 +87,7 @@ private:
     bool FWholeWord = false;
     std::unique_ptr<int32_t[]> FForwardSkip;  // 65,536 entries once made; 0 = the unit is not in the pattern
     std::unique_ptr<int32_t[]> FBackwardSkip; // 65,536 entries once made
-    String FTablePattern;
+    std::vector<char16_t> FTableUnits; // the units the skip tables hold an entry for
     bool FTablesDirty = true;
     // The units that read as the pattern's first and last unit (with ignore case, each that folds to
     // it), for the forward scan that tests eight positions at a time; a count of 0 when there are

@@ -145,6 +145,26 @@ TEST_F(SearchFixture, HighlightSetReachesBothPanes)
     EXPECT_FALSE(Search.SetFindHighlight());
 }
 
+// Find all with a whole document selected searches for all of its text: the highlight is handed the
+// text without copies of its own, and the program-wide highlight text is still that text (a script's
+// HighlightFind reads whether it is empty). A short pattern after it is searched as if alone.
+TEST_F(SearchFixture, AWholeDocumentSearchedForIsFoundAndStaysTheHighlightText)
+{
+    String text;
+    for (int i = 0; i < 2000; ++i)
+        text += u"line " + U(std::to_string(i)) + u"\n";
+    Load(text);
+    Find(text);
+    Select(0, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(Search.FindAll(), 1);
+    EXPECT_EQ(Selected(), std::make_pair(static_cast<int32_t>(text.size()), 0));
+    EXPECT_TRUE(FindState().FindHighlightText == text);
+    EXPECT_TRUE(Pane.Highlight.Text == text);
+    Find(u"line 1");
+    EXPECT_EQ(Search.FindAll(), 1 + 10 + 100 + 1000) << "line 1, 10 to 19, 100 to 199, 1000 to 1999";
+    EXPECT_EQ(FindState().FindHighlightText, u"line 1");
+}
+
 TEST_F(SearchFixture, ReplaceReplacesAndSelectsTheNextMatch)
 {
     Load(u"one two one two");

@@ -16,7 +16,12 @@ public:
     explicit TStorePane(TNotePadStrings& strings) : FStrings(strings) {}
     TNotePadStrings& Strings() override { return FStrings; }
     bool ReadOnly() override { return IsReadOnly; }
-    void SetSearchHighlight(const TSearchHighlight& highlight) override { Highlight = highlight; }
+    void SetSearchHighlight(const TSearchHighlight& highlight) override
+    {
+        Highlight = highlight;
+        HighlightText = String(highlight.Text); // the text outlives the call here, as in the editor
+        Highlight.Text = HighlightText;
+    }
     void SetSelStart(int32_t start) override
     {
         if (start == FStrings.GetAnchorOffset())
@@ -80,6 +85,7 @@ public:
     uint8_t Spell = 0xFF;
     std::function<uint16_t(int32_t offset)> TokenClass; // the class of a text offset; none: 0 everywhere
     TSearchHighlight Highlight;
+    String HighlightText;
     std::vector<uint8_t> Scrolls;
     int X = 0, Top = 0, Repaints = 0, ReplaceCalls = 0;
     double ReplaceSeconds = 0; // spent in the store's replace
