@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 int32_t DeferredParseRows = 20000;
+int32_t DeferredParseUnits = 1 << 22;
 int32_t SettleParseUnits = 1 << 16;
 
 namespace {
@@ -124,7 +125,8 @@ void TNotePadView::StringsWrapped()
             if (view && !idle)
                 view->Invalidate();
     };
-    if (first >= known || last - first + 1 > DeferredParseRows) {
+    const int64_t units = last >= first ? int64_t{s.GetItem(last)->Offset} + s.GetItem(last)->Length - s.GetItem(first)->Offset : 0;
+    if (first >= known || last - first + 1 > DeferredParseRows || units > DeferredParseUnits) {
         // Nothing known to continue from, or a long parse: the rows are parsed when they are shown
         // and, in slices, while the program idles, with the same results.
         s.SetStatesFrom(std::clamp(std::min(known, first), 0, count));
@@ -162,6 +164,20 @@ void TNotePadView::StartParseAhead()
         FParseAheadTimer->OnTimer = [this](TTimer&) { ParseAheadTick(); };
     }
     FParseAheadTimer->SetEnabled(true);
+}
+
+bool TNotePadView::StatesFarAbove(int32_t row) const noexcept
+{
+    const TNotePadStrings& s = *FStrings;
+    const int32_t known = s.StatesFrom();
+    if (row <= known || row >= s.GetCount())
+        return false;
+    // Whole lines above the row's own are parsed on several threads, as fast as before; the rows of
+    // its logical line only one after the other.
+    int32_t lineStart = row;
+    while (lineStart > known && s.GetItem(lineStart - 1)->LineEnd == leSoftWrap)
+        --lineStart;
+    return s.GetItem(row)->Offset - s.GetItem(lineStart)->Offset > DeferredParseUnits;
 }
 
 bool TNotePadView::GapFarFromCaret(bool moving) const noexcept
@@ -220,6 +236,11 @@ void TNotePadView::ParseAheadTick()
         do
             parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - rows) + rows);
         while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
+    }
+    // Rows painted before their states were known are painted again once the parse has come near them.
+    if (FPaintedAhead && !StatesFarAbove(FTopRow)) {
+        FPaintedAhead = false;
+        Invalidate();
     }
     // A held gap is moved once the hold ends: the timer goes on until then.
     if (gapMoved && !s.TextBuffer().GapHeld() && s.StatesFrom() >= s.GetCount() && !s.LayoutPending() &&

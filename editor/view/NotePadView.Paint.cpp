@@ -198,6 +198,14 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
 
     const auto parser = FMode->CreateParser(s, *FDictionary);
     const int32_t count = s.GetCount();
+    // Rows far past the known states (the end of a long line just made) are classed from the states
+    // they hold: parsing the millions of units above them here would hold the window for seconds. The
+    // idle parse comes to them and has them painted again.
+    const bool ahead = StatesFarAbove(FTopRow);
+    if (ahead) {
+        FPaintedAhead = true;
+        StartParseAhead();
+    }
     // A blank line's indent guides continue those of the next indented line below it.
     int32_t guide = 0;
     if (FOptions.ShowIndentGuides)
@@ -239,7 +247,10 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
                              : RECT{textLeft, y, width, y + FLineHeight};
         if (exists && ::RectInRegion(UpdateRegion, &area)) {
             const int32_t paintedTo = PaintedUnits(line);
-            parser->ParseLine(line, paintedTo);
+            if (ahead)
+                parser->ParseLineFromHeldStates(line, paintedTo);
+            else
+                parser->ParseLine(line, paintedTo);
             parser->MatchKeywords(line);
             parser->MatchMarkers(line);
             MarkRow(line, FSpellCheck ? PaintedUnitsFrom(line) : 0, paintedTo);

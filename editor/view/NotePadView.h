@@ -31,6 +31,12 @@ class TRowPainter;
 // A re-parse of more display lines than this after an edit or a re-wrap (a file opened, the wrap
 // width changed) parses only what is shown at once and the rest in slices while the program idles.
 extern int32_t DeferredParseRows;
+// The same for a re-parse over more units than this, however few its rows (one long line made by a
+// command: thousands of units a row). A paint of rows whose states are unknown for more units than
+// this of their own logical line above them (the end of that line) classes them from the states they
+// hold, and paints them again once the idle parse has come to them, instead of parsing the stretch
+// of the line above them first (one thread's work, seconds for a 100 MB line).
+extern int32_t DeferredParseUnits;
 // The rows below an edit are re-parsed until their states come out as before, or (a comment opened
 // above a long text) until this many units were parsed: the rest then waits as after a long re-parse.
 extern int32_t SettleParseUnits;
@@ -486,6 +492,9 @@ protected:
     // ticks first move the store's gap to the caret shown when it stands far from it (after an open,
     // or the caret put far away), so that the next key does not carry the text across the document.
     void StartParseAhead();
+    // Whether the states are unknown for more than DeferredParseUnits units of the row's own logical
+    // line above it.
+    bool StatesFarAbove(int32_t row) const noexcept;
     void ParseAheadTick();
     bool GapFarFromCaret(bool moving = false) const noexcept;
     void StringsEndUpdate();
@@ -637,6 +646,7 @@ protected:
     bool FColorFontEnabled = false;
     std::unique_ptr<TTimer> BlinkTimer;
     std::unique_ptr<TTimer> FParseAheadTimer;
+    bool FPaintedAhead = false; // rows were painted from states not yet known (StatesFarAbove)
     bool FGapMoving = false; // the ticks carry the store's gap to the caret, a slice at a time
     TBitmapHandle FCaretImage; // the coloured system caret's picture while it exists
 };

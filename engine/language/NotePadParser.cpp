@@ -622,6 +622,13 @@ void TNotePadParser::ParseLine(int32_t index, int32_t classesTo)
     ParseStatesBefore(index);
     FFileRefTried = tried;
     FLastParsed = lastParsed;
+    ClassLine(index, classesTo);
+}
+
+void TNotePadParser::ParseLineFromHeldStates(int32_t index, int32_t classesTo) { ClassLine(index, classesTo); }
+
+void TNotePadParser::ClassLine(int32_t index, int32_t classesTo)
+{
     LoadConfig(1);
     TLine* line = FStrings.GetItem(index);
     const TLine* previous = index > 0 ? FStrings.GetItem(index - 1) : nullptr;

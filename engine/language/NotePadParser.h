@@ -52,6 +52,11 @@ public:
     // still change something before it: a keyword coloured to the row's end (RightAll) may start there,
     // or a file reference is still to be tried on the line.
     void ParseLine(int32_t index, int32_t classesTo = INT32_MAX);
+    // ParseLine without bringing the lines above up to date: the line is classed from the words line
+    // index - 1 holds now, known or not. For a paint of rows whose states are unknown for millions of
+    // units above them (the end of one long line); their states are parsed again later like any
+    // unknown row's.
+    void ParseLineFromHeldStates(int32_t index, int32_t classesTo = INT32_MAX);
     // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
     // come out unchanged or the document ends; returns the last line parsed. With settleUnits, the
     // following lines stop once they passed that many units without settling (a comment opened above
@@ -77,6 +82,8 @@ public:
     void MatchMarkers(int32_t index);
 
 private:
+    // ParseLine's work once the lines above are as they will be.
+    void ClassLine(int32_t index, int32_t classesTo);
     // Parsing (NotePadParser.cpp).
     void LoadActiveBlock();
     void LoadConfig(int config);

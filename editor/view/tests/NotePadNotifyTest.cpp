@@ -65,6 +65,7 @@ protected:
         NotePadNotifyTest::SetUp();
         SavedRows = DeferredParseRows;
         SavedUnits = SettleParseUnits;
+        SavedDeferredUnits = DeferredParseUnits;
         DeferredParseRows = 100;
         TConfig c;
         c.CommentBegin1 = u"/*";
@@ -77,6 +78,7 @@ protected:
     {
         DeferredParseRows = SavedRows;
         SettleParseUnits = SavedUnits;
+        DeferredParseUnits = SavedDeferredUnits;
         NotePadNotifyTest::TearDown();
     }
 
@@ -141,7 +143,7 @@ protected:
         return pixels;
     }
 
-    int32_t SavedRows = 0, SavedUnits = 0;
+    int32_t SavedRows = 0, SavedUnits = 0, SavedDeferredUnits = 0;
 };
 
 using Events = std::vector<std::string>;
@@ -395,6 +397,54 @@ TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
     serve(length / 2, 1); // a second of idle ticks
     EXPECT_EQ(s.TextBuffer().GapStart(), read) << "the gap went back to a caret not shown";
     EXPECT_EQ(s.GetText(), original);
+}
+
+// Every line break of a large text removed at once (a comment opened at its start) makes one line of
+// a few thousand long rows, shown at its end. Its parse before the first paint held the window for
+// seconds on a 100 MB text: the rows shown are painted from the states they hold, and again with the
+// whole parse's colours once the idle parse has come to them.
+TEST_F(NotePadDeferredParseTest, TheEndOfALongLineJustMadeIsPaintedBeforeItsParse)
+{
+    DeferredParseRows = 1000000; // the fixture puts both back
+    DeferredParseUnits = 20000;
+    View->SetWrapMode(TWrapMode::Columns);
+    View->SetMaxLineLength(400);
+    TNotePadStrings& s = View->Strings();
+    String lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += u"word word word\n";
+    s.SetText(lines);
+    Layout();
+    PaintNow();
+    ASSERT_TRUE(WaitForParseAhead());
+    String joined = u"/* " + lines;
+    std::replace(joined.begin(), joined.end(), u'\n', u' ');
+    s.BeginUpdate();
+    s.SetAnchorOffset(0);
+    s.SetCaretOffset(s.GetTextLength());
+    s.ReplaceSelection(joined, false);
+    s.WrapDirty();
+    s.EndUpdate();
+    EXPECT_EQ(s.StatesFrom(), 0) << "the new line was parsed at once";
+    while (s.LayOutPending(1000)) { // the rows the edit left for later, as the idle ticks lay them out
+    }
+    ASSERT_GT(s.GetCount(), 50);
+    View->SetScrollY(s.GetCount() - 3);
+    PaintNow();
+    EXPECT_LT(s.StatesFrom(), s.GetCount() / 2) << "the paint parsed the line above the rows shown";
+    const std::vector<TColor> first = Pixels();
+    EXPECT_EQ(std::count(first.begin(), first.end(), TColor{0x008000}), 0) << "the comment shown before its parse";
+    ASSERT_TRUE(WaitForParseAhead());
+    PaintNow(); // what the view asked to repaint, nothing more
+    const std::vector<TColor> settled = Pixels();
+    EXPECT_NE(std::count(settled.begin(), settled.end(), TColor{0x008000}), 0) << "not painted again once parsed";
+    View->Invalidate();
+    PaintNow();
+    EXPECT_TRUE(Pixels() == settled) << "the repaint differs from a paint of the whole parse";
+    ExpectWholeParse();
+    s.Undo();
+    EXPECT_EQ(s.GetText(), lines);
+    ExpectWholeParse();
 }
 
 // The idle step puts the gap at a caret on the last rows of a large text; Ctrl+Home then repaints the
