@@ -2,6 +2,7 @@
 // reads that never go past a block's real size (the blocks come from other programs).
 #include "Clipboard.h"
 
+#include "base/FileAccess.h"
 #include "base/ScopeExit.h"
 #include "editor/input/ClipboardText.h"
 #include "engine/text/StoreScopes.h"
@@ -187,6 +188,8 @@ bool PutText(UINT format, const String& text)
     if (!block)
         return false;
     if (void* p = ::GlobalLock(block.Get())) {
+        // A whole large document's block: its fresh pages taken on several threads, then one copy.
+        TouchPagesInParallel(p, bytes);
         std::memcpy(p, text.c_str(), bytes);
         ::GlobalUnlock(block.Get());
         if (::SetClipboardData(format, block.Get())) {
