@@ -1,0 +1,166 @@
+// Commands on the whole of a large document, each as a user waits for it in a document form: Ctrl+C of
+// everything, Remove line breaks of everything to its paint (and the longest the program then goes
+// without serving its messages while it parses the new line) with the new line parsed before its
+// paint as it was and while idle as it is now, its undo, a reload in Shift_JIS and a save as
+// Shift_JIS. command-bench.sh runs it beside tr, iconv and xclip on the same file and
+// compares the files written with theirs.
+//   usage: CommandBench <file> <folder for the files written> [rounds=1]
+#include "app/document/tests/DocumentStandIns.h"
+
+#include "app/common/FormLists.h"
+#include "editor/input/Clipboard.h"
+#include "editor/input/NotePadEx.h"
+#include "editor/view/NotePadView.h"
+#include "engine/text/NotePadStrings.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The machine's load average over the last minute (the machine is shared), or -1.
+double LoadAverage()
+{
+    std::ifstream in("Z:\\proc\\loadavg");
+    double load = -1;
+    in >> load;
+    return load;
+}
+
+void Paint(TNotePadEx& pane)
+{
+    ::InvalidateRect(pane.Handle(), nullptr, FALSE);
+    ::UpdateWindow(pane.Handle());
+}
+
+// Serves messages as the program's loop does until every row's states are known (at most limit
+// seconds); returns the longest one pass of the loop took (s), the time the program went without
+// answering.
+double LongestPassUntilParsed(TNotePadEx& pane, double limit, double& total)
+{
+    TNotePadStrings& s = pane.Strings();
+    const auto start = std::chrono::steady_clock::now();
+    double longest = 0;
+    while (s.StatesFrom() < s.GetCount() && Seconds(start) < limit) {
+        const auto pass = std::chrono::steady_clock::now();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Application().ProcessMessages();
+        longest = std::max(longest, Seconds(pass));
+    }
+    total = Seconds(start);
+    return longest;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::printf("usage: CommandBench <file> <folder> [rounds=1]\n");
+        return 2;
+    }
+    const String name = std::filesystem::path(argv[1]).u16string();
+    const std::filesystem::path folder(argv[2]);
+    const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 1;
+
+    TComponent root(nullptr);
+    FakeMain main(&root);
+    SetProgramDefaults(main.Program, false, false, u"IPAGothic", -13);
+    Main = &main;
+    TEditorFormList forms, byActivation;
+    EditorForms = &forms;
+    EditorFormsByActivation = &byActivation;
+    FakeWindow window(&root);
+    window.Window->Show();
+    DocumentUi().MessageBox = [](const String&, unsigned) { return IDOK; };
+
+    TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    if (!doc) {
+        std::printf("the file did not open\n");
+        return 1;
+    }
+    TNotePadEx& pane = *doc->NotePad;
+    TNotePadStrings& s = pane.Strings();
+    Paint(pane);
+    double idle = 0;
+    LongestPassUntilParsed(pane, 120, idle);
+    const int32_t length = s.GetTextLength();
+    std::printf("opened: %d units, %d rows\n", length, s.GetCount());
+
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("round %d, load average %.1f\n", round, LoadAverage());
+
+        pane.SelectAll();
+        auto start = std::chrono::steady_clock::now();
+        pane.CopyToClipboard();
+        const double copy = Seconds(start);
+        const size_t copied = GetClipboardText().size();
+        std::printf("  Ctrl+C of everything:               %7.3f s (%zu units on the clipboard)\n", copy, copied);
+
+        // The new line parsed before its paint, as every long line was (no limit in units), then
+        // as it is now.
+        const int32_t deferredUnits = DeferredParseUnits;
+        for (const bool bounded : {false, true}) {
+            DeferredParseUnits = bounded ? deferredUnits : INT32_MAX;
+            pane.SelectAll();
+            start = std::chrono::steady_clock::now();
+            pane.RemoveNewLines();
+            const double command = Seconds(start);
+            Paint(pane);
+            const double painted = Seconds(start);
+            double parse = 0;
+            const double longest = LongestPassUntilParsed(pane, 120, parse);
+            std::printf("  Remove line breaks of everything, %s:\n"
+                        "    %7.3f s to its paint (%.3f s the command), %d rows; then the idle parse %.3f s, "
+                        "longest unanswered %.3f s\n",
+                        bounded ? "the line parsed while idle" : "the line parsed before its paint", painted,
+                        command, s.GetCount(), parse, longest);
+            if (round == 1 && bounded &&
+                !doc->SaveToFile((folder / "joined.txt").u16string(), feUTF8NoBOM, 0xFF, true))
+                std::printf("  (the joined text was not saved)\n");
+
+            start = std::chrono::steady_clock::now();
+            pane.Undo();
+            Paint(pane);
+            const double undo = Seconds(start);
+            LongestPassUntilParsed(pane, 120, idle);
+            std::printf("    its undo %7.3f s to its paint (%s)\n", undo,
+                        s.GetTextLength() == length ? "the text as before" : "WRONG LENGTH");
+            pane.SetModified(false);
+        }
+        DeferredParseUnits = deferredUnits;
+
+        start = std::chrono::steady_clock::now();
+        if (!doc->Reload(name, feShiftJIS, doc->GetModeName()))
+            std::printf("  (the reload failed)\n");
+        Paint(pane);
+        std::printf("  reload in Shift_JIS:                %7.3f s to its paint\n", Seconds(start));
+        LongestPassUntilParsed(pane, 120, idle);
+        if (!doc->Reload(name, feUTF8NoBOM, doc->GetModeName()))
+            std::printf("  (the reload in UTF-8 failed)\n");
+        LongestPassUntilParsed(pane, 120, idle);
+
+        start = std::chrono::steady_clock::now();
+        if (!doc->SaveToFile((folder / "sjis.txt").u16string(), feShiftJIS, 0xFF, true))
+            std::printf("  (the save as Shift_JIS failed)\n");
+        std::printf("  save as Shift_JIS (a copy):         %7.3f s\n", Seconds(start));
+    }
+    std::printf("load average at the end: %.1f\n", LoadAverage());
+    doc->BeforeDestruction();
+    root.FreeComponent(doc);
+    return 0;
+}
