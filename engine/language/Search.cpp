@@ -148,14 +148,16 @@ void TSearch::BuildTables()
     FTableUnits.clear();
     const String& pattern = FWorkPattern;
     const int m = static_cast<int>(pattern.size());
+    // One pass: the forward table keeps a unit's last occurrence (-i for the i-th unit), the backward
+    // one its first (-(m - i + 1)), taken when the unit is first met.
     for (int i = 1; i <= m; ++i) {
         const char16_t u = pattern[static_cast<size_t>(i - 1)];
-        if (FForwardSkip[u] == 0)
+        if (FForwardSkip[u] == 0) {
             FTableUnits.push_back(u);
-        FForwardSkip[u] = -i; // the last occurrence wins
+            FBackwardSkip[u] = -(m - i + 1);
+        }
+        FForwardSkip[u] = -i;
     }
-    for (int i = 1; i <= m; ++i)
-        FBackwardSkip[pattern[static_cast<size_t>(m - i)]] = -i; // the first occurrence wins
     // The units each end of the pattern matches: itself, or every unit that folds to it.
     const auto endUnits = [&](char16_t wanted, char16_t* units) {
         if (FMatchCase || m == 0) {
