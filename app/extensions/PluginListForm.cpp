@@ -163,8 +163,19 @@ void TPluginCustomizeForm::ShowProperties()
 {
     if (FModel.Current() < 0)
         return;
-    if (TPlugin* plugin = PluginItems ? PluginItems->Find(FModel.Order()[static_cast<size_t>(FModel.Current())]) : nullptr)
-        plugin->PluginProc(FOwnerWindow, PluginApi::PP_SHOWPROPERTIES, 0, 0);
+    TPlugin* plugin = PluginItems ? PluginItems->Find(FModel.Order()[static_cast<size_t>(FModel.Current())]) : nullptr;
+    if (!plugin)
+        return;
+    // The plug-in's own modal dialog is owned by the editor window, and ending it enables that window
+    // whatever it was before (the dialog manager's rule): this dialog is still modal, so the window
+    // goes back to disabled, and this dialog stays the active one.
+    const bool ownerDisabled = FOwnerWindow && !::IsWindowEnabled(FOwnerWindow);
+    plugin->PluginProc(FOwnerWindow, PluginApi::PP_SHOWPROPERTIES, 0, 0);
+    if (ownerDisabled && ::IsWindow(FOwnerWindow) && ::IsWindowEnabled(FOwnerWindow)) {
+        ::EnableWindow(FOwnerWindow, FALSE);
+        if (HandleAllocated() && Visible())
+            ::SetActiveWindow(Handle());
+    }
 }
 
 void ApplyPluginOrder(TPluginItems& list, const std::vector<String>& order)

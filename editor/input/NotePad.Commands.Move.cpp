@@ -320,8 +320,10 @@ void TNotePad::CursorHome(TMoveFlags flags, bool logical, bool homeText)
         SetMultiSelect(false);
         TNotePadStrings& s = *FStrings;
         const TPoint start{0, 0};
-        if (s.GetCaretPoint() == start && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
+        if (s.GetCaretPoint() == start && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0)) {
+            ScrollCaret(0); // the caret stays, but the view comes back to it
             return;
+        }
         SetBoxMode(box);
         FinishMove(start, flags);
         return;
@@ -350,8 +352,10 @@ void TNotePad::CursorEnd(TMoveFlags flags, bool logical)
         TNotePadStrings& s = *FStrings;
         const int32_t last = s.GetCount() - 1;
         const TPoint end{s.GetItem(last)->Length, last};
-        if (s.GetCaretPoint() == end && !GetBoxSelection() && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
+        if (s.GetCaretPoint() == end && !GetBoxSelection() && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0)) {
+            ScrollCaret(0); // the caret stays, but the view comes back to it
             return;
+        }
         SetBoxMode(box);
         FinishMove(end, flags);
         return;

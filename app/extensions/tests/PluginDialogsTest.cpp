@@ -411,6 +411,32 @@ TEST_F(PluginListDialogTest, CancelKeepsTheOrderAndOkReordersWithTheCommandIds)
     EXPECT_EQ(frames, expected);
 }
 
+// A plug-in's properties opened from the list: its own dialog, owned by the editor window, enables that
+// window when it ends; the list is still modal, so the window stays disabled (else the user could go on
+// working and close it under the list).
+TEST_F(PluginListDialogTest, APluginsPropertiesLeaveTheEditorWindowDisabledWhileTheListIsOpen)
+{
+    bool enabledAfter = true;
+    std::string shownWith;
+    RunPluginCustomizeForm = [&](TPluginCustomizeForm& form) {
+        form.HandleNeeded();
+        form.Show();
+        ::EnableWindow(Window->Handle(), FALSE); // as the modal run does
+        SelectRows(*form.ListView, {1});
+        ::DeleteFileW(reinterpret_cast<const wchar_t*>(LogPath.c_str()));
+        form.ShowProperties();
+        const std::vector<std::string> lines = ReadLines(LogPath);
+        shownWith = lines.empty() ? std::string() : lines.back();
+        enabledAfter = ::IsWindowEnabled(Window->Handle()) != FALSE;
+        ::EnableWindow(Window->Handle(), TRUE);
+        form.Hide();
+        return false;
+    };
+    EXPECT_FALSE(ExecutePluginCustomizeDialog(nullptr, Window->Handle(), PluginItems, 0));
+    EXPECT_EQ(shownWith, "NoDark S " + Hex(Window->Handle())) << "the properties of the selected plug-in, for the window";
+    EXPECT_FALSE(enabledAfter) << "the editor window came back enabled under the modal list";
+}
+
 // The item menu of a plug-in: its properties entry is enabled exactly when the plug-in answers 1 to
 // PP_HASPROPERTIES for the window, and it opens the plug-in's dialog after the menu loop; its customise
 // entry selects that plug-in in the list.

@@ -489,6 +489,8 @@ __declspec(dllexport) LRESULT PluginProc(HWND window, UINT message, WPARAM wPara
 #endif
     case PP_SHOWPROPERTIES:
         Log(L"S " + Hex(reinterpret_cast<uintptr_t>(window)));
+        // As a modal dialog owned by the window leaves it: ending one enables its owner.
+        ::EnableWindow(window, TRUE);
         return 1;
     case PP_PRETRANSLATEMESSAGE: {
         const auto* msg = reinterpret_cast<const MSG*>(lParam);

@@ -133,6 +133,35 @@ TEST_F(MoveCommandsTest, ACaretAboveTheViewComesBackToTheMarginAndCtrlUpOnlyScro
     EXPECT_EQ(CaretOffsets(), (Offsets{300})) << "Ctrl+Up leaves the caret where it is";
 }
 
+// Ctrl+Home and Ctrl+End with the caret already at that end, scrolled out of view: the caret stays
+// and the view comes back to it.
+TEST_F(MoveCommandsTest, CtrlHomeAndCtrlEndAtTheirEndBringTheCaretBackIntoView)
+{
+    String text;
+    for (int i = 0; i < 100; ++i)
+        text += u"line\n";
+    View->SetText(text);
+    Layout();
+    ::SetFocus(View->Handle());
+    ASSERT_GT(View->VisibleRows, 6);
+    const int32_t last = Store().GetCount() - 1;
+
+    View->CursorEnd(TMoveFlags::Variant, false);
+    ASSERT_EQ(Store().Caret().Y, last);
+    View->SetScrollY(0);
+    ASSERT_EQ(View->TopRow(), 0);
+    View->CursorEnd(TMoveFlags::Variant, false);
+    EXPECT_EQ(Store().Caret().Y, last);
+    EXPECT_GT(View->TopRow() + View->VisibleRows, last) << "Ctrl+End left the caret below the view";
+
+    View->CursorHome(TMoveFlags::Variant, false, false);
+    ASSERT_EQ(Store().Caret().Y, 0);
+    View->SetScrollY(50);
+    ASSERT_EQ(View->TopRow(), 50);
+    View->CursorHome(TMoveFlags::Variant, false, false);
+    EXPECT_EQ(View->TopRow(), 0) << "Ctrl+Home left the caret above the view";
+}
+
 TEST_F(MoveCommandsTest, PagingMovesByTheVisibleRowsLessTheMarginAndOne)
 {
     String text;
