@@ -340,11 +340,11 @@ void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
         const StepFigures& f = kinds[k];
         std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
                     "to the queue's end: median %.2f ms, slowest %.2f ms; processor %.2f ms a step; idle after: "
-                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms); the store's gap %d units from "
-                    "the caret at the first\n",
+                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms); the first %.2f ms, with the store's "
+                    "gap %d units from the caret\n",
                     StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled, Median(f.Drained),
                     *std::max_element(f.Drained.begin(), f.Drained.end()), f.Cpu * 1000 / count, Median(f.Idle),
-                    *std::max_element(f.Idle.begin(), f.Idle.end()), count, f.GapFromCaret);
+                    *std::max_element(f.Idle.begin(), f.Idle.end()), count, f.Ms.front(), f.GapFromCaret);
     }
 }
 
