@@ -380,9 +380,13 @@ void Interactions(TEditorForm& doc, int runs, int count, int pauseMs)
 // looks at the text: the first key typed at the caret (the text's start) to its paint, and Backspace
 // taking it away, while the rows below the screen may still wait for their parse; then that parse as
 // the message loop runs it while the user does nothing, until every row is parsed.
-// With a sampler, the first key is its step 0 and Backspace its step 1. Gives the first key's time to
-// its paint (ms).
-double FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sampler = nullptr)
+// The first key's time to its paint and this process's processor time meanwhile (ms).
+struct FirstKey {
+    double Ms = 0, Cpu = 0;
+};
+
+// With a sampler, the first key is its step 0 and Backspace its step 1.
+FirstKey FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sampler = nullptr)
 {
     const HWND h = pane.Handle();
     TNotePadStrings& s = pane.Strings();
@@ -392,7 +396,7 @@ double FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sample
     const bool recordsWaiting = s.RowsWaiting();
     // Each to the end of its last paint message, and to the queue's end (a tick due meanwhile runs
     // after the paint).
-    double keys[2] = {}, drained[2] = {};
+    double keys[2] = {}, drained[2] = {}, cpu[2] = {};
     TApplication& app = Application();
     const auto savedOnMessage = app.OnMessage;
     std::chrono::steady_clock::time_point paintEnd, start;
@@ -419,11 +423,13 @@ double FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sample
         key = i;
         if (sampler)
             sampler->SetStep(i);
+        const double cpuBefore = ProcessSeconds();
         start = std::chrono::steady_clock::now();
         ::PostMessageW(h, WM_CHAR, i == 0 ? 'x' : VK_BACK, 1);
         app.ProcessMessages();
         ::UpdateWindow(h);
         const auto end = std::chrono::steady_clock::now();
+        cpu[i] = (ProcessSeconds() - cpuBefore) * 1000;
         if (sampler)
             sampler->SetStep(-1);
         if (!messages[i].empty())
@@ -440,9 +446,9 @@ double FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sample
         Application().ProcessMessages();
     }
     std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint "
-                "(%.2f ms and %.2f ms to the queue's end), with %d of %d rows waiting for their parse, %s and the "
+                "(%.2f ms and %.2f ms to the queue's end; processor %.0f ms and %.0f ms, which Wine counts in 10 ms ticks), with %d of %d rows waiting for their parse, %s and the "
                 "store's gap %d units from the caret; the rest parsed while idle in %.3f s\n",
-                pauseMs, keys[0], keys[1], drained[0], drained[1], waiting, s.GetCount(),
+                pauseMs, keys[0], keys[1], drained[0], drained[1], cpu[0], cpu[1], waiting, s.GetCount(),
                 recordsWaiting ? "rows waiting for their records" : "every row's record made", gapFromCaret,
                 Seconds(parseStart));
     for (int i = 0; i < 2; ++i) {
@@ -451,7 +457,7 @@ double FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sample
             std::printf(" [%.1f +%.1f %s]", m.Start, m.End - m.Start, MessageName(m, h).c_str());
         std::printf("\n");
     }
-    return keys[0];
+    return {keys[0], cpu[0]};
 }
 
 // The pane painted once, as the window first shows it.
@@ -529,7 +535,7 @@ int wmain(int argc, wchar_t** argv)
     double formLoad = 0, formSave = 0, formCpu = 0, formPaint = 0, formParse = 0;
     int64_t linesParsed = 0, rows = 0;
     bool measureKeys = keysOnly;
-    std::vector<double> firstKeys;
+    std::vector<double> firstKeys, firstKeysCpu;
     TStepSampler* firstKeySampler = nullptr;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -541,7 +547,9 @@ int wmain(int argc, wchar_t** argv)
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
         rows = doc->NotePad->Strings().GetCount();
-        firstKeys.push_back(FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause, firstKeySampler));
+        const FirstKey first = FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause, firstKeySampler);
+        firstKeys.push_back(first.Ms);
+        firstKeysCpu.push_back(first.Cpu);
         if (firstOnly) {
             doc->BeforeDestruction();
             root.FreeComponent(doc);
@@ -569,8 +577,9 @@ int wmain(int argc, wchar_t** argv)
             form();
         const double loadBefore = LoadAverage();
         std::printf("the first key after the open, median %.2f ms, slowest %.2f ms (of %d opens; goal under 16 ms; "
-                    "load average %.2f)\n",
-                    Median(firstKeys), *std::max_element(firstKeys.begin(), firstKeys.end()), keyRuns, loadBefore);
+                    "load average %.2f); processor median %.0f ms (in 10 ms ticks under Wine)\n",
+                    Median(firstKeys), *std::max_element(firstKeys.begin(), firstKeys.end()), keyRuns, loadBefore,
+                    Median(firstKeysCpu));
         TStepSampler sampler;
         firstKeySampler = &sampler;
         form();
