@@ -14,6 +14,8 @@
 //   the text, come after pause milliseconds of the message loop running (a user's first key after a
 //   jump comes that much later; with 0 it comes at once, before the program has idled at all).
 //          DocumentBench line [megabytes=50] [runs=3] [pause=0]: the same in a text of one line.
+//          DocumentBench first [megabytes=100] [opens=5] [pause=0]: only the first key after the open
+//   and Backspace after it, over opens opens, then once more under the sampler.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -338,11 +340,11 @@ void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
         const StepFigures& f = kinds[k];
         std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
                     "to the queue's end: median %.2f ms, slowest %.2f ms; processor %.2f ms a step; idle after: "
-                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms); the store's gap %d units from "
-                    "the caret at the first\n",
+                    "median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms); the first %.2f ms, with the store's "
+                    "gap %d units from the caret\n",
                     StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled, Median(f.Drained),
                     *std::max_element(f.Drained.begin(), f.Drained.end()), f.Cpu * 1000 / count, Median(f.Idle),
-                    *std::max_element(f.Idle.begin(), f.Idle.end()), count, f.GapFromCaret);
+                    *std::max_element(f.Idle.begin(), f.Idle.end()), count, f.Ms.front(), f.GapFromCaret);
     }
 }
 
@@ -378,7 +380,13 @@ void Interactions(TEditorForm& doc, int runs, int count, int pauseMs)
 // looks at the text: the first key typed at the caret (the text's start) to its paint, and Backspace
 // taking it away, while the rows below the screen may still wait for their parse; then that parse as
 // the message loop runs it while the user does nothing, until every row is parsed.
-void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
+// The first key's time to its paint and this process's processor time meanwhile (ms).
+struct FirstKey {
+    double Ms = 0, Cpu = 0;
+};
+
+// With a sampler, the first key is its step 0 and Backspace its step 1.
+FirstKey FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sampler = nullptr)
 {
     const HWND h = pane.Handle();
     TNotePadStrings& s = pane.Strings();
@@ -388,43 +396,68 @@ void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
     const bool recordsWaiting = s.RowsWaiting();
     // Each to the end of its last paint message, and to the queue's end (a tick due meanwhile runs
     // after the paint).
-    double keys[2] = {}, drained[2] = {};
+    double keys[2] = {}, drained[2] = {}, cpu[2] = {};
     TApplication& app = Application();
     const auto savedOnMessage = app.OnMessage;
-    std::chrono::steady_clock::time_point paintEnd;
+    std::chrono::steady_clock::time_point paintEnd, start;
     bool inPaint = false, painted = false;
+    std::vector<StepMessage> messages[2]; // of each key, as PrintSlowSteps shows them
+    int key = 0;
+    const auto sinceStart = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - start).count();
+    };
     app.OnMessage = [&](MSG& msg, bool& handled) {
+        const auto now = std::chrono::steady_clock::now();
         if (inPaint)
-            paintEnd = std::chrono::steady_clock::now();
+            paintEnd = now;
         inPaint = msg.message == WM_PAINT;
         painted = painted || inPaint;
+        if (!messages[key].empty())
+            messages[key].back().End = sinceStart(now);
+        messages[key].push_back({msg.message, msg.wParam, msg.hwnd, sinceStart(now), 0});
         if (savedOnMessage)
             savedOnMessage(msg, handled);
     };
     for (int i = 0; i < 2; ++i) {
         inPaint = painted = false;
-        const auto start = std::chrono::steady_clock::now();
+        key = i;
+        if (sampler)
+            sampler->SetStep(i);
+        const double cpuBefore = ProcessSeconds();
+        start = std::chrono::steady_clock::now();
         ::PostMessageW(h, WM_CHAR, i == 0 ? 'x' : VK_BACK, 1);
         app.ProcessMessages();
         ::UpdateWindow(h);
         const auto end = std::chrono::steady_clock::now();
+        cpu[i] = (ProcessSeconds() - cpuBefore) * 1000;
+        if (sampler)
+            sampler->SetStep(-1);
+        if (!messages[i].empty())
+            messages[i].back().End = sinceStart(end);
         if (inPaint || !painted)
             paintEnd = end;
         keys[i] = std::chrono::duration<double, std::milli>(paintEnd - start).count();
         drained[i] = std::chrono::duration<double, std::milli>(end - start).count();
     }
     app.OnMessage = savedOnMessage;
-    const auto start = std::chrono::steady_clock::now();
-    while (s.StatesFrom() < s.GetCount() && Seconds(start) < 120) {
+    const auto parseStart = std::chrono::steady_clock::now();
+    while (s.StatesFrom() < s.GetCount() && Seconds(parseStart) < 120) {
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         Application().ProcessMessages();
     }
     std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint "
-                "(%.2f ms and %.2f ms to the queue's end), with %d of %d rows waiting for their parse, %s and the "
+                "(%.2f ms and %.2f ms to the queue's end; processor %.0f ms and %.0f ms, which Wine counts in 10 ms ticks), with %d of %d rows waiting for their parse, %s and the "
                 "store's gap %d units from the caret; the rest parsed while idle in %.3f s\n",
-                pauseMs, keys[0], keys[1], drained[0], drained[1], waiting, s.GetCount(),
+                pauseMs, keys[0], keys[1], drained[0], drained[1], cpu[0], cpu[1], waiting, s.GetCount(),
                 recordsWaiting ? "rows waiting for their records" : "every row's record made", gapFromCaret,
-                Seconds(start));
+                Seconds(parseStart));
+    for (int i = 0; i < 2; ++i) {
+        std::printf("  %s:", i == 0 ? "the first key" : "Backspace");
+        for (const StepMessage& m : messages[i])
+            std::printf(" [%.1f +%.1f %s]", m.Start, m.End - m.Start, MessageName(m, h).c_str());
+        std::printf("\n");
+    }
+    return {keys[0], cpu[0]};
 }
 
 // The pane painted once, as the window first shows it.
@@ -441,7 +474,9 @@ int wmain(int argc, wchar_t** argv)
     // "keys" first: only the steps in the open document, runs times (the form opened once); "line":
     // the same in a text of one line (50 MB by default).
     const bool oneLine = argc > 1 && std::wstring(argv[1]) == L"line";
-    const bool keysOnly = oneLine || (argc > 1 && std::wstring(argv[1]) == L"keys");
+    // "first": only the first key after the open, over opens opens, the last under the sampler.
+    const bool firstOnly = argc > 1 && std::wstring(argv[1]) == L"first";
+    const bool keysOnly = oneLine || firstOnly || (argc > 1 && std::wstring(argv[1]) == L"keys");
     const int keyRuns = keysOnly && argc > 3 ? std::stoi(argv[3]) : 3;
     // The first key after the open comes at once, or (keys, line) after this pause.
     int firstKeyPause = keysOnly && argc > 4 ? std::stoi(argv[4]) : 0;
@@ -500,6 +535,8 @@ int wmain(int argc, wchar_t** argv)
     double formLoad = 0, formSave = 0, formCpu = 0, formPaint = 0, formParse = 0;
     int64_t linesParsed = 0, rows = 0;
     bool measureKeys = keysOnly;
+    std::vector<double> firstKeys, firstKeysCpu;
+    TStepSampler* firstKeySampler = nullptr;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = ProcessSeconds();
@@ -510,7 +547,14 @@ int wmain(int argc, wchar_t** argv)
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
         rows = doc->NotePad->Strings().GetCount();
-        FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause);
+        const FirstKey first = FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause, firstKeySampler);
+        firstKeys.push_back(first.Ms);
+        firstKeysCpu.push_back(first.Cpu);
+        if (firstOnly) {
+            doc->BeforeDestruction();
+            root.FreeComponent(doc);
+            return;
+        }
         const auto paintStart = std::chrono::steady_clock::now();
         Paint(*doc->NotePad);
         formPaint = Seconds(paintStart);
@@ -528,6 +572,24 @@ int wmain(int argc, wchar_t** argv)
         doc->BeforeDestruction();
         root.FreeComponent(doc);
     };
+    if (firstOnly) {
+        for (int open = 0; open < keyRuns; ++open)
+            form();
+        const double loadBefore = LoadAverage();
+        std::printf("the first key after the open, median %.2f ms, slowest %.2f ms (of %d opens; goal under 16 ms; "
+                    "load average %.2f); processor median %.0f ms (in 10 ms ticks under Wine)\n",
+                    Median(firstKeys), *std::max_element(firstKeys.begin(), firstKeys.end()), keyRuns, loadBefore,
+                    Median(firstKeysCpu));
+        TStepSampler sampler;
+        firstKeySampler = &sampler;
+        form();
+        std::printf(" under the sampler (slower by its interruptions): the first key %.2f ms\n", firstKeys.back());
+        sampler.Report(0, 0, 14, "    ");
+        std::printf(" Backspace after it:\n");
+        sampler.Report(1, 1, 8, "    ");
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     if (keysOnly) {
         form();
         std::filesystem::remove_all(folder);

@@ -3,20 +3,86 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+
+// A growable array of small numbers whose slots past its size are always zero. Its block comes zeroed
+// from calloc, so that growing it writes nothing: a first mark far down a large text (line 700,000 of
+// 1.3 million) takes the page of that entry, not a megabyte of zeros written into fresh pages.
+template<class T> class TZeroedItems {
+public:
+    TZeroedItems() = default;
+    TZeroedItems(const TZeroedItems&) = delete;
+    TZeroedItems& operator=(const TZeroedItems&) = delete;
+
+    size_t Count() const noexcept { return FSize; }
+    T* Data() noexcept { return FItems.get(); }
+    const T* Data() const noexcept { return FItems.get(); }
+    T& operator[](size_t i) noexcept { return FItems[i]; }
+    const T& operator[](size_t i) const noexcept { return FItems[i]; }
+    void Clear() noexcept
+    {
+        FItems.reset();
+        FSize = FCapacity = 0;
+    }
+    // Grows with zeros or cuts at the end (the cut slots are cleared).
+    void Resize(size_t size)
+    {
+        if (size < FSize) {
+            std::memset(FItems.get() + size, 0, (FSize - size) * sizeof(T));
+        } else if (size > FCapacity) {
+            const size_t capacity = std::max(size, FCapacity * 2);
+            TBlock items(static_cast<T*>(std::calloc(capacity, sizeof(T))));
+            if (!items)
+                throw std::bad_alloc();
+            if (FSize > 0)
+                std::memcpy(items.get(), FItems.get(), FSize * sizeof(T));
+            FItems = std::move(items);
+            FCapacity = capacity;
+        }
+        FSize = size;
+    }
+    // n zeros come in at index.
+    void InsertZeros(size_t index, size_t n)
+    {
+        const size_t size = FSize;
+        Resize(size + n);
+        T* items = FItems.get();
+        std::memmove(items + index + n, items + index, (size - index) * sizeof(T));
+        std::memset(items + index, 0, n * sizeof(T));
+    }
+    // n slots at index go; those behind them move up.
+    void Erase(size_t index, size_t n) noexcept
+    {
+        T* items = FItems.get();
+        std::memmove(items + index, items + index + n, (FSize - index - n) * sizeof(T));
+        std::memset(items + FSize - n, 0, n * sizeof(T));
+        FSize -= n;
+    }
+
+private:
+    struct Free {
+        void operator()(T* items) const noexcept { std::free(items); }
+    };
+    using TBlock = std::unique_ptr<T[], Free>;
+    TBlock FItems;
+    size_t FSize = 0, FCapacity = 0;
+};
 
 // The entries of one list, by logical line, with a hole kept where lines last came or went: an edit
 // at many carets from the top down moves each stretch between two carets once, not every entry
 // below each caret.
 template<class T> class TLineEntries {
 public:
-    int32_t Size() const noexcept { return static_cast<int32_t>(FItems.size()) - FHole; }
+    int32_t Size() const noexcept { return static_cast<int32_t>(FItems.Count()) - FHole; }
     T Get(int32_t index) const noexcept { return FItems[Place(index)]; }
     T& At(int32_t index) noexcept { return FItems[Place(index)]; }
     void Clear() noexcept
     {
-        FItems.clear();
+        FItems.Clear();
         FHoleAt = FHole = 0;
     }
     // Grows with zeros or cuts at the end.
@@ -24,7 +90,7 @@ public:
     {
         if (size < Size() && size <= FHoleAt)
             Close();
-        FItems.resize(static_cast<size_t>(size + FHole), T(0));
+        FItems.Resize(static_cast<size_t>(size + FHole));
     }
     // n zeros come in before index (at most Size()).
     void InsertZeros(int32_t index, int32_t n)
@@ -32,19 +98,19 @@ public:
         if (n <= 0)
             return;
         if (index == Size()) {
-            FItems.resize(FItems.size() + static_cast<size_t>(n), T(0));
+            FItems.Resize(FItems.Count() + static_cast<size_t>(n));
             return;
         }
         if (FHole < n) {
             Close();
             const int32_t room = n + Size() / 4 + 16;
-            FItems.insert(FItems.begin() + index, static_cast<size_t>(room), T(0));
+            FItems.InsertZeros(static_cast<size_t>(index), static_cast<size_t>(room));
             FHoleAt = index;
             FHole = room;
         } else {
             MoveHole(index);
         }
-        std::fill_n(FItems.begin() + FHoleAt, n, T(0));
+        std::fill_n(FItems.Data() + FHoleAt, n, T(0));
         FHoleAt += n;
         FHole -= n;
     }
@@ -73,7 +139,7 @@ private:
             FHoleAt = index;
             return;
         }
-        T* items = FItems.data();
+        T* items = FItems.Data();
         if (index > FHoleAt)
             std::memmove(items + FHoleAt, items + FHoleAt + FHole, static_cast<size_t>(index - FHoleAt) * sizeof(T));
         else if (index < FHoleAt)
@@ -84,11 +150,11 @@ private:
     {
         if (FHole == 0)
             return;
-        FItems.erase(FItems.begin() + FHoleAt, FItems.begin() + FHoleAt + FHole);
+        FItems.Erase(static_cast<size_t>(FHoleAt), static_cast<size_t>(FHole));
         FHole = 0;
     }
 
-    std::vector<T> FItems;
+    TZeroedItems<T> FItems;
     int32_t FHoleAt = 0; // the first slot of the hole, which is also the index of the entry after it
     int32_t FHole = 0;   // slots in the hole
 };

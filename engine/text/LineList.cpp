@@ -142,7 +142,7 @@ void TLineList::ApplyStep(int32_t upTo) const noexcept
     upTo = std::min(upTo, Count());
     TLine* const* items = FLines.Items();
     for (int32_t i = FStepLine; i < upTo; ++i) {
-        TLine* line = items[Place(i)];
+        TLine* line = FLazy ? Made(i) : items[Place(i)];
         line->Offset += FStepDelta;
         line->LogicalLine += FStepLines;
     }
@@ -153,7 +153,9 @@ void TLineList::ApplyStep(int32_t upTo) const noexcept
 
 void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
 {
-    MakeRest();
+    // Offsets alone keep the records that wait waiting (see FLazy); line numbers mean rows came or went.
+    if (lines != 0)
+        MakeRest();
     const int32_t count = Count();
     if ((delta == 0 && lines == 0) || from >= count)
         return;
@@ -163,7 +165,7 @@ void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
         if (FStepLine - from <= count - FStepLine) {
             TLine* const* items = FLines.Items();
             for (int32_t i = from; i < FStepLine; ++i) {
-                TLine* line = items[Place(i)];
+                TLine* line = FLazy ? Made(i) : items[Place(i)];
                 line->Offset -= FStepDelta;
                 line->LogicalLine -= FStepLines;
             }
@@ -260,11 +262,11 @@ void TLineList::CloseHole() noexcept
 
 void TLineList::ReleaseLines(int32_t index, int32_t count)
 {
+    if (count <= 0)
+        return; // the re-wrap asks for this once per row: the hole stays where it is
     MakeRest();
     for (int32_t i = 0; i < count; ++i)
         FPool.Add(FLines[Place(index + i)]);
-    if (count <= 0)
-        return; // the re-wrap asks for this once per row: the hole stays where it is
     // The rows go into the hole.
     MoveHole(index);
     FHole += count;

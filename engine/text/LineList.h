@@ -45,11 +45,9 @@ public:
     // The record at index with its offset brought up to date.
     PLine Get(int32_t index) const noexcept
     {
-        if (FLazy)
-            return Made(index);
         if (index >= FStepLine && Owes())
             ApplyStep(index + 1);
-        return FLines[Place(index)];
+        return FLazy ? Made(index) : FLines[Place(index)];
     }
     PLine Last() const noexcept { return Get(Count() - 1); }
     // The record at index as it stands: every field but Offset and LogicalLine is current, and those two
@@ -60,8 +58,9 @@ public:
     // Makes the rows of a text of which every logical line is one row without an indent the live list,
     // from where its lines begin; as with SwapLines, the caller has released the old live records. A
     // row's record is made when it is first read (Get, Record, from any thread), so that an open writes
-    // the records of the rows it shows, not of every line; any other change to the list makes the rest
-    // first.
+    // the records of the rows it shows, not of every line. A shift of offsets alone (a character typed
+    // or deleted within a line) keeps the rest waiting: a record made after it owes the pending shift
+    // as one made before it does. Any other change to the list makes the rest first.
     void AdoptStarts(TLineStarts starts);
     // Makes the records of up to count more rows that wait, in order, and once none is left the list
     // is as any other: what the program does while it idles after an open, so that the first edit,
@@ -160,7 +159,9 @@ private:
     mutable int32_t FStepLine = 0;
     mutable int32_t FStepDelta = 0;
     mutable int32_t FStepLines = 0;
-    // While records wait to be made: their block (record i at i) and where their lines begin.
+    // While records wait to be made: their block (record i at i) and where their lines begin. A record
+    // that waits holds its line's offset as opened, which is current before FStepLine and owes the
+    // pending shift from there on: paying a row makes its record, and no row is added or removed.
     bool FLazy = false;
     TRecordBlock FLazyRecords;
     int32_t FMadeBefore = 0; // every record before this row is made (MakeWaiting)

@@ -276,6 +276,40 @@ TEST(ChangedListTest, FarLinesReadAsOneArray)
     }
 }
 
+// The array under both lists grows without writing zeros, counting on every slot past its size being
+// zero: values cut off, erased or moved out at the end must not come back when it grows again.
+TEST(ChangedListTest, ZeroedItemsGrowWithZerosAfterCutsAndErases)
+{
+    TZeroedItems<uint16_t> items;
+    std::vector<uint16_t> model;
+    const auto fill = [&](uint16_t from) {
+        for (size_t i = 0; i < items.Count(); ++i)
+            items[i] = model[i] = static_cast<uint16_t>(from + i);
+    };
+    const auto expectSame = [&](const char* step) {
+        ASSERT_EQ(items.Count(), model.size()) << step;
+        for (size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(items[i], model[i]) << step << ", slot " << i;
+    };
+    items.Resize(100), model.resize(100);
+    fill(1);
+    items.Resize(40), model.resize(40);
+    items.Resize(90), model.resize(90); // within the block: the cut values must read zero
+    expectSame("grown after a cut");
+    fill(7);
+    items.Erase(10, 30), model.erase(model.begin() + 10, model.begin() + 40);
+    items.Resize(90), model.resize(90);
+    expectSame("grown after an erase");
+    fill(3);
+    items.InsertZeros(5, 20), model.insert(model.begin() + 5, 20, 0);
+    expectSame("zeros put in");
+    items.Resize(1000), model.resize(1000); // a new block, the old values copied
+    expectSame("a larger block");
+    items.Clear(), model.clear();
+    items.Resize(50), model.resize(50);
+    expectSame("grown after a clear");
+}
+
 TEST(MarkListTest, MarkedLinesFarApart)
 {
     const int32_t page = 4096;

@@ -340,6 +340,46 @@ TEST(LineListTest, AdoptedRowsAreMadeAsReadAndKeptThroughEveryChange)
              a.Model.erase(a.Model.begin() + 150, a.Model.begin() + 160);
              EXPECT_FALSE(a.List.MakeWaiting(100));
          }},
+        {"offsets shifted at three places keep the rest waiting",
+         [](AdoptedList& a) {
+             const auto shift = [&a](int32_t from, int32_t delta) {
+                 a.List.ShiftOffsets(from, delta);
+                 for (size_t i = static_cast<size_t>(from); i < a.Model.size(); ++i)
+                     a.Model[i].Offset += delta;
+             };
+             shift(400, 3);
+             EXPECT_EQ(a.List.Get(420)->Offset, a.Model[420].Offset) << "read between the shifts";
+             shift(300, -1); // above the pending shift: the rows between give their payment back
+             shift(900, 2);  // below it: the rows between are paid
+             EXPECT_TRUE(a.List.Lazy()) << "no row came or went: the rows not read still wait";
+         }},
+        {"a shift undone by its opposite",
+         [](AdoptedList& a) {
+             a.List.ShiftOffsets(500, 1);
+             EXPECT_EQ(a.List.Get(510)->Offset, a.Model[510].Offset + 1);
+             a.List.ShiftOffsets(500, -1);
+             EXPECT_TRUE(a.List.Lazy());
+         }},
+        {"the rest made in slices after a shift",
+         [](AdoptedList& a) {
+             a.List.ShiftOffsets(500, 4);
+             for (size_t i = 500; i < a.Model.size(); ++i)
+                 a.Model[i].Offset += 4;
+             while (a.List.MakeWaiting(64)) {
+             }
+         }},
+        {"a row inserted after a shift",
+         [](AdoptedList& a) {
+             a.List.ShiftOffsets(50, 2);
+             for (size_t i = 50; i < a.Model.size(); ++i)
+                 a.Model[i].Offset += 2;
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             line->Offset = 7;
+             a.List.Insert(600, line);
+             EXPECT_FALSE(a.List.Lazy()) << "a row that comes makes the rest";
+             a.Model.insert(a.Model.begin() + 600, *line);
+         }},
         {"every row released, one added",
          [](AdoptedList& a) {
              a.List.ReleaseAll();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -330,6 +331,17 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
              s.Undo();
          }},
         {"the last line edited", [](TNotePadStrings& s) { s.Replace(u"!", s.GetTextLength(), 0); }},
+        {"characters typed and deleted at several places", [](TNotePadStrings& s) {
+             // None of the places is a line feed: no line is joined or broken.
+             s.Replace(u"ab", 20010, 0);
+             s.Replace(u"", 3005, 1);
+             s.Replace(u"全", 30010, 0);
+             s.Replace(u"", 20011, 1);
+         }},
+        {"a character typed, then a line broken above it", [](TNotePadStrings& s) {
+             s.Replace(u"y", 40000, 0);
+             s.Replace(u"\n", 1000, 0);
+         }},
         {"a line broken after the rows were made while idle", [](TNotePadStrings& s) {
              while (s.MakeWaitingRows(100)) {
              }
@@ -363,6 +375,10 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
         shared.GetItem(shared.GetCount() - 1);
         c.Edit(one);
         c.Edit(shared);
+        // A character typed or deleted within a line moves offsets only: the rows not read yet wait on.
+        if (std::string(c.name).starts_with("characters typed")) {
+            EXPECT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy()) << "the edit made every row";
+        }
         EXPECT_EQ(shared.GetText(), one.GetText());
         EXPECT_EQ(Shapes(shared), Shapes(one));
         EXPECT_EQ(shared.MaxLineWidth(), one.MaxLineWidth());
