@@ -130,16 +130,18 @@ void WriteStack(HANDLE thread)
     ::ResumeThread(thread);
 }
 
-class TCaseWatch final : public testing::EmptyTestEventListener {
+// When the running case started. It lives to the end of the process: the watchdog thread still reads
+// it while the program exits, after GoogleTest has freed its listeners.
+class TCaseClock {
 public:
-    void OnTestStart(const testing::TestInfo& info) override
+    void Start(const testing::TestInfo& info)
     {
         const std::lock_guard lock(FMutex);
         FName = std::string(info.test_suite_name()) + "." + info.name();
         FStart = std::chrono::steady_clock::now();
         FRunning = true;
     }
-    void OnTestEnd(const testing::TestInfo&) override
+    void Stop()
     {
         const std::lock_guard lock(FMutex);
         FRunning = false;
@@ -158,6 +160,16 @@ private:
     bool FRunning = false;
 };
 
+class TCaseWatch final : public testing::EmptyTestEventListener {
+public:
+    explicit TCaseWatch(TCaseClock& clock) : FClock(clock) {}
+    void OnTestStart(const testing::TestInfo& info) override { FClock.Start(info); }
+    void OnTestEnd(const testing::TestInfo&) override { FClock.Stop(); }
+
+private:
+    TCaseClock& FClock;
+};
+
 } // namespace
 
 int CaseWatchdogSeconds()
@@ -172,12 +184,12 @@ void StartCaseWatchdog(std::function<void()> beforeExit, int seconds)
     HANDLE mainThread = nullptr;
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &mainThread, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
-    auto* watch = new TCaseWatch; // the listener list owns it
-    testing::UnitTest::GetInstance()->listeners().Append(watch);
-    std::thread([watch, mainThread, beforeExit = std::move(beforeExit), limit = std::chrono::seconds(seconds)] {
+    auto* clock = new TCaseClock; // never freed, see TCaseClock
+    testing::UnitTest::GetInstance()->listeners().Append(new TCaseWatch(*clock)); // the list owns it
+    std::thread([clock, mainThread, beforeExit = std::move(beforeExit), limit = std::chrono::seconds(seconds)] {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            const std::string overdue = watch->Overdue(limit);
+            const std::string overdue = clock->Overdue(limit);
             if (overdue.empty())
                 continue;
             std::fflush(stdout);
