@@ -21,7 +21,8 @@ macro(vesk_setup_gtest)
     set(VESK_GTEST_LIBS vesk_test_main GTest::gmock GTest::gtest)
   endif()
   # Our own main: Windows programs here link with -municode and so start at wmain.
-  add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp)
+  add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp
+              $<$<BOOL:${VESK_WINDOWS}>:${PROJECT_SOURCE_DIR}/test/CaseWatchdog.cpp>)
   target_include_directories(vesk_test_main PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
   # The tree's and the build's paths for the tests that read files there (test/BuildPaths.h).

@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 #include "base/SystemHandles_win.h"
+#include "test/CaseWatchdog.h"
 
 #include <windows.h>
 
@@ -41,6 +42,9 @@ int wmain(int argc, wchar_t** argv)
 {
     const std::wstring resultPath = TakeRunResultPath();
     testing::InitGoogleTest(&argc, argv);
+    // A case that never ends (a modal box or menu nobody closes, a wait with no end) would hold the
+    // whole program until ctest's timeout and hide which case it was.
+    StartCaseWatchdog([resultPath] { WriteRunResult(resultPath, 1); }, CaseWatchdogSeconds());
     const int result = RUN_ALL_TESTS();
     WriteRunResult(resultPath, result);
     return result;

@@ -102,4 +102,12 @@ TEST(HarnessTest, DirectWriteMeasuresText)
     }
 }
 
+// A case stuck in a modal box nobody closes: run only by the watchdog's own ctest entry
+// (CaseWatchdogTest), which expects the program to end it and say what it showed.
+TEST(HarnessTest, DISABLED_ACaseStuckInAMessageBox)
+{
+    ::MessageBoxW(nullptr, L"nobody answers this box", L"HarnessTest", MB_OK);
+    ADD_FAILURE() << "the box was closed";
+}
+
 } // namespace

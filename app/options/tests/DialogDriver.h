@@ -6,6 +6,8 @@
 #include "framework/WinControl.h"
 #include "test/MouseInput.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -26,15 +28,32 @@ inline std::wstring& Caption()
     static std::wstring caption;
     return caption;
 }
-inline int& Ticks()
+inline DWORD& Start()
 {
-    static int ticks = 0;
-    return ticks;
+    static DWORD start = 0;
+    return start;
+}
+inline const testing::TestInfo*& Case()
+{
+    static const testing::TestInfo* info = nullptr;
+    return info;
 }
 inline bool& Driven()
 {
     static bool driven = false;
     return driven;
+}
+
+inline std::string CaptionText()
+{
+    const std::wstring& caption = Caption();
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, caption.c_str(), static_cast<int>(caption.size()), nullptr, 0,
+                                            nullptr, nullptr);
+    std::string text(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, caption.c_str(), static_cast<int>(caption.size()), text.data(), bytes,
+                              nullptr, nullptr);
+    return text;
 }
 
 inline void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
@@ -45,19 +64,26 @@ inline void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
         Driven() = true;
         auto steps = std::move(Steps());
         steps(dialog);
-    } else if (++Ticks() > 250) {
+    } else if (::GetTickCount() - Start() > 60000) {
+        // Many times what a loaded machine takes; a dialog that still comes afterwards is left to the
+        // program's watchdog (test/CaseWatchdog.h).
         ::KillTimer(nullptr, id);
+        // Said only inside the case that waits: a case that went on without the dialog said so itself.
+        if (testing::UnitTest::GetInstance()->current_test_info() == Case())
+            ADD_FAILURE() << "the dialog \"" << CaptionText() << "\" did not show within 60 s";
     }
 }
 
 } // namespace dialogdriver
 
-// Runs steps on the dialog of that caption as soon as it shows; DialogDriven() tells whether it did.
+// Runs steps on the dialog of that caption as soon as it shows; DialogDriven() tells whether it did. A
+// dialog that has not shown after a minute fails the case, naming the caption.
 inline void DriveDialog(const wchar_t* caption, std::function<void(HWND)> steps)
 {
     dialogdriver::Steps() = std::move(steps);
     dialogdriver::Caption() = caption;
-    dialogdriver::Ticks() = 0;
+    dialogdriver::Start() = ::GetTickCount();
+    dialogdriver::Case() = testing::UnitTest::GetInstance()->current_test_info();
     dialogdriver::Driven() = false;
     ::SetTimer(nullptr, 0, 20, dialogdriver::Tick);
 }

@@ -19,6 +19,7 @@
 #include "app/window/FindDialogTexts.h"
 #include "app/window/MacroRecorder.h"
 #include "base/DateTime.h"
+#include "editor/input/Clipboard.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
 #include "engine/text/NotePadStrings.h"
@@ -99,8 +100,15 @@ protected:
     {
         CloseWindows();
         ASSERT_EQ(ChildForms->Count(), 0);
+        // A clipboard that stays busy fails the case: the warning box would wait for a click that never
+        // comes.
+        ClipboardWarning = [](const String& text) { ADD_FAILURE() << "clipboard warning: " << StringToUtf8(text); };
     }
-    void TearDown() override { CloseWindows(); }
+    void TearDown() override
+    {
+        ClipboardWarning = nullptr;
+        CloseWindows();
+    }
     static void CloseWindows()
     {
         FreeFormsAfter(Form);

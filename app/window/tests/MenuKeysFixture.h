@@ -13,6 +13,7 @@
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/WindowDocuments.h"
+#include "editor/input/Clipboard.h"
 #include "framework/Application.h"
 #include "framework/PageControl.h"
 
@@ -149,15 +150,19 @@ protected:
         ChildFormHost = &Host;
         WindowDocuments = &Documents;
         SetSettingsFilePath(u""); // nothing read or written
+        // A clipboard that stays busy fails the case: the warning box would wait for a click that never
+        // comes.
+        ClipboardWarning = [](const String& text) { ADD_FAILURE() << "clipboard warning: " << StringToUtf8(text); };
     }
 
     void TearDown() override
     {
         for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
             window->CloseByProgram();
-        PumpUntil([] { return ChildForms->Count() == 0; });
+        EXPECT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; })) << "the test's windows did not close";
         ChildFormHost = nullptr;
         WindowDocuments = nullptr;
+        ClipboardWarning = nullptr;
         while (EditorForms->Count() > 0)
             EditorForms->Remove(EditorForms->Get(0));
         while (EditorFormsByActivation->Count() > 0)
@@ -168,7 +173,7 @@ protected:
     {
         TChildForm* window = CreateForm<TChildForm>(&Application());
         window->Show();
-        PumpUntil([&] { return !window->IsInitializing(); });
+        EXPECT_TRUE(PumpUntil([&] { return !window->IsInitializing(); })) << "the shown window did not finish starting";
         return window;
     }
 

@@ -9,7 +9,8 @@
 
 #include <chrono>
 
-// Runs the message loop until condition holds; false after 20 seconds without it.
+// Runs the message loop until condition holds; false after 20 seconds without it (the caller fails
+// the case, saying what it waited for).
 template <class Condition> bool PumpUntil(Condition condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -89,6 +89,9 @@ String ReadMedium(const STGMEDIUM& medium, bool wide)
 
 class DragDropTest : public InputFixture {
 protected:
+    // Drags carry their data in data objects, never through the clipboard, and the program runs beside
+    // the programs that hold it.
+    DragDropTest() { StartWithEmptyClipboard = false; }
     void SetUp() override
     {
         InputFixture::SetUp();

@@ -86,6 +86,8 @@ struct TRecordingImm : TImm {
 
 class ImeTest : public InputFixture {
 protected:
+    // The input method never uses the clipboard, and the program runs beside the programs that hold it.
+    ImeTest() { StartWithEmptyClipboard = false; }
     void SetUp() override
     {
         InputFixture::SetUp();

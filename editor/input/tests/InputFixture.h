@@ -25,7 +25,7 @@ protected:
             LastWarning = text;
         };
         // Every test starts from an empty clipboard: marks left by an earlier test would change a paste.
-        if (::OpenClipboard(TestOwner())) {
+        if (StartWithEmptyClipboard && ::OpenClipboard(TestOwner())) {
             ::EmptyClipboard();
             ::CloseClipboard();
         }
@@ -134,6 +134,10 @@ protected:
     std::vector<unsigned> Waits;
     int Warnings = 0;
     String LastWarning;
+    // Off in the fixtures of programs that never use the clipboard and so run beside the programs that
+    // hold its lock: the clipboard is one for every desktop, and their emptying it (on a loaded machine
+    // it stayed open for most of a second) landed in the middle of those programs' copies and pastes.
+    bool StartWithEmptyClipboard = true;
 };
 
 // Messages of the mouse and the keys at text positions of the view.
