@@ -7,19 +7,14 @@
 // the desktop. The clipboard stays the window station's, shared by every desktop.
 //
 // Usage: WineDesktopRun <desktop> <program> [arguments...]   exits with the program's exit code; 3 when
-// the desktop or the program could not be started (said on the error output).
+// the program could not be started there (said on the error output). The desktop is made as the
+// program connects to it: made beforehand by this program, real mouse drags there went nowhere.
 #include "base/SystemHandles_win.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-struct TDesktopTraits {
-    using Handle = HDESK;
-    static void Free(HDESK desktop) noexcept { ::CloseDesktop(desktop); }
-};
-using TDesktopHandle = TOwnedHandle<TDesktopTraits>;
 
 // Wine's answer when the new process ended while Wine was still starting it, before it reported its
 // start: a fork, or the loader's set-up of the address space, that failed on a loaded machine. None of
@@ -70,14 +65,6 @@ int wmain()
     if (name.empty() || command.empty()) {
         std::fputs("WineDesktopRun: usage: WineDesktopRun <desktop> <program> [arguments...]\n", stderr);
         return 2;
-    }
-    // Made here, so that a failure says it was the desktop; the program opens it by its name. Held until
-    // the program ends.
-    const TDesktopHandle made(::CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr));
-    if (!made) {
-        std::fprintf(stderr, "WineDesktopRun: the desktop %ls could not be made: error %lu\n", desktop.c_str(),
-                     ::GetLastError());
-        return 3;
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
