@@ -44,6 +44,10 @@ check "killed after a failing run" 1 "$here/failed-killed" x.exe
 check "killed before the run ended" 137 "$here/killed-before" x.exe
 check "an exit status of its own stands" 3 "$here/own-status" x.exe
 check "a plain pass" 0 "$here/passed" x.exe
+# On a desktop of its own a killed program ends with 0 (WineDesktopRun's child): its result decides.
+loader "$here/silent" "" 0
+VESK_WINE_DESKTOP=WineRunCheck check "a desktop run ending with 0 without a result" 1 "$here/silent" x.exe
+VESK_WINE_DESKTOP=WineRunCheck check "a desktop run ending with 0 after a passing run" 0 "$here/passed" x.exe
 # A real program under Wine writes its result; the loader is killed once Wine has ended it.
 printf '#!/usr/bin/env bash\n/usr/lib/wine/wine64 "$@"\nkill -9 $$\n' >"$here/real"
 chmod +x "$here/real"

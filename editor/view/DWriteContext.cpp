@@ -35,6 +35,21 @@ template <class T> T* Publish(std::atomic<T*>& slot, T* made) noexcept
 std::atomic<ID2D1Factory*> D2DFactory{nullptr};
 std::atomic<IDWriteFactory*> DWriteFactory{nullptr};
 std::atomic<IDWriteFactory2*> DWriteFactory2{nullptr};
+std::unique_ptr<TDWriteContext> SharedContext;
+
+template <class T> void ReleaseShared(std::atomic<T*>& slot) noexcept
+{
+    if (T* f = slot.exchange(nullptr))
+        f->Release();
+}
+
+// The owner of the shared objects above: they go as the program's statics end, while every thread
+// and module still runs. The Direct2D factory keeps the Direct3D device of its render targets, with a
+// thread of its own; left to the end of the process, the device and its thread met the system's own
+// shutdown still alive, where Wine's Direct3D crashed.
+struct TSharedDWriteOwner {
+    ~TSharedDWriteOwner() { ReleaseSharedDWrite(); }
+} SharedDWriteOwner;
 
 // Whether a DC render target starts from what its DC holds. Windows' does; Wine's starts from a blank
 // surface and would paint the whole bound rectangle over the GDI background. -1: not asked yet.
@@ -597,8 +612,16 @@ void TDWriteContext::SetFontFeatures(bool ligatures, const std::vector<String>* 
 
 TDWriteContext* GetDWriteContext()
 {
-    static std::unique_ptr<TDWriteContext> context;
-    if (!context && IsDWriteAvailable())
-        context = std::make_unique<TDWriteContext>();
-    return context.get();
+    if (!SharedContext && IsDWriteAvailable())
+        SharedContext = std::make_unique<TDWriteContext>();
+    return SharedContext.get();
+}
+
+void ReleaseSharedDWrite() noexcept
+{
+    // The context first: its render target and font objects came from the factories.
+    SharedContext.reset();
+    ReleaseShared(DWriteFactory2);
+    ReleaseShared(DWriteFactory);
+    ReleaseShared(D2DFactory);
 }

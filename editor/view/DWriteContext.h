@@ -167,3 +167,6 @@ private:
 // The program-wide context of the editor views, made on first use; nullptr when DirectWrite is not
 // available.
 TDWriteContext* GetDWriteContext();
+// Releases the context and the shared factories (the next use makes them anew); done as the program's
+// statics end. No view may draw with the context across the call.
+void ReleaseSharedDWrite() noexcept;

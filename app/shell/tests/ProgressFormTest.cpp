@@ -92,17 +92,27 @@ TEST_F(ProgressFormTest, TheWindowActiveBeforeComesBackInFrontOfItsOwner)
         ASSERT_EQ(::GetActiveWindow(), dialog->Handle());
         ::TForm* forms[] = {dialog};
         Progress->BeginProgress(forms);
+        ASSERT_EQ(::GetActiveWindow(), Progress->Handle()) << "showing the window activates it";
         Application().ProcessMessages();
+        // Wine's X11 driver hands the activation to its desktop when it reads a focus-out event of the
+        // window in front while the X focus is on none of its windows. On a loaded machine such an
+        // event of an earlier step (this window hidden in the case before, the dialog giving the focus
+        // to it) is read only now, and the X focus requests carry times that the X server may refuse.
+        // On Windows the window stays active while its operation runs: so it is here.
+        if (::GetActiveWindow() != Progress->Handle())
+            ::SetActiveWindow(Progress->Handle());
+        ASSERT_EQ(::GetActiveWindow(), Progress->Handle());
         if (c.Cancel) {
             ::SendMessageW(Progress->Handle(), WM_CLOSE, 0, 0);
         } else {
             Progress->CancelAction->OnExecute = nullptr;
             Progress->Close();
         }
+        // Read before the pump below, where such a late focus event may land again.
+        EXPECT_EQ(::GetActiveWindow(), dialog->Handle());
         Application().ProcessMessages();
         EXPECT_FALSE(Progress->Visible());
         EXPECT_TRUE(dialog->Visible());
-        EXPECT_EQ(::GetActiveWindow(), dialog->Handle());
         bool dialogFirst = false;
         for (HWND w = ::GetWindow(Owner->Handle(), GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
             if (w == dialog->Handle()) {

@@ -2,9 +2,11 @@
 // pixels in the back buffer, widths that drive wrapping and hit testing, and the switch.
 #include "NotePadFixture.h"
 
+#include "base/SystemHandles_win.h"
 #include "editor/view/DWriteContext.h"
 
 #include <dwrite_2.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -513,6 +515,46 @@ TEST_F(NotePadDWriteTest, GdiCompatibleFixedPitchMeasuresThroughGdi)
     const int made = context.FontObjectsMade();
     EXPECT_EQ(View->GetCharWidth(nullptr, u"\u4E00", -1), 16);
     EXPECT_EQ(context.FontObjectsMade(), made);
+}
+
+// Direct2D keeps a Direct3D device, with a thread of its own, for as long as its factory lives: the
+// shared objects are released before the process ends, and made anew by the next use.
+TEST(SharedDWriteTest, ReleasingTheSharedObjectsEndsDirect3DsThreadAndTheNextUseMakesThemAgain)
+{
+    auto threads = [] {
+        int count = 0;
+        const TKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = ::Thread32First(snapshot.Get(), &entry); more; more = ::Thread32Next(snapshot.Get(), &entry))
+            count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
+        return count;
+    };
+    auto drawRed = [] {
+        TBitmap buffer;
+        buffer.SetSize(8, 8);
+        buffer.Canvas().Brush().SetColor(clWhite);
+        buffer.Canvas().FillRect({0, 0, 8, 8});
+        TDWriteContext* context = GetDWriteContext();
+        if (!context)
+            return false;
+        context->BindDC(buffer.Canvas().Handle(), RECT{0, 0, 8, 8});
+        context->FillRect(0x0000FF, RECT{0, 0, 8, 8}, 255);
+        context->EndDraw();
+        ::GdiFlush();
+        const auto* p = static_cast<const uint8_t*>(buffer.ScanLine(4)) + 3 * 4;
+        return (p[2] | (p[1] << 8) | (p[0] << 16)) == 0x0000FF;
+    };
+    ASSERT_TRUE(drawRed());
+    const int withDevice = threads();
+    ReleaseSharedDWrite();
+    int after = threads();
+    for (int i = 0; i < 100 && after >= withDevice; ++i) {
+        ::Sleep(50);
+        after = threads();
+    }
+    EXPECT_LT(after, withDevice) << "the Direct3D device and its thread outlived the release";
+    EXPECT_TRUE(drawRed()) << "the next use makes the context and the factories again";
 }
 
 } // namespace
