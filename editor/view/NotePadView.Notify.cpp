@@ -296,6 +296,23 @@ void TNotePadView::InvalidateMargin()
     InvalidateClient(FVertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
 }
 
+void TNotePadView::InvalidateGutter()
+{
+    const int32_t strip = TextLeft();
+    InvalidateClient(FVertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
+}
+
+int32_t TNotePadView::RowsReadingLayout(int32_t first, int32_t last) const
+{
+    const TNotePadStrings& s = *FStrings;
+    if (RegExMode != 0 || FSpellCheck || !s.Rewrapped() || s.WrappedWhole() || s.LayoutsInUpdate() != 1 ||
+        s.LaidOutLast() < 0 || s.LaidOutLast() >= s.GetCount())
+        return -1;
+    int32_t from = first, to = std::max(last, s.LaidOutLast());
+    FMode->CreateParser(*FStrings, *FDictionary)->RowsAnEditReaches(from, to);
+    return to;
+}
+
 bool TNotePadView::LineNumbersFollowCaret() const noexcept
 {
     const TColorItem& selected = FOptions.SelectedLineNumbers;
@@ -527,7 +544,15 @@ void TNotePadView::StringsEndUpdate()
     if (layoutChanged) {
         UpdateScrollBars();
         CaretMoved();
-        Invalidate();
+        // Rows the layout of one long line added or took away (its breaks came back to the old ones a
+        // row later or earlier): the rows above the touched ones stay as they were, those below moved.
+        // A wider line-number strip has repainted everything already.
+        if (!FOptions.ShowIndentGuides && RowsReadingLayout(first, last) >= 0) {
+            InvalidateLines(first, std::max(first, FTopRow + rows));
+            InvalidateGutter();
+        } else {
+            Invalidate();
+        }
         return;
     }
     int32_t extra = 1;
@@ -537,7 +562,18 @@ void TNotePadView::StringsEndUpdate()
                 --first;
         // To the end of the last touched logical line, as far as the screen shows it: the rows of a
         // long line below the screen are many and repaint nothing.
-        const int32_t shownEnd = std::max(FTopRow + rows + 1, last);
+        int32_t shownEnd = std::max(FTopRow + rows + 1, last);
+        // Or to the last row whose colours can read the changed rows, where one layout stopped once
+        // the breaks came back to the old ones (a key in a long line of words): the rows after it
+        // hold the text they held, and the parse left their states as they were (or the update
+        // repainted the whole view). A row's colours read a keyword's or a parse's reach past
+        // either end of it; regular-expression words with wider windows and spell checking keep
+        // the whole band. The gutter, whose marks follow the changed line, repaints whole.
+        const int32_t changedEnd = RowsReadingLayout(first, last);
+        if (changedEnd >= 0) {
+            shownEnd = std::min(shownEnd, changedEnd);
+            InvalidateGutter();
+        }
         for (int32_t i = last; i >= 0 && i < count && i < shownEnd && s.GetItem(i)->LineEnd == leSoftWrap; ++i)
             ++extra;
     }

@@ -507,6 +507,12 @@ protected:
     void CaretMoved();
     void InvalidateClient(const RECT& rect);
     void InvalidateMargin();
+    // The gutter beside every row: line numbers and the marks of changed lines.
+    void InvalidateGutter();
+    // After an update that laid rows out once, incrementally: the last row whose colours can read the
+    // changed rows first..last or the rows the layout moved, and no further than where the layout
+    // stopped; -1 where rows further on may paint differently too (see StringsEndUpdate).
+    int32_t RowsReadingLayout(int32_t first, int32_t last) const;
     // While a store update ends, the rectangles it invalidates are gathered into one region and handed
     // to the window system at once (each InvalidateRect is a round trip to the window server under
     // Wine); the batch is flushed before anything that needs the window to know them (a scroll of

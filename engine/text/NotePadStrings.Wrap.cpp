@@ -772,6 +772,7 @@ void TNotePadStrings::WrapDirtyAhead(int32_t ahead, bool widenToCaret)
     TLineList& lines = *FLines;
     const int32_t countBefore = GetCount();
     FLaidOutLast = -1;
+    ++FLayoutsInUpdate;
     int32_t firstMarked = -1, lastMarked = -1;
     const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
     for (int32_t i = std::max(FDirtyFirst, 0); i <= scanEnd; ++i) {

@@ -56,6 +56,7 @@ void TNotePadStrings::BeginUpdate()
     FStartSelLength = GetSelLength();
     FRewrapped = false;
     FWrappedWhole = false;
+    FLayoutsInUpdate = 0;
 }
 
 void TNotePadStrings::EndUpdate()

@@ -85,6 +85,9 @@ public:
     // The last row the latest incremental re-wrap laid out (-1: none). Text an edit made flow on over
     // the rows below it changes their text up to here, past the dirty range.
     int32_t LaidOutLast() const noexcept { return FLaidOutLast; }
+    // Incremental re-wraps since the outermost BeginUpdate: with exactly one, the rows after
+    // LaidOutLast hold the text and breaks they held before the update.
+    int32_t LayoutsInUpdate() const noexcept { return FLayoutsInUpdate; }
     // The first display line whose highlighter states (Flags, ParserState, ParserState2) may not be
     // current: the lines before it hold what a parse from the text's first line gives them. A parser
     // brings the lines from here on up to date before it reads them, so a long parse can wait until the
@@ -601,6 +604,7 @@ private:
     bool FRewrapped = false;
     bool FWrappedWhole = false;
     int32_t FLaidOutLast = -1;
+    int32_t FLayoutsInUpdate = 0;
     int32_t FLayoutAhead = 0;
     bool FRowReadToEnd = false; // the last LayoutRow's result depends on where its rest ends
     bool FLayoutPending = false; // a row may be marked NeedsLayout outside any update

@@ -4,12 +4,14 @@
 
 #include "base/Processors.h"
 #include "engine/language/NotePadParser.h"
+#include "engine/language/Word.h"
 #include "test/User32Calls.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -746,6 +748,68 @@ TEST_F(NotePadNotifyTest, AKeyLeavesTheRowsFarBelowItOwingItsShift)
         PaintNow();
         EXPECT_EQ(last->Offset, offset) << "the last row's record was walked to";
         EXPECT_EQ(s.GetItem(s.GetCount() - 1)->Offset, offset + 1) << "read, it owes the key's unit";
+    }
+}
+
+// An edit in a long line of words whose breaks come back to the old ones a row or two later: the view
+// repaints those rows and the ones a keyword or the parse reads into, and what the screen then shows
+// is what a paint of the whole view gives. Rows longer than the reach leave the rows far below the
+// caret alone; short ones, a letter run whose breaks all move and a keyword split by the edit repaint
+// as far as they change.
+TEST_F(NotePadNotifyTest, AnEditRepaintsTheRowsItChangesAsAWholePaintShowsThem)
+{
+    Apply([](TNotePadOptions& o) { o.ShowLineNumbers = true; });
+    View->Mode().Words().Add(std::make_unique<TWord>(u"while", 7, 0)); // a coloured background
+    View->Mode().Words().SortLists();
+    View->SetWrapMode(TWrapMode::Columns);
+    TNotePadStrings& s = View->Strings();
+    String words;
+    for (int i = 0; i < 3000; ++i)
+        words += i % 7 == 3 ? u"while " : i % 5 == 1 ? u"wh ile " : u"word ";
+    String run; // breaks anywhere, and every row shows where they stand
+    for (int i = 0; i < 20000; ++i)
+        run += static_cast<char16_t>(u'a' + i % 26);
+    const struct {
+        const char* What;
+        int32_t Wrap;   // columns
+        String Text;
+        int32_t Column; // of the edit, from the start of the caret's row
+        int32_t Removed;
+        String Inserted;
+        bool FarRowsStay; // the rows far below the caret are left out of the repaint
+    } cases[] = {
+        {"a letter typed in a long row", 400, words, 150, 0, u"x", true},
+        {"a letter taken away in a long row", 400, words, 150, 1, u"", true},
+        {"a space that splits a keyword", 400, words, 150, 0, u" ", true},
+        {"a letter typed in short rows", 40, words, 20, 0, u"x", false},
+        {"Enter in a long row", 400, words, 150, 0, u"\n", false},
+        {"letters typed in a run without spaces", 40, run, 20, 0, u"xyz", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        View->SetMaxLineLength(c.Wrap);
+        View->SetText(c.Text);
+        Layout();
+        const int32_t row = s.GetCount() / 2;
+        int32_t at = s.GetItem(row)->Offset + c.Column;
+        if (c.What == std::string("a space that splits a keyword"))
+            at = static_cast<int32_t>(s.GetBufferText().find(u"while", static_cast<size_t>(at))) + 2;
+        View->SetSelStart(at);
+        View->ScrollCaret(ScrollFlag::Centre);
+        PaintNow();
+        ::ValidateRect(View->Handle(), nullptr);
+        const int32_t caretY = View->HeaderHeight() + (s.Caret().Y - View->TopRow()) * View->LineHeight();
+        View->SetSelStart(at);
+        View->SetSelLength(c.Removed);
+        View->InsertText(c.Inserted);
+        const int bottom = View->ClientHeight() - View->LineHeight() / 2;
+        EXPECT_TRUE(Dirty(View->TextLeft() + 4, caretY + 2)) << "the caret's row repaints";
+        EXPECT_EQ(!Dirty(View->TextLeft() + 4, bottom), c.FarRowsStay) << "the bottom row";
+        PaintNow();
+        const std::vector<TColor> partial = BackPixelsBelowHeader(*View);
+        View->Invalidate();
+        PaintNow();
+        EXPECT_TRUE(partial == BackPixelsBelowHeader(*View)) << "the screen differs from a whole paint";
     }
 }
 
