@@ -34,6 +34,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <thread>
 
@@ -178,6 +179,10 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     const int fileCount = static_cast<int>(files.size());
     const int workers = GrepWorkerCount(Processors(), state.Settings.MaxThreads, fileCount);
     const TFileEncoding encoding = FilesEncoding(state.FindInFilesEncoding);
+    // The workers measure each result line with the view's widths of ASCII as they write it, so that
+    // the joined results are laid out without being read again (TNotePadStrings::LoadText).
+    std::array<int16_t, 95> asciiWidths{};
+    const bool widthsKnown = !replace && NotePad->Strings().PlainAsciiWidths(asciiWidths);
     if (!replace)
         run.Placement = std::make_unique<TGrepPlacement>(workers, GrepResultsHead(run.ListingLines));
     int index = 0;
@@ -186,6 +191,8 @@ HANDLE TEditorForm::RunInFiles(bool replace)
         if (!replace) {
             run.Results.push_back(std::make_unique<TGrepResults>());
             results = run.Results.back().get();
+            if (widthsKnown)
+                results->SetAsciiWidths(asciiWidths);
         }
         auto worker = std::make_unique<TGrepThread>(
             *this, pattern, o.FindMaskText, o.FindDirText, o.FindMatchCase, o.FindRecursive, regEx,

@@ -12,6 +12,7 @@
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/NotePadStrings.h"
 #include "framework/ActnList.h"
 #include "framework/Thread.h"
 
@@ -103,6 +104,37 @@ TEST_F(GrepFormTest, ResultsFillTheDocumentAsLinksWithTheirSummary)
     EXPECT_EQ(doc->GrepFindText(), u"");
     EXPECT_EQ(doc->GrepFileMask(), u"");
     EXPECT_EQ(doc->GrepFolder(), u"");
+}
+
+// The workers measure each result line with the view's widths as they write it: the joined results
+// are laid out from those lines, without a pass that reads them all again for their widths.
+TEST_F(GrepFormTest, ResultsAreLaidOutFromTheLinesTheWorkersMeasured)
+{
+    const int32_t saved = LayoutLinesPerThread;
+    LayoutLinesPerThread = 2; // a few lines count as a large text, laid out in parts
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "a cat " + std::to_string(i) + "\r\n";
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        File(name, text);
+    State.Settings.MaxThreads = 4;
+    O.FindText = u"cat";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    const int before = KnownLineLayouts();
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    LayoutLinesPerThread = saved;
+    EXPECT_EQ(KnownLineLayouts(), before + 1);
+    const std::vector<String> lines = Lines(*doc);
+    ASSERT_EQ(lines.size(), 80u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const String line = Utf8ToString(std::to_string(k % 20 + 1) + "): a cat " + std::to_string(k % 20));
+        EXPECT_TRUE(lines[k].ends_with(u"(" + line)) << StringToUtf8(lines[k]);
+    }
+    EXPECT_EQ(doc->NotePad->Strings().GetCount(), 81) << "one row per result line, and the empty last one";
 }
 
 TEST_F(GrepFormTest, NothingToSearchAndUnsavedText)
