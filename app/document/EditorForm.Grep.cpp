@@ -187,13 +187,12 @@ HANDLE TEditorForm::RunInFiles(bool replace)
         run.Placement = std::make_unique<TGrepPlacement>(workers, GrepResultsHead(run.ListingLines));
     int index = 0;
     for (const auto& [first, last] : GrepChunks(fileCount, workers)) {
-        TGrepResults* results = &run.NoResults;
-        if (!replace) {
-            run.Results.push_back(std::make_unique<TGrepResults>());
-            results = run.Results.back().get();
-            if (widthsKnown)
-                results->SetAsciiWidths(asciiWidths);
-        }
+        // Every worker writes to results of its own, a replacing one too: the line of its failure may
+        // come while another worker writes its own.
+        run.Results.push_back(std::make_unique<TGrepResults>());
+        TGrepResults* results = run.Results.back().get();
+        if (widthsKnown)
+            results->SetAsciiWidths(asciiWidths);
         auto worker = std::make_unique<TGrepThread>(
             *this, pattern, o.FindMaskText, o.FindDirText, o.FindMatchCase, o.FindRecursive, regEx,
             o.FindWholeWord, replace ? false : o.FindFileNamesOnly, o.FindFuzzy, o.FindFuzzyOptions, encoding, replace,
@@ -340,6 +339,9 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     if (!FGrep)
         return;
     TGrepRun& run = *FGrep;
+    // A replace has no results to show a worker's failure in, and the files after it stay as they were.
+    if (!run.Find && !run.Ending && !sender.Error().empty() && DocumentUi().MessageBox)
+        DocumentUi().MessageBox(String(GrepWorkerFailedText) + sender.Error() + u" ***", MB_OK | MB_ICONWARNING);
     {
         std::lock_guard guard(run.Lock);
         std::erase(run.Threads, &sender);

@@ -260,7 +260,9 @@ void TGrepThread::AddResult(const String& line)
     const size_t lineStart = FResults.Size();
     FResults.Append(line);
     ResultAppended(lineStart, FResults.Width(line.data(), line.size()));
-    FOwnerForm.IncFoundCount();
+    // A replace counts changed files: its failure line is none.
+    if (!FReplace)
+        FOwnerForm.IncFoundCount();
 }
 
 void TGrepThread::ResultAppended(size_t lineStart, int64_t width)
