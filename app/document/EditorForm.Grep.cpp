@@ -34,6 +34,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <thread>
 
@@ -178,15 +179,20 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     const int fileCount = static_cast<int>(files.size());
     const int workers = GrepWorkerCount(Processors(), state.Settings.MaxThreads, fileCount);
     const TFileEncoding encoding = FilesEncoding(state.FindInFilesEncoding);
+    // The workers measure each result line with the view's widths of ASCII as they write it, so that
+    // the joined results are laid out without being read again (TNotePadStrings::LoadText).
+    std::array<int16_t, 95> asciiWidths{};
+    const bool widthsKnown = !replace && NotePad->Strings().PlainAsciiWidths(asciiWidths);
     if (!replace)
         run.Placement = std::make_unique<TGrepPlacement>(workers, GrepResultsHead(run.ListingLines));
     int index = 0;
     for (const auto& [first, last] : GrepChunks(fileCount, workers)) {
-        TGrepResults* results = &run.NoResults;
-        if (!replace) {
-            run.Results.push_back(std::make_unique<TGrepResults>());
-            results = run.Results.back().get();
-        }
+        // Every worker writes to results of its own, a replacing one too: the line of its failure may
+        // come while another worker writes its own.
+        run.Results.push_back(std::make_unique<TGrepResults>());
+        TGrepResults* results = run.Results.back().get();
+        if (widthsKnown)
+            results->SetAsciiWidths(asciiWidths);
         auto worker = std::make_unique<TGrepThread>(
             *this, pattern, o.FindMaskText, o.FindDirText, o.FindMatchCase, o.FindRecursive, regEx,
             o.FindWholeWord, replace ? false : o.FindFileNamesOnly, o.FindFuzzy, o.FindFuzzyOptions, encoding, replace,
@@ -333,6 +339,9 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     if (!FGrep)
         return;
     TGrepRun& run = *FGrep;
+    // A replace has no results to show a worker's failure in, and the files after it stay as they were.
+    if (!run.Find && !run.Ending && !sender.Error().empty() && DocumentUi().MessageBox)
+        DocumentUi().MessageBox(String(GrepWorkerFailedText) + sender.Error() + u" ***", MB_OK | MB_ICONWARNING);
     {
         std::lock_guard guard(run.Lock);
         std::erase(run.Threads, &sender);

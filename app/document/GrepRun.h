@@ -19,12 +19,12 @@ struct TEditorForm::TGrepRun {
     std::mutex Lock;                    // guards Threads
     std::vector<TGrepThread*> Threads;  // the workers that have not ended yet
     std::vector<std::unique_ptr<TGrepThread>> Workers; // every worker of the run, owned
-    // One result text per worker (find only); each worker appends its lines to its own while it runs.
+    // One result text per worker; each worker appends its lines to its own while it runs (a replacing
+    // worker only the line of its failure).
     std::vector<std::unique_ptr<TGrepResults>> Results;
     std::unique_ptr<TGrepPlacement> Placement; // the one block the results are written into (find only)
     bool Find = false;                  // the run collects results
     std::vector<String> ListingLines;   // the failure lines of missing folders
-    TGrepResults NoResults;             // what a replacing worker is given for its results
     bool Started = false;               // the workers were started (each ends on its own then)
     bool Stop = false;                  // cancel asked
     bool Ending = false;                // the form goes: the workers' end touches no document

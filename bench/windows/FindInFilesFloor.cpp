@@ -8,8 +8,11 @@
 // Variants of the calls, to measure against plain (the search's own): "sequential" opens with
 // FILE_FLAG_SEQUENTIAL_SCAN; "nosize" reads the size the listing gave, plus one byte, without asking
 // the open file for its size; "open" only opens and closes each file (the Wine server's round trips
-// alone); "findfirst" lists with FindFirstFileW (full information, small batches).
+// alone); "findfirst" lists with FindFirstFileW (full information, small batches); "relative" opens
+// each file by its name in its folder, through a handle of the folder kept open while its files are
+// read (NtOpenFile), and reads the size the listing gave, plus one byte.
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,12 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-enum class Variant { Plain, Sequential, NoSize, Open, FindFirst };
+enum class Variant { Plain, Sequential, NoSize, Open, FindFirst, Relative };
 Variant Chosen = Variant::Plain;
 
 struct ListedFile {
     std::wstring Name;
     uint64_t Size = 0; // as the listing gave it
+    size_t Leaf = 0;   // where the name within its folder begins
 };
 
 bool EndsWith(const std::wstring& name, const std::wstring& suffix)
@@ -60,7 +64,8 @@ void List(const std::wstring& folder, const std::wstring& suffix, std::vector<Li
             if (name != L"." && name != L".." && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 subFolders.push_back(path + name);
         } else if (!(data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) && EndsWith(name, suffix)) {
-            files.push_back({path + name, (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+            files.push_back({path + name, (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                             path.size()});
         }
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
@@ -73,9 +78,60 @@ void List(const std::wstring& folder, const std::wstring& suffix, std::vector<Li
     }
 }
 
+// Reads the size the listing gave plus one byte (a read that fills it found the file grown).
+uint64_t ReadListedSize(HANDLE h, const ListedFile& file)
+{
+    if (file.Size >= (uint64_t{1} << 30))
+        return 0;
+    const auto n = static_cast<DWORD>(file.Size + 1);
+    const auto block = std::make_unique_for_overwrite<char[]>(n);
+    DWORD got = 0;
+    return ::ReadFile(h, block.get(), n, &got, nullptr) ? got : 0;
+}
+
+// Each file opened by its name relative to its folder's handle, which stays open for the folder's
+// files (the list holds a folder's files together).
+uint64_t ReadFilesRelative(const std::vector<ListedFile>& files, size_t first, size_t last)
+{
+    uint64_t total = 0;
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    std::wstring folderName;
+    for (size_t i = first; i < last; ++i) {
+        const ListedFile& file = files[i];
+        const std::wstring_view name(file.Name);
+        if (name.substr(0, file.Leaf) != folderName) {
+            if (folder != INVALID_HANDLE_VALUE)
+                ::CloseHandle(folder);
+            folderName = name.substr(0, file.Leaf);
+            folder = ::CreateFileW(folderName.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        }
+        if (folder == INVALID_HANDLE_VALUE)
+            continue;
+        const std::wstring_view leaf = name.substr(file.Leaf);
+        UNICODE_STRING unicode{static_cast<USHORT>(leaf.size() * sizeof(wchar_t)),
+                               static_cast<USHORT>(leaf.size() * sizeof(wchar_t)), const_cast<wchar_t*>(leaf.data())};
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &unicode, OBJ_CASE_INSENSITIVE, folder, nullptr);
+        IO_STATUS_BLOCK status{};
+        HANDLE h = nullptr;
+        if (::NtOpenFile(&h, GENERIC_READ | SYNCHRONIZE, &attributes, &status, FILE_SHARE_READ,
+                         FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE) < 0)
+            continue;
+        total += ReadListedSize(h, file);
+        ::NtClose(h);
+    }
+    if (folder != INVALID_HANDLE_VALUE)
+        ::CloseHandle(folder);
+    return total;
+}
+
 // Opens, sizes, reads whole and closes files [first, last); returns the bytes read.
 uint64_t ReadFiles(const std::vector<ListedFile>& files, size_t first, size_t last)
 {
+    if (Chosen == Variant::Relative)
+        return ReadFilesRelative(files, first, last);
     uint64_t total = 0;
     for (size_t i = first; i < last; ++i) {
         const DWORD flags = Chosen == Variant::Sequential ? FILE_FLAG_SEQUENTIAL_SCAN : FILE_ATTRIBUTE_NORMAL;
@@ -83,14 +139,8 @@ uint64_t ReadFiles(const std::vector<ListedFile>& files, size_t first, size_t la
                                  nullptr);
         if (h == INVALID_HANDLE_VALUE)
             continue;
-        if (Chosen == Variant::NoSize && files[i].Size < (uint64_t{1} << 30)) {
-            // One byte more than listed: a read that fills it found the file grown, which the search
-            // would have to read on for.
-            const auto n = static_cast<DWORD>(files[i].Size + 1);
-            const auto block = std::make_unique_for_overwrite<char[]>(n);
-            DWORD got = 0;
-            if (::ReadFile(h, block.get(), n, &got, nullptr))
-                total += got;
+        if (Chosen == Variant::NoSize) {
+            total += ReadListedSize(h, files[i]);
             ::CloseHandle(h);
             continue;
         }
@@ -129,7 +179,7 @@ double ReadAll(const std::vector<ListedFile>& files, int threads, uint64_t& byte
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::printf("usage: FindInFilesFloor <folder> [suffix=.txt] [threads] [plain|sequential|nosize|open|findfirst]\n");
+        std::printf("usage: FindInFilesFloor <folder> [suffix=.txt] [threads] [plain|sequential|nosize|open|findfirst|relative]\n");
         return 2;
     }
     const std::wstring suffix = argc > 2 ? argv[2] : L".txt";
@@ -143,7 +193,8 @@ int wmain(int argc, wchar_t** argv)
             const wchar_t* Name;
             Variant Value;
         } variants[] = {{L"plain", Variant::Plain}, {L"sequential", Variant::Sequential}, {L"nosize", Variant::NoSize},
-                        {L"open", Variant::Open}, {L"findfirst", Variant::FindFirst}};
+                        {L"open", Variant::Open}, {L"findfirst", Variant::FindFirst},
+                        {L"relative", Variant::Relative}};
         const auto* found = std::find_if(std::begin(variants), std::end(variants),
                                          [&](const auto& v) { return variant == v.Name; });
         if (found == std::end(variants)) {

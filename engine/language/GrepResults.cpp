@@ -14,12 +14,71 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t FirstBlockUnits = size_t{1} << 13;
 constexpr size_t LargestBlockUnits = size_t{1} << 22; // 8 MB
 
 } // namespace
+
+void TGrepResults::SetAsciiWidths(const std::array<int16_t, 95>& widths) noexcept
+{
+    FAsciiWidths = widths;
+    FAllWidths = std::ranges::none_of(widths, [](int16_t w) { return w < 0; });
+    FSameWidth = FAllWidths && std::ranges::all_of(widths, [&](int16_t w) { return w == widths[0]; }) ? widths[0] : -1;
+}
+
+namespace {
+
+// Whether every one of n units at p is printable ASCII (U+0020 to U+007E): eight at a time where the
+// processor has SSE2, as each result line is measured whole.
+bool AllPrintableAscii(const char16_t* p, size_t n) noexcept
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // As signed 16-bit values, units from 0x8000 on are negative: below 0x20 as well.
+    const __m128i low = _mm_set1_epi16(0x20), high = _mm_set1_epi16(0x7E);
+    __m128i outside = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmplt_epi16(v, low), _mm_cmpgt_epi16(v, high)));
+    }
+    if (_mm_movemask_epi8(outside) != 0)
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (static_cast<char16_t>(p[i] - 0x20) >= 95)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int64_t TGrepResults::Width(const char16_t* p, size_t n) const noexcept
+{
+    if (!FAllWidths) {
+        int64_t width = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto k = static_cast<char16_t>(p[i] - 0x20);
+            if (k >= 95 || FAsciiWidths[k] < 0)
+                return -1;
+            width += FAsciiWidths[k];
+        }
+        return width;
+    }
+    if (!AllPrintableAscii(p, n))
+        return -1;
+    if (FSameWidth >= 0)
+        return static_cast<int64_t>(n) * FSameWidth;
+    int64_t width = 0;
+    for (size_t i = 0; i < n; ++i)
+        width += FAsciiWidths[static_cast<size_t>(p[i] - 0x20)];
+    return width;
+}
 
 void TGrepResults::AppendSlow(const char16_t* p, size_t n)
 {

@@ -38,20 +38,10 @@ public:
     void Append(char16_t c) { Append(&c, 1); }
     // The widths of U+0020 to U+007E (index u - 0x20) that lines are measured with (Width); until set,
     // none has a width.
-    void SetAsciiWidths(const std::array<int16_t, 95>& widths) noexcept { FAsciiWidths = widths; }
+    void SetAsciiWidths(const std::array<int16_t, 95>& widths) noexcept;
     const std::array<int16_t, 95>& AsciiWidths() const noexcept { return FAsciiWidths; }
     // The width of n units at p by those widths, or -1 when one is not printable ASCII or has none.
-    int64_t Width(const char16_t* p, size_t n) const noexcept
-    {
-        int64_t width = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const auto k = static_cast<char16_t>(p[i] - 0x20);
-            if (k >= 95 || FAsciiWidths[k] < 0)
-                return -1;
-            width += FAsciiWidths[k];
-        }
-        return width;
-    }
+    int64_t Width(const char16_t* p, size_t n) const noexcept;
     // Ends the line appended from unit lineStart on with its line feed, noting where it began and its
     // width (Width of its units, -1 for none), for the store that takes the results over.
     void EndLine(size_t lineStart, int64_t width)
@@ -117,6 +107,8 @@ private:
     size_t FKnownEnd = 0; // the size after the last line EndLine ended
     int64_t FWidest = 0;
     std::array<int16_t, 95> FAsciiWidths = MakeNoWidths();
+    int16_t FSameWidth = -1;   // the width every printable ASCII unit has (a fixed-pitch font), or -1
+    bool FAllWidths = false;   // every printable ASCII unit has a width
     bool FLinesKnown = true;
     bool FPlainAscii = true;
 };

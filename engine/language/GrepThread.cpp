@@ -41,14 +41,6 @@ int64_t AppendDecimal(TGrepResults& s, int n)
 // The width of a line of parts of widths a and b (-1: none).
 int64_t AddWidths(int64_t a, int64_t b) noexcept { return a < 0 || b < 0 ? -1 : a + b; }
 
-size_t CountLF(const char16_t* p, size_t n) noexcept
-{
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i)
-        count += p[i] == u'\n';
-    return count;
-}
-
 // The line ending of every line break of a text, in order, kept in step while the text is edited:
 // breaks inside a replaced span go, breaks that a replacement brings take the file's last style.
 class LineEndings {
@@ -86,9 +78,9 @@ public:
     // the match [start, start + length) becomes `with`. from is where the previous edit ended.
     void Replace(const char16_t* text, int from, int start, int length, StringView with)
     {
-        FBreaksBefore += CountLF(text + from, static_cast<size_t>(start - from));
-        const size_t removed = CountLF(text + start, static_cast<size_t>(length));
-        const size_t added = CountLF(with.data(), with.size());
+        FBreaksBefore += static_cast<size_t>(CountLF(text + from, text + start));
+        const auto removed = static_cast<size_t>(CountLF(text + start, text + start + length));
+        const auto added = static_cast<size_t>(CountLF(with.data(), with.data() + with.size()));
         const auto at = Endings.begin() + static_cast<std::ptrdiff_t>(FBreaksBefore);
         if (removed)
             Endings.erase(at, at + static_cast<std::ptrdiff_t>(removed));
@@ -260,7 +252,9 @@ void TGrepThread::AddResult(const String& line)
     const size_t lineStart = FResults.Size();
     FResults.Append(line);
     ResultAppended(lineStart, FResults.Width(line.data(), line.size()));
-    FOwnerForm.IncFoundCount();
+    // A replace counts changed files: its failure line is none.
+    if (!FReplace)
+        FOwnerForm.IncFoundCount();
 }
 
 void TGrepThread::ResultAppended(size_t lineStart, int64_t width)
@@ -351,21 +345,15 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
             if (start < cursor)
                 continue;
             // Line number: LFs from the cursor up to and including the match's first unit, except an
-            // LF that ends the text.
-            int lineStart = -1;
-            for (int i = cursor; i <= start && i < n; ++i)
-                if (p[i] == u'\n' && i != n - 1) {
-                    ++cursorLine;
-                    lineStart = i + 1;
-                }
-            if (lineStart < 0) { // still on the cursor's line: find where it begins
-                lineStart = cursor;
-                while (lineStart > 0 && p[lineStart - 1] != u'\n')
-                    --lineStart;
-            }
-            int lineEnd = lineStart;
-            while (lineEnd < n && p[lineEnd] != u'\n')
-                ++lineEnd;
+            // LF that ends the text. The line begins after the last LF before `counted`, or before
+            // the cursor when there is none from it on.
+            const int counted = std::min(start, n - 2) + 1;
+            if (counted > cursor)
+                cursorLine += static_cast<int>(CountLF(p + cursor, p + counted));
+            int lineStart = std::max(counted, cursor);
+            while (lineStart > 0 && p[lineStart - 1] != u'\n')
+                --lineStart;
+            const int lineEnd = static_cast<int>(FindLF(p + lineStart, p + n) - p);
             // The line is written straight into the worker's results: no string of its own per line.
             const size_t resultStart = FResults.Size();
             FResults.Append(fileName);

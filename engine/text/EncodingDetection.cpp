@@ -42,6 +42,37 @@ constexpr auto Utf7DirectBytes = [] {
     return table;
 }();
 
+// The bytes at p (at most n) that are UTF-7 direct characters, up to the first that is not: sixteen at
+// a time where the processor has SSE2, as a plain ASCII text is all direct characters.
+size_t Utf7DirectRun(const uint8_t* p, size_t n) noexcept
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // As signed bytes, 0x80 and up are negative and fall in none of the ranges.
+    const auto in = [](__m128i v, char lo, char hi) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Letters of either case, digits with ,-./: and the rest of IsUtf7Direct's marks.
+        __m128i direct = in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        direct = _mm_or_si128(direct, in(v, ',', ':'));
+        direct = _mm_or_si128(direct, in(v, '\'', ')'));
+        direct = _mm_or_si128(direct, in(v, '\t', '\n'));
+        direct = _mm_or_si128(direct, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        direct = _mm_or_si128(direct, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+        direct = _mm_or_si128(direct, _mm_cmpeq_epi8(v, _mm_set1_epi8('?')));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(direct));
+        if (mask != 0xFFFF)
+            return i + static_cast<size_t>(__builtin_ctz(~mask));
+    }
+#endif
+    while (i < n && Utf7DirectBytes[p[i]])
+        ++i;
+    return i;
+}
+
 bool IsBase64(uint8_t b) noexcept
 {
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '+' || b == '/';
@@ -241,9 +272,7 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
         // a byte and changes no count, so it is passed over at once.
         if (sevenBit && utf7Alive && utf7 == i && (!utf8Alive || utf8 == i) && (!sjisAlive || sjis == i) &&
             (!eucAlive || euc == i) && Utf7DirectBytes[p[i]]) {
-            size_t j = i + 1;
-            while (j < n && Utf7DirectBytes[p[j]])
-                ++j;
+            const size_t j = i + 1 + Utf7DirectRun(p + i + 1, n - i - 1);
             i = utf7 = utf8 = sjis = euc = j;
             if (i >= n)
                 break;

@@ -11,6 +11,7 @@
 #include "engine/text/WordBreak.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -21,6 +22,8 @@
 int32_t LayoutLinesPerThread = 32768;
 
 namespace {
+
+std::atomic<int> KnownLineLayoutCount{0};
 
 // The units at a large text's start whose shared widths are prepared before the threads measure.
 constexpr int32_t LayoutSampleUnits = 1 << 16;
@@ -542,8 +545,11 @@ bool TNotePadStrings::RowsFromKnownLines(int32_t length, int32_t logicalLines, T
         return false;
     FLines->AdoptStarts(std::move(starts));
     FMaxLineWidth = static_cast<int32_t>(known.Widest);
+    ++KnownLineLayoutCount;
     return true;
 }
+
+int KnownLineLayouts() noexcept { return KnownLineLayoutCount.load(); }
 
 bool TNotePadStrings::PlainAsciiWidths(std::array<int16_t, 95>& widths)
 {

@@ -30,6 +30,9 @@ struct TColumnRange {
 // LayOutWholeText shares a text of at least twice this many lines among threads (one for each this
 // many lines, at most eight).
 extern int32_t LayoutLinesPerThread;
+// Test seam: how many texts of this process were laid out from the lines their writer knew, without
+// being read for their widths (TNotePadStrings::LoadText).
+int KnownLineLayouts() noexcept;
 
 class TNotePadStrings {
 public:

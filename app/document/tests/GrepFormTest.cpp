@@ -9,9 +9,12 @@
 #include "app/document/GrepRules.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ProgressForm.h"
+#include "base/Exception.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/language/GrepThread.h"
+#include "engine/text/NotePadStrings.h"
 #include "framework/ActnList.h"
 #include "framework/Thread.h"
 
@@ -103,6 +106,37 @@ TEST_F(GrepFormTest, ResultsFillTheDocumentAsLinksWithTheirSummary)
     EXPECT_EQ(doc->GrepFindText(), u"");
     EXPECT_EQ(doc->GrepFileMask(), u"");
     EXPECT_EQ(doc->GrepFolder(), u"");
+}
+
+// The workers measure each result line with the view's widths as they write it: the joined results
+// are laid out from those lines, without a pass that reads them all again for their widths.
+TEST_F(GrepFormTest, ResultsAreLaidOutFromTheLinesTheWorkersMeasured)
+{
+    const int32_t saved = LayoutLinesPerThread;
+    LayoutLinesPerThread = 2; // a few lines count as a large text, laid out in parts
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "a cat " + std::to_string(i) + "\r\n";
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        File(name, text);
+    State.Settings.MaxThreads = 4;
+    O.FindText = u"cat";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    const int before = KnownLineLayouts();
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    LayoutLinesPerThread = saved;
+    EXPECT_EQ(KnownLineLayouts(), before + 1);
+    const std::vector<String> lines = Lines(*doc);
+    ASSERT_EQ(lines.size(), 80u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const String line = Utf8ToString(std::to_string(k % 20 + 1) + "): a cat " + std::to_string(k % 20));
+        EXPECT_TRUE(lines[k].ends_with(u"(" + line)) << StringToUtf8(lines[k]);
+    }
+    EXPECT_EQ(doc->NotePad->Strings().GetCount(), 81) << "one row per result line, and the empty last one";
 }
 
 TEST_F(GrepFormTest, NothingToSearchAndUnsavedText)
@@ -294,6 +328,38 @@ TEST_F(GrepFormTest, ReplaceLeavesAFileWithBytesThatDoNotDecodeAndNamesIt)
     EXPECT_EQ(ReadAll(Folder.Path() / "good.txt"), "a dog\n");
     EXPECT_EQ(Questions, std::vector<String>{Format(DocumentTexts::ReplaceWouldLoseBytes, {bad})});
     EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(1, 2)) << "the file left alone is not counted";
+}
+
+// Workers of a replace that fail at once (here every save raises an error) each write the line of
+// their failure to results of their own, not into one object together; the failures are shown, as a
+// replace has no results document, and no file counts as changed.
+TEST_F(GrepFormTest, ReplaceWorkersThatFailSayWhyAndCountNoFile)
+{
+    std::vector<String> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(File("f" + std::to_string(i) + ".txt", "cat\n"));
+    const auto savedSave = DocumentUi().SaveReplacedFile;
+    DocumentUi().SaveReplacedFile = [](const String&, StringView, TFileEncoding) -> bool {
+        throw Exception(u"disk gone");
+    };
+    State.Settings.MaxThreads = 4;
+    O.FindText = u"cat";
+    O.ReplaceText = u"dog";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    for (int round = 0; round < 5; ++round) {
+        Questions.clear();
+        HANDLE done = doc->ReplaceInFiles();
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(WaitRun(done));
+        ::CloseHandle(done);
+        // Each of the four workers fails at the first of its two files.
+        EXPECT_EQ(Questions, std::vector<String>(4, String(GrepWorkerFailedText) + u"disk gone ***"));
+        EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(0, 8));
+    }
+    DocumentUi().SaveReplacedFile = savedSave;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(ReadAll(Folder.Path() / ("f" + std::to_string(i) + ".txt")), "cat\n");
 }
 
 TEST_F(GrepFormTest, AFailedRetryPutsTheAttributesBack)

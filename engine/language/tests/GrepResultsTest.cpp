@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -66,6 +67,41 @@ TEST(GrepResultsTest, EmptyAppendsToFreshResultsAddNothing)
 
 // Workers that report after their first files and write on in their rooms: whatever the estimates
 // were worth, the join gives every worker's text whole and in worker order after the head.
+// A line's width is the sum of its units' widths, or none (-1) as soon as one unit is not printable
+// ASCII or has no width: with a fixed-pitch font's widths, a proportional font's and a table that
+// lacks one; a unit outside at every place of the blocks the units are checked in.
+TEST(GrepResultsTest, WidthCountsPrintableAsciiWithWidthsOnly)
+{
+    std::array<int16_t, 95> fixed, proportional, lacking;
+    fixed.fill(7);
+    for (size_t u = 0; u < proportional.size(); ++u)
+        proportional[u] = static_cast<int16_t>(3 + u % 7);
+    lacking = proportional;
+    lacking[u'~' - 0x20] = -1;
+    const String printable = u" Az09~!(): the quick brown fox jumps";
+    for (const auto* widths : {&fixed, &proportional, &lacking}) {
+        TGrepResults results;
+        results.SetAsciiWidths(*widths);
+        for (size_t n = 0; n <= printable.size(); ++n) {
+            int64_t expected = 0;
+            for (size_t i = 0; i < n; ++i)
+                expected = expected < 0 || (*widths)[printable[i] - 0x20] < 0 ? -1
+                                                                                : expected + (*widths)[printable[i] - 0x20];
+            EXPECT_EQ(results.Width(printable.data(), n), expected) << n << " units";
+        }
+        for (const char16_t outside : {u'\t', u'\n', u'\r', u'\x1F', u'\x7F', u'\xE9', u'あ', u'\x8020', u'\xFFFF'}) {
+            for (size_t at = 0; at < 19; ++at) {
+                String text(19, u'x');
+                text[at] = outside;
+                EXPECT_EQ(results.Width(text.data(), text.size()), -1) << int(outside) << " at " << at;
+            }
+        }
+    }
+    TGrepResults noWidths;
+    EXPECT_EQ(noWidths.Width(u"abc", 3), -1) << "until widths are set, none has one";
+    EXPECT_EQ(noWidths.Width(u"", 0), 0);
+}
+
 TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
 {
     struct Worker {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 namespace {
@@ -104,6 +105,31 @@ TEST(EncodingDetectionTest, LongAsciiRunsAreReadAsEachOfTheirBytes)
     EXPECT_EQ(DetectEncoding(direct, 20), SevenBit);
     EXPECT_EQ(DetectEncoding(direct, 50), Utf7);
     EXPECT_EQ(DetectEncoding(direct, static_cast<int32_t>(direct.size())), Utf7);
+}
+
+// A run of UTF-7's direct characters is passed over a block at a time: it has to end at exactly the
+// first byte outside them, wherever that byte stands in a block. Each byte value at each place of a
+// block, inside a long run, before two UTF-7 runs: a direct byte leaves UTF-7 possible, any other
+// rules it out there.
+TEST(EncodingDetectionTest, ADirectRunEndsAtTheFirstByteOutsideIt)
+{
+    const std::string directMarks = "\t\n\r '(),-./:?";
+    for (int b = 0; b < 256; ++b) {
+        if (b == '+')
+            continue; // begins a UTF-7 run of its own
+        const auto byte = static_cast<char>(b);
+        const bool direct = std::isalnum(b) || directMarks.find(byte) != std::string::npos;
+        for (size_t before = 1; before <= 34; ++before) {
+            const std::string bytes = std::string(before, 'w') + byte + std::string(40, 'w') + "+-x+-";
+            const int32_t found = DetectEncoding(bytes, static_cast<int32_t>(bytes.size()));
+            if (direct)
+                EXPECT_EQ(found, Utf7) << "byte " << b << " after " << before;
+            else if (b < 0x80)
+                EXPECT_EQ(found, SevenBit) << "byte " << b << " after " << before;
+            else
+                EXPECT_NE(found, Utf7) << "byte " << b << " after " << before;
+        }
+    }
 }
 
 TEST(EncodingDetectionTest, CountLimitsTheBytesLookedAt)
