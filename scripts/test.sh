@@ -96,7 +96,7 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
         rc=${PIPESTATUS[0]}
       fi
       # The server left this shell when it started: its CPU time is counted here, before it ends.
-      for p in $(pgrep -x wineserver); do
+      for p in $(pgrep -x "wineserver(64)?"); do
         tr "\0" "\n" <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
           awk -v tick="$(getconf CLK_TCK)" "{ printf \"%d\", (\$14 + \$15) / tick }" "/proc/$p/stat" >"$B/windows/.server-cpu"
       done
