@@ -13,7 +13,9 @@ mkdir -p "$B"
 # Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
 # the slowest test programs, so that a change that costs minutes shows at once.
 # Beside the wall time, the CPU seconds (user and system) of the programs the phase ran: they hardly
-# change with the load of the machine, which the wall time does.
+# change with the load of the machine, which the wall time does. The Windows tests' own line has theirs
+# (Wine's programs on desktops of their own leave the shell as they start, and are not in it); when
+# they end before the native phases, the shell counts them again in the phase that runs then.
 times="$B/phase-times.txt"
 : >"$times"
 cpu_seconds() { # sets cpu: the user and system seconds of this shell's finished child processes so far
