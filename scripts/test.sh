@@ -8,16 +8,29 @@ export B=${VESK_BUILD_DIR:-build}
 # Paths below the tree are hashed relative to it, so work trees of one checkout share cached objects.
 export CCACHE_BASEDIR="$root"
 
-rm -f $B/windows/tests-output.log $B/native/ctest.log $B/native-asan/ctest.log $B/native-asan/fuzz.log $B/windows/ctest.log $B/windows/ctest-again.log
+rm -f $B/windows/tests-output.log $B/native/ctest.log $B/native-asan/ctest.log $B/native-asan/fuzz.log $B/windows/ctest.log $B/windows/ctest-again.log $B/windows/.server-cpu
 mkdir -p "$B"
 # Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
 # the slowest test programs, so that a change that costs minutes shows at once.
+# Beside the wall time, the CPU seconds (user and system) of the programs the phase ran: they hardly
+# change with the load of the machine, which the wall time does. The Windows tests' own line has theirs
+# (Wine's programs on desktops of their own leave the shell as they start, and are not in it); when
+# they end before the native phases, the shell counts them again in the phase that runs then.
 times="$B/phase-times.txt"
 : >"$times"
-phase_start=$SECONDS
+cpu_seconds() { # sets cpu: the user and system seconds of this shell's finished child processes so far
+  # The builtin runs in this shell: in a pipe or a command substitution it would see another's children.
+  local file="$B/.cpu-times.$BASHPID"
+  times >"$file"
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }; printf "%d", t }' "$file")
+  rm -f "$file"
+}
+cpu_seconds
+phase_start=$SECONDS phase_cpu=$cpu
 phase() { # <name>: ends the phase that ran since the last call
-  printf '%-16s %5d s\n' "$1" $((SECONDS - phase_start)) >>"$times"
-  phase_start=$SECONDS
+  cpu_seconds
+  printf '%-16s %5d s %6d s CPU\n' "$1" $((SECONDS - phase_start)) $((cpu - phase_cpu)) >>"$times"
+  phase_start=$SECONDS phase_cpu=$cpu
 }
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 phase "set-up"
@@ -53,6 +66,8 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
   phase "windows build"
   windows_start=$SECONDS
   {
+    cpu_seconds
+    windows_cpu=$cpu
     # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
     # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
     # program fails at once. Every program runs in the Japanese locale, as on the users' Windows: code
@@ -82,10 +97,18 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
         ctest --test-dir $B/windows --rerun-failed -j 1 --output-on-failure 2>&1 | tee $B/windows/ctest-again.log
         rc=${PIPESTATUS[0]}
       fi
+      # The server left this shell when it started: its CPU time is counted here, before it ends.
+      for p in $(pgrep -x "wineserver(64)?"); do
+        tr "\0" "\n" <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+          awk -v tick="$(getconf CLK_TCK)" "{ printf \"%d\", (\$14 + \$15) / tick }" "/proc/$p/stat" >"$B/windows/.server-cpu"
+      done
       /usr/lib/wine/wineserver -k
       exit $rc' _ "$windows_jobs"
     rc=$?
-    printf '%-16s %5d s  (beside the native phases)\n' "windows tests" $((SECONDS - windows_start)) >>"$times"
+    cpu_seconds
+    printf '%-16s %5d s %6d s CPU  (beside the native phases; %s s of it the Wine server)\n' "windows tests" \
+      $((SECONDS - windows_start)) $((cpu - windows_cpu + $(cat $B/windows/.server-cpu 2>/dev/null || echo 0))) \
+      "$(cat $B/windows/.server-cpu 2>/dev/null || echo 0)" >>"$times"
     exit $rc
   } >$B/windows/tests-output.log 2>&1 </dev/null &
   windows_tests=$!
@@ -137,6 +160,9 @@ fi
 if [ -n "$windows_tests" ]; then
   wait "$windows_tests"
   windows=$?
+  # The Windows tests' CPU time is on their own line already.
+  cpu_seconds
+  phase_cpu=$cpu
   phase "windows wait"
   cat $B/windows/tests-output.log
 fi
@@ -151,7 +177,8 @@ if [ -f $B/windows/ctest-again.log ]; then
   echo "windows, the failed programs once more, alone: $(summary $B/windows/ctest-again.log)"
   grep -E '^ *[0-9]+/[0-9]+ Test +#' $B/windows/ctest-again.log | sed 's/^/  /'
 fi
-printf '%-16s %5d s\n' "total" "$SECONDS" >>"$times"
+cpu_seconds
+printf '%-16s %5d s %6d s CPU\n' "total" "$SECONDS" $((cpu + $(cat $B/windows/.server-cpu 2>/dev/null || echo 0))) >>"$times"
 echo
 bash scripts/phase-times.sh "$B"
 [ "$native" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$windows" -eq 0 ]

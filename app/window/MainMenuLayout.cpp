@@ -2,6 +2,7 @@
 #include "app/window/MainMenuLayout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -69,7 +70,8 @@ bool IsElsewhere(const TActionDef& row, int index)
     if (std::any_of(std::begin(Elsewhere), std::end(Elsewhere), [&](const char16_t* n) { return StringView(row.Name) == n; }))
         return true;
     // The Window menu ends with its previous-document command.
-    return row.Category == TActionCategory::Window && index > IndexOfActionDef(u"WindowPrevAction");
+    static const int windowPrev = IndexOfActionDef(u"WindowPrevAction");
+    return row.Category == TActionCategory::Window && index > windowPrev;
 }
 
 const THolder* HolderOf(StringView name)
@@ -80,19 +82,43 @@ const THolder* HolderOf(StringView name)
     return nullptr;
 }
 
+// The holders' rows: their own and the first and last of their ranges. Looked up once: the tree asks
+// for the holder of every row in every menu and sub-menu, and a look-up each time made building a
+// window's menu bar take most of a second.
+struct THolderRows {
+    int Name = -1, First = -1, Last = -1;
+};
+const std::array<THolderRows, std::size(Holders)>& HolderRows()
+{
+    static const auto rows = [] {
+        std::array<THolderRows, std::size(Holders)> result{};
+        for (size_t i = 0; i < std::size(Holders); ++i) {
+            const THolder& holder = Holders[i];
+            result[i].Name = IndexOfActionDef(holder.Name);
+            if (holder.First) {
+                result[i].First = IndexOfActionDef(holder.First);
+                result[i].Last = IndexOfActionDef(holder.Last);
+            }
+        }
+        return result;
+    }();
+    return rows;
+}
+
 // The holder whose sub-menu a row is in: the narrowest range that holds it; -1 for none.
 int HolderIndexOf(int row)
 {
     const auto rows = BuiltInActions();
+    const auto& holderRows = HolderRows();
     int found = -1, width = 0;
-    for (const THolder& holder : Holders) {
-        if (!holder.First)
+    for (size_t i = 0; i < std::size(Holders); ++i) {
+        if (!Holders[i].First)
             continue;
-        const int first = IndexOfActionDef(holder.First), last = IndexOfActionDef(holder.Last);
+        const int first = holderRows[i].First, last = holderRows[i].Last;
         if (row < first || row > last || rows[static_cast<size_t>(row)].Category != rows[static_cast<size_t>(first)].Category)
             continue;
         if (found < 0 || last - first < width) {
-            found = IndexOfActionDef(holder.Name);
+            found = holderRows[i].Name;
             width = last - first;
         }
     }
