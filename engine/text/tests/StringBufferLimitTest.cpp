@@ -1,26 +1,43 @@
 // The buffer at its limit: a text of exactly 1,073,741,814 characters fits, with the capacity limited to
 // that length; one more character raises EOutOfMemory and changes nothing, in the buffer and in a
 // document. Needs about 2 GiB, so ctest runs it alone.
+//
+// The texts of the limit's size are taken from blocks that are never written: fresh pages cost nothing
+// until something writes them, so only what the code under test copies is paid for, and a refusal
+// that comes before the copy costs next to nothing. What such a block holds is never asserted on.
 #include "engine/text/OutOfMemory.h"
 #include "engine/text/StringBuffer.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <memory>
 
 namespace {
+
+// A block of `units` characters (and one more for a closing NUL) left unwritten.
+std::unique_ptr<char16_t[]> UnwrittenUnits(int64_t units)
+{
+    return std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(units) + 1);
+}
 
 TEST(StringBufferLimitTest, ExactlyTheLimitFitsAndOneMoreRaises)
 {
     // Past half the limit from the start: the one doubling left must stop at the limit, and the smaller
     // doublings before it would only add gigabytes of copying.
-    TStringBuffer b(MaxBufferLength / 2 + 1);
-    std::vector<char16_t> block(1 << 24, u'x'); // 16 Mi characters
-    const int32_t blockLength = static_cast<int32_t>(block.size());
-    while (b.Length() + blockLength <= MaxBufferLength)
-        b.Insert(b.Length(), block.data(), blockLength); // at the end: only the NUL moves
-    b.Insert(b.Length(), block.data(), MaxBufferLength - b.Length());
+    const int32_t half = MaxBufferLength / 2 + 1;
+    TTextBlock start;
+    start.Block = UnwrittenUnits(half);
+    start.Text = start.Block.get();
+    start.Length = half;
+    start.Capacity = half;
+    start.Text[0] = u'x';
+    TStringBuffer b;
+    b.Adopt(std::move(start));
+    ASSERT_EQ(b.GetCapacity(), half);
+    const int32_t rest = MaxBufferLength - half;
+    const auto source = UnwrittenUnits(rest);
+    b.Insert(b.Length(), source.get(), rest); // up to exactly the limit: the growth copies the half
     EXPECT_EQ(b.Length(), MaxBufferLength);
     EXPECT_EQ(b.GetCapacity(), MaxBufferLength) << "doubling stops at the limit";
     EXPECT_EQ(b.Get(b.Length()), u'\0');
@@ -36,7 +53,12 @@ TEST(StringBufferLimitTest, ASetTextPastTheLimitLeavesTheDocumentAsItWas)
     f.Store.SetText(u"keep\nme");
     f.Store.SetBookmark(1);
     f.RecordEvents();
-    String tooLong(static_cast<size_t>(MaxBufferLength) + 1, u'x');
+    TTextBlock tooLong;
+    tooLong.Block = UnwrittenUnits(int64_t{MaxBufferLength} + 1);
+    tooLong.Text = tooLong.Block.get();
+    tooLong.Length = MaxBufferLength + 1;
+    tooLong.Capacity = MaxBufferLength + 1;
+    tooLong.Text[MaxBufferLength] = u'\n'; // the scan for the last line break stops here
     EXPECT_THROW(f.Store.SetText(std::move(tooLong)), EOutOfMemory);
     EXPECT_EQ(f.Store.GetBufferText(), u"keep\nme");
     EXPECT_TRUE(f.Store.IsBookmarked(1));
@@ -55,8 +77,10 @@ TEST(StringBufferLimitTest, AReplacementPastTheLimitLeavesTheSelectionAsItWas)
     f.Load(u"keep\nme");
     f.Select(5, 7); // "me"
     const size_t steps = f.UndoCount();
-    const String tooLong(static_cast<size_t>(MaxBufferLength - 5 + 1), u'x');
-    EXPECT_THROW(f.Store.SetSelText(tooLong), EOutOfMemory);
+    const int32_t length = MaxBufferLength - 5 + 1;
+    const auto tooLong = UnwrittenUnits(length);
+    tooLong[length - 1] = u'\n'; // the scan for the last line break stops here
+    EXPECT_THROW(f.Store.SetSelText(StringView(tooLong.get(), static_cast<size_t>(length))), EOutOfMemory);
     EXPECT_EQ(f.Store.GetBufferText(), u"keep\nme");
     EXPECT_EQ(f.UndoCount(), steps);
     EXPECT_EQ(f.Store.GetAnchorOffset(), 5);
