@@ -23,8 +23,27 @@ std::unique_ptr<char16_t[]> UnwrittenUnits(int64_t units)
 
 TEST(StringBufferLimitTest, ExactlyTheLimitFitsAndOneMoreRaises)
 {
-    // Past half the limit from the start: the one doubling left must stop at the limit, and the smaller
-    // doublings before it would only add gigabytes of copying.
+    TTextBlock full; // room for the limit, one character short of it
+    full.Block = UnwrittenUnits(MaxBufferLength);
+    full.Text = full.Block.get();
+    full.Length = MaxBufferLength - 1;
+    full.Capacity = MaxBufferLength;
+    full.Text[0] = u'x';
+    TStringBuffer b;
+    b.Adopt(std::move(full));
+    b.Insert(b.Length(), u"z", 1);
+    EXPECT_EQ(b.Length(), MaxBufferLength);
+    EXPECT_EQ(b.Get(b.Length() - 1), u'z');
+    EXPECT_EQ(b.Get(b.Length()), u'\0');
+    EXPECT_THROW(b.Insert(0, u"y", 1), EOutOfMemory);
+    EXPECT_EQ(b.Length(), MaxBufferLength);
+    EXPECT_EQ(b.Get(0), u'x') << "nothing moved";
+}
+
+// Past half the limit, the one doubling left must stop at the limit (the smaller doublings before it
+// would only add gigabytes of copying).
+TEST(StringBufferLimitTest, GrowthPastHalfTheLimitStopsAtTheLimit)
+{
     const int32_t half = MaxBufferLength / 2 + 1;
     TTextBlock start;
     start.Block = UnwrittenUnits(half);
@@ -35,15 +54,12 @@ TEST(StringBufferLimitTest, ExactlyTheLimitFitsAndOneMoreRaises)
     TStringBuffer b;
     b.Adopt(std::move(start));
     ASSERT_EQ(b.GetCapacity(), half);
-    const int32_t rest = MaxBufferLength - half;
-    const auto source = UnwrittenUnits(rest);
-    b.Insert(b.Length(), source.get(), rest); // up to exactly the limit: the growth copies the half
-    EXPECT_EQ(b.Length(), MaxBufferLength);
+    b.Insert(b.Length(), u"z", 1); // the growth copies the half
     EXPECT_EQ(b.GetCapacity(), MaxBufferLength) << "doubling stops at the limit";
+    EXPECT_EQ(b.Length(), half + 1);
+    EXPECT_EQ(b.Get(0), u'x');
+    EXPECT_EQ(b.Get(half), u'z');
     EXPECT_EQ(b.Get(b.Length()), u'\0');
-    EXPECT_THROW(b.Insert(0, u"y", 1), EOutOfMemory);
-    EXPECT_EQ(b.Length(), MaxBufferLength);
-    EXPECT_EQ(b.Get(0), u'x') << "nothing moved";
 }
 
 // SetText once emptied the document before the insertion that failed, and left it updating for good.
