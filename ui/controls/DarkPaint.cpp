@@ -7,6 +7,7 @@
 #include "framework/WinControl.h"
 
 #include <algorithm>
+#include <vector>
 
 void FillSolid(HDC dc, const TRect& rect, TColor color) { FillRectSolid(dc, ToRECT(rect), color); }
 
@@ -73,6 +74,39 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
     message.Result = 0;
 }
 
+namespace {
+
+// At most this many rectangles are painted one by one; a paint cut into more pieces (a strip with
+// many small buttons on it) is painted as one with its pieces as the clip.
+constexpr size_t MaxSeparateRects = 8;
+
+// The parts of rect that no visible child window of wnd covers, in wnd's client pixels, top to
+// bottom.
+std::vector<RECT> UncoveredRects(HWND wnd, const RECT& rect, TRegionHandle& region)
+{
+    region.Reset(::CreateRectRgnIndirect(&rect));
+    for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!(::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        const TRegionHandle covered(::CreateRectRgnIndirect(&r));
+        ::CombineRgn(region.Get(), region.Get(), covered.Get(), RGN_DIFF);
+    }
+    const DWORD size = ::GetRegionData(region.Get(), 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER))
+        return {};
+    std::vector<unsigned char> data(size);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (::GetRegionData(region.Get(), size, header) != size)
+        return {rect};
+    const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    return {rects, rects + header->rdh.nCount};
+}
+
+} // namespace
+
 void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginPaint,
                          const std::function<void(TMessage&)>& handler)
 {
@@ -80,16 +114,50 @@ void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginP
         bool& Flag;
         ~Reset() { Flag = false; }
     } reset{inBeginPaint};
+    if (message.WParam) {
+        handler(message);
+        return;
+    }
+    HWND wnd = control.Handle();
     inBeginPaint = true;
-    DarkBufferedPaint(
-        control, message,
-        [&](HDC dc) {
-            inBeginPaint = false;
-            TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, 0};
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(wnd, &ps);
+    inBeginPaint = false;
+    // Only what shows is drawn: the system draws the whole part to paint whatever its clip, and a
+    // strip of tabs spans its pages, whose frame under the page window is hidden by it. Each
+    // uncovered piece (the row of tabs, the frame's edges) is drawn with the piece as the clip, so
+    // the system's fills shrink to it, and copied to the screen alone; the children paint their own.
+    const int width = std::min<int>(control.Width(), ps.rcPaint.right);
+    const int height = std::min<int>(control.Height(), ps.rcPaint.bottom);
+    if (dc && width > 0 && height > 0) {
+        const RECT paint{ps.rcPaint.left, ps.rcPaint.top, width, height};
+        TRegionHandle region;
+        const std::vector<RECT> rects = UncoveredRects(wnd, paint, region);
+        const ScopedMemoryDC memory(dc);
+        const TBitmapHandle bitmap(CreateBufferBitmap(width, height));
+        const ScopedSelectObject select(memory.Get(), bitmap.Get());
+        const auto draw = [&](const std::function<void(HDC)>& clip) {
+            const int saved = ::SaveDC(memory.Get());
+            clip(memory.Get());
+            TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory.Get()), 0, 0};
             handler(erase);
-        },
-        [&](HDC dc) {
-            TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
-            handler(paint);
-        });
+            TMessage paintMessage{WM_PAINT, reinterpret_cast<WPARAM>(memory.Get()), 0, 0};
+            handler(paintMessage);
+            ::RestoreDC(memory.Get(), saved);
+        };
+        if (rects.size() <= MaxSeparateRects) {
+            for (const RECT& r : rects) {
+                draw([&r](HDC m) { ::IntersectClipRect(m, r.left, r.top, r.right, r.bottom); });
+                ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.Get(), r.left, r.top, SRCCOPY);
+            }
+        } else {
+            draw([&region](HDC m) { ::SelectClipRgn(m, region.Get()); });
+            const int saved = ::SaveDC(dc);
+            ::ExtSelectClipRgn(dc, region.Get(), RGN_AND);
+            ::BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+            ::RestoreDC(dc, saved);
+        }
+    }
+    ::EndPaint(wnd, &ps);
+    message.Result = 0;
 }

@@ -20,6 +20,7 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
 // WM_PAINT (without a DC) of a control the system draws: its erase and its paint run through handler
 // with a 32-bit bitmap's DC in wParam, and the bitmap is copied to the screen in one go (drawn
 // straight on the screen, themed parts make Wine ask the display for its format again and again).
+// Only the parts that no child window covers are drawn and copied, each with itself as the clip.
 // inBeginPaint is set while BeginPaint runs: the control then skips erasing the screen.
 void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginPaint,
                          const std::function<void(TMessage&)>& handler);

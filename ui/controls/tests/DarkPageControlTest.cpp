@@ -153,6 +153,31 @@ TEST_F(DarkPagesFixture, ATabRepaintedAloneShowsAsPrinted)
     ResetDarkMode();
 }
 
+// The system's screen paint draws only what the sheet leaves uncovered, piece by piece: a repaint of
+// the whole control brings back the tabs and the frame's edges round the sheet as the control prints
+// them.
+TEST_F(DarkPagesFixture, FrameAroundTheSheetShowsAsPrinted)
+{
+    Make(400, 3);
+    ASSERT_FALSE(Pages->OwnerPainted());
+    TBitmap printed;
+    Print(printed);
+    const TRect display = Pages->DisplayRect(), tab = Pages->TabRect(1);
+    ASSERT_GE(display.Left, 2);
+    ASSERT_LE(display.Bottom, Pages->Height() - 2);
+    HDC screen = ::GetDC(Pages->Handle());
+    const RECT all{0, 0, Pages->Width(), Pages->Height()};
+    ::FillRect(screen, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::RedrawWindow(Pages->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int midX = (display.Left + display.Right) / 2, midY = (display.Top + display.Bottom) / 2;
+    for (const POINT p : {POINT{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}, POINT{display.Left - 2, midY},
+                          POINT{display.Right + 1, midY}, POINT{midX, display.Bottom + 1}}) {
+        const COLORREF shown = ::GetPixel(screen, p.x, p.y);
+        EXPECT_EQ(static_cast<TColor>(shown), PixelAt(printed, p.x, p.y)) << p.x << "," << p.y;
+    }
+    ::ReleaseDC(Pages->Handle(), screen);
+}
+
 TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
 {
     Make(400, 3);
