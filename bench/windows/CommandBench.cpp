@@ -2,7 +2,8 @@
 // everything, Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
 // paint as it was and while idle as it is now, its undo, a reload in Shift_JIS and a save as
-// Shift_JIS. command-bench.sh runs it beside tr, iconv and xclip on the same file and
+// Shift_JIS; before them the View toggles of word wrap and vertical writing, each to its paint.
+// command-bench.sh runs it beside tr, iconv and xclip on the same file and
 // compares the files written with theirs.
 //   usage: CommandBench <file> <folder for the files written> [rounds=1]
 #include "app/document/tests/DocumentStandIns.h"
@@ -100,6 +101,27 @@ int wmain(int argc, wchar_t** argv)
     LongestPassUntilParsed(pane, 120, idle);
     const int32_t length = s.GetTextLength();
     std::printf("opened: %d units, %d rows\n", length, s.GetCount());
+
+    // The View toggles as the menu runs them: the new rows are laid out at the paint that follows;
+    // then the idle parse of the rows, during which the program answers.
+    const auto toggle = [&](const char* what, const auto& change) {
+        const auto begin = std::chrono::steady_clock::now();
+        change();
+        Paint(pane);
+        const double painted = Seconds(begin);
+        double parse = 0;
+        const double longest = LongestPassUntilParsed(pane, 120, parse);
+        std::printf("  %-34s %7.3f s to its paint, %d rows; then the idle parse %.3f s, longest unanswered %.3f s\n",
+                    what, painted, s.GetCount(), parse, longest);
+    };
+    std::printf("view toggles, load average %.1f:\n", LoadAverage());
+    const TWrapMode openedMode = pane.WrapMode();
+    toggle("wrap off (Ctrl+1):", [&] { pane.SetWrapMode(TWrapMode::None); });
+    toggle("wrap at the window's edge (Ctrl+3):", [&] { pane.SetWrapMode(TWrapMode::Window); });
+    toggle("wrap at a column count (Ctrl+2):", [&] { pane.SetWrapMode(TWrapMode::Columns); });
+    toggle("vertical writing on:", [&] { pane.SetVertical(true); });
+    toggle("vertical writing off:", [&] { pane.SetVertical(false); });
+    toggle("wrap as opened:", [&] { pane.SetWrapMode(openedMode); });
 
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d, load average %.1f\n", round, LoadAverage());
