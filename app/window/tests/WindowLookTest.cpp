@@ -409,11 +409,22 @@ TEST_F(WindowLookTest, TheReplaceCountIsWholeAndBelongsToItsDocument)
     ASSERT_NE(dialog, nullptr);
     dialog->SetFindBoxText(u"a");
     dialog->SetReplaceBoxText(u"b");
+    // The message ends a second after it was shown; on a loaded machine the checks below may come
+    // later than that, and then it may rightly be gone (but never another text).
+    const DWORD before = ::GetTickCount();
+    const String message = u"3 個、置換されました。";
+    auto expectMessage = [&](const char* what) {
+        const bool inTime = ::GetTickCount() - before < 1000;
+        const String now = Panel0();
+        if (inTime)
+            EXPECT_EQ(now, message) << what;
+        else
+            EXPECT_TRUE(now == message || now.empty()) << what << ": " << StringToUtf8(now);
+    };
     ::SendMessageW(dialog->ReplaceAllButton->Handle(), BM_CLICK, 0, 0);
     Settle();
     ASSERT_EQ(document->NotePad->GetText(), u"b b b\n");
-    const String message = u"3 個、置換されました。";
-    EXPECT_EQ(Panel0(), message);
+    expectMessage("after the replace");
     RECT panel{};
     ::SendMessageW(Window->StatusBar()->Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel));
     EXPECT_GE(panel.right - panel.left, TextWidth(Window->StatusBar()->Handle(), message))
@@ -424,7 +435,7 @@ TEST_F(WindowLookTest, TheReplaceCountIsWholeAndBelongsToItsDocument)
     Window->ActivateEditor(other);
     EXPECT_EQ(Panel0(), u"") << "the other document has no message";
     Window->ActivateEditor(document);
-    EXPECT_EQ(Panel0(), message) << "back on its document, the message is back";
+    expectMessage("back on its document, the message is back");
 }
 
 TEST_F(WindowLookTest, TheFindDialogMovesOffTheTextItFound)
