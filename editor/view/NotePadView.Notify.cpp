@@ -313,6 +313,16 @@ int32_t TNotePadView::RowsReadingLayout(int32_t first, int32_t last) const
     return to;
 }
 
+int32_t TNotePadView::FirstRowReadingChange(int32_t first) const
+{
+    const TNotePadStrings& s = *FStrings;
+    if (first <= 0 || first >= s.GetCount() || s.GetItem(first - 1)->LineEnd != leSoftWrap)
+        return first;
+    int32_t from = first, to = first;
+    FMode->CreateParser(*FStrings, *FDictionary)->RowsAnEditReaches(from, to);
+    return std::min(from, first);
+}
+
 bool TNotePadView::LineNumbersFollowCaret() const noexcept
 {
     const TColorItem& selected = FOptions.SelectedLineNumbers;
@@ -498,7 +508,7 @@ void TNotePadView::StringsEndUpdate()
             if (F == 0 && !s.Rewrapped() && !FOptions.Graphic && std::abs(DY) < rows - GetScrollMargin() - 1 &&
                 DX == 0 && HandleAllocated()) {
                 // A short caret move: the pixels move, and only what they expose repaints.
-                InvalidateLines(s.DirtyFirst(), std::min(s.DirtyLast(), count - 1));
+                InvalidateLines(FirstRowReadingChange(s.DirtyFirst()), std::min(s.DirtyLast(), count - 1));
                 // The touched rows move with the pixels: the window holds them before the scroll.
                 FlushInvalidBatch();
                 const int32_t header = HeaderHeight();
@@ -538,8 +548,9 @@ void TNotePadView::StringsEndUpdate()
         }
     }
 
-    // Nothing scrolled: repaint the touched rows.
-    int32_t first = std::max(0, s.DirtyFirst() - 1);
+    // Nothing scrolled: repaint the touched rows, from the row above them (or, in a wrapped line of
+    // short rows, from the first whose keyword can run into them).
+    int32_t first = std::max(0, std::min(s.DirtyFirst() - 1, FirstRowReadingChange(s.DirtyFirst())));
     const int32_t last = std::min(s.DirtyLast(), count - 1);
     if (layoutChanged) {
         UpdateScrollBars();

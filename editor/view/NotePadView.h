@@ -513,6 +513,9 @@ protected:
     // changed rows first..last or the rows the layout moved, and no further than where the layout
     // stopped; -1 where rows further on may paint differently too (see StringsEndUpdate).
     int32_t RowsReadingLayout(int32_t first, int32_t last) const;
+    // The first row whose colours can read the changed rows from first on: of a wrapped line, rows
+    // above it whose keywords or delimiters may run into the change (a long keyword over short rows).
+    int32_t FirstRowReadingChange(int32_t first) const;
     // While a store update ends, the rectangles it invalidates are gathered into one region and handed
     // to the window system at once (each InvalidateRect is a round trip to the window server under
     // Wine); the batch is flushed before anything that needs the window to know them (a scroll of

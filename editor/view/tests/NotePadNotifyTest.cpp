@@ -755,11 +755,14 @@ TEST_F(NotePadNotifyTest, AKeyLeavesTheRowsFarBelowItOwingItsShift)
 // repaints those rows and the ones a keyword or the parse reads into, and what the screen then shows
 // is what a paint of the whole view gives. Rows longer than the reach leave the rows far below the
 // caret alone; short ones, a letter run whose breaks all move and a keyword split by the edit repaint
-// as far as they change.
+// as far as they change, and an edit at the end of a keyword over several short rows repaints them
+// up to the row the keyword starts on.
 TEST_F(NotePadNotifyTest, AnEditRepaintsTheRowsItChangesAsAWholePaintShowsThem)
 {
     Apply([](TNotePadOptions& o) { o.ShowLineNumbers = true; });
     View->Mode().Words().Add(std::make_unique<TWord>(u"while", 7, 0)); // a coloured background
+    const String longWord = u"interprocedurallyoptimisedtranslationunit"; // a whole word over five rows of 10 columns
+    View->Mode().Words().Add(std::make_unique<TWord>(longWord, 7, WordFlag::WholeWord));
     View->Mode().Words().SortLists();
     View->SetWrapMode(TWrapMode::Columns);
     TNotePadStrings& s = View->Strings();
@@ -769,6 +772,9 @@ TEST_F(NotePadNotifyTest, AnEditRepaintsTheRowsItChangesAsAWholePaintShowsThem)
     String run; // breaks anywhere, and every row shows where they stand
     for (int i = 0; i < 20000; ++i)
         run += static_cast<char16_t>(u'a' + i % 26);
+    String longWords; // a keyword whose colour the rows above the one an edit at its end touches show
+    for (int i = 0; i < 300; ++i)
+        longWords += i % 9 == 4 ? longWord + u" " : u"word ";
     const struct {
         const char* What;
         int32_t Wrap;   // columns
@@ -784,6 +790,8 @@ TEST_F(NotePadNotifyTest, AnEditRepaintsTheRowsItChangesAsAWholePaintShowsThem)
         {"a letter typed in short rows", 40, words, 20, 0, u"x", false},
         {"Enter in a long row", 400, words, 150, 0, u"\n", false},
         {"letters typed in a run without spaces", 40, run, 20, 0, u"xyz", false},
+        {"a letter that ends a keyword rows long", 10, longWords, 0, 0, u"x", false},
+        {"a letter taken from a keyword rows long", 10, longWords, 0, 1, u"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -794,6 +802,9 @@ TEST_F(NotePadNotifyTest, AnEditRepaintsTheRowsItChangesAsAWholePaintShowsThem)
         int32_t at = s.GetItem(row)->Offset + c.Column;
         if (c.What == std::string("a space that splits a keyword"))
             at = static_cast<int32_t>(s.GetBufferText().find(u"while", static_cast<size_t>(at))) + 2;
+        if (c.Text == longWords) // at the keyword's end, or on its last letter
+            at = static_cast<int32_t>(s.GetBufferText().find(longWord, static_cast<size_t>(at)) + longWord.size()) -
+                 c.Removed;
         View->SetSelStart(at);
         View->ScrollCaret(ScrollFlag::Centre);
         PaintNow();
