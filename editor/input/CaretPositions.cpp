@@ -6,12 +6,7 @@
 
 #include <algorithm>
 
-int32_t FirstRowOfLine(const TNotePadStrings& s, int32_t row) noexcept
-{
-    while (row > 0 && s.GetItem(row - 1)->LineEnd == leSoftWrap)
-        --row;
-    return row;
-}
+int32_t FirstRowOfLine(const TNotePadStrings& s, int32_t row) noexcept { return s.LogicalLineFirstRow(row); }
 
 int32_t LastRowOfLine(const TNotePadStrings& s, int32_t row) noexcept
 {

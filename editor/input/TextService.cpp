@@ -109,9 +109,7 @@ void RewriteCompositionLine(TNotePadStrings& store, TTextService& service)
     TPoint p = service.GetCaretPos();
     if (p.Y < 0 || p.Y >= store.GetCount())
         p.Y = 0;
-    int32_t first = p.Y;
-    while (first > 0 && store.GetItem(first - 1)->LineEnd == leSoftWrap)
-        --first;
+    const int32_t first = store.LogicalLineFirstRow(p.Y);
     const int32_t start = store.GetItem(first)->Offset;
     int32_t end = start;
     const int32_t length = store.GetTextLength();

@@ -75,11 +75,9 @@ void TNotePadView::TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t
     if (row < 0 || row >= count)
         return;
     // The whole logical line of the row.
-    int32_t first = row, before = 0, after = 0;
-    while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap) {
-        --first;
-        before += s.GetItem(first)->Length;
-    }
+    const int32_t first = s.LogicalLineFirstRow(row);
+    const int32_t before = s.GetItem(row)->Offset - s.GetItem(first)->Offset;
+    int32_t after = 0;
     for (int32_t r = row; r < count; ++r) {
         after += s.GetItem(r)->Length;
         if (s.GetItem(r)->LineEnd != leSoftWrap)

@@ -229,9 +229,8 @@ void TNotePadView::MarkSearchHits(int32_t row)
         const bool wholeLine = RegExMode == 2;
         int32_t rangeStart = A, end = A + Len;
         if (wholeLine) {
-            int32_t firstRow = row, lastRow = row;
-            while (firstRow > 0 && s.GetItem(firstRow - 1)->LineEnd == leSoftWrap)
-                --firstRow;
+            const int32_t firstRow = s.LogicalLineFirstRow(row);
+            int32_t lastRow = row;
             while (lastRow < s.GetCount() - 1 && s.GetItem(lastRow)->LineEnd == leSoftWrap)
                 ++lastRow;
             rangeStart = s.GetItem(firstRow)->Offset;

@@ -174,9 +174,7 @@ bool TNotePadView::StatesFarAbove(int32_t row) const noexcept
         return false;
     // Whole lines above the row's own are parsed on several threads, as fast as before; the rows of
     // its logical line only one after the other.
-    int32_t lineStart = row;
-    while (lineStart > known && s.GetItem(lineStart - 1)->LineEnd == leSoftWrap)
-        --lineStart;
+    const int32_t lineStart = std::max(s.LogicalLineFirstRow(row), known);
     return s.GetItem(row)->Offset - s.GetItem(lineStart)->Offset > DeferredParseUnits;
 }
 
@@ -569,8 +567,7 @@ void TNotePadView::StringsEndUpdate()
     int32_t extra = 1;
     if (s.Rewrapped()) {
         if (RegExMode != 0)
-            while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
-                --first;
+            first = s.LogicalLineFirstRow(first);
         // To the end of the last touched logical line, as far as the screen shows it: the rows of a
         // long line below the screen are many and repaint nothing.
         int32_t shownEnd = std::max(FTopRow + rows + 1, last);

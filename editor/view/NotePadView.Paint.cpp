@@ -28,12 +28,15 @@ void TNotePadView::WMPaint(TMessage& message)
 {
     if (ResizeBackBuffer())
         return; // the resize invalidated the view: the next paint message paints all of it
-    // The re-wrap for a new width or font is lazy: it runs here, until the width is stable, and the
-    // paint message that re-wrapped paints nothing (the re-wrap invalidated the window).
+    // The re-wrap for a new width or font is lazy: it runs here, until the width is stable. It
+    // invalidated the whole view, which this message then paints: a paint message that only re-wrapped
+    // left the text of a newly opened file unpainted until a second one, behind any key already
+    // queued, which then waited for the first paint of the text as well.
     if (UpdateWordWrap()) {
         while (UpdateWordWrap()) {
         }
-        return;
+        if (ResizeBackBuffer())
+            return;
     }
     const TRegionHandle region(::CreateRectRgn(0, 0, 0, 0));
     UpdateRegion = region.Get();

@@ -164,8 +164,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             first = prevWraps ? index - 1 : index;
             last = line.LineEnd == leSoftWrap && index + 1 < count ? index + 1 : index;
         } else {
-            while (first > 0 && FStrings.GetItem(first - 1)->LineEnd == leSoftWrap)
-                --first;
+            first = FStrings.LogicalLineFirstRow(first);
             while (last + 1 < count && FStrings.GetItem(last)->LineEnd == leSoftWrap)
                 ++last;
         }

@@ -111,10 +111,7 @@ int32_t TNotePadParser::LogicalLineOffset() const noexcept
     if (FLine->Offset == FLogicalLineStart)
         return FLogicalLineStart;
     // A continuation row: its logical line starts on the first row of the wrapped run above it.
-    int32_t row = FLineIndex;
-    while (row > 0 && FStrings.GetItem(row - 1)->LineEnd == leSoftWrap)
-        --row;
-    return FStrings.GetItem(row)->Offset;
+    return FStrings.GetItem(FStrings.LogicalLineFirstRow(FLineIndex))->Offset;
 }
 
 void TNotePadParser::SetBlock(uint16_t block) noexcept
@@ -736,9 +733,7 @@ void TNotePadParser::RowsAnEditReaches(int32_t& first, int32_t& last) const noex
     auto end = [&](int32_t row) { return FStrings.GetItem(row)->Offset + FStrings.GetItem(row)->Length; };
     auto continues = [&](int32_t row) { return FStrings.GetItem(row)->LineEnd == leSoftWrap; };
     const int32_t editStart = FStrings.GetItem(first)->Offset;
-    int32_t lineStart = first;
-    while (lineStart > 0 && continues(lineStart - 1))
-        --lineStart;
+    const int32_t lineStart = FStrings.LogicalLineFirstRow(first);
     if (FMode.FileNameLinks() && editStart - FStrings.GetItem(lineStart)->Offset <= FileReferenceReach + ReadReach)
         first = lineStart;
     while (first > lineStart && end(first - 1) + ReadReach >= editStart)

@@ -141,14 +141,36 @@ void TNotePadStrings::InvalidateSelection()
     }
 }
 
+int32_t TNotePadStrings::LogicalLineFirstRow(int32_t index) const noexcept
+{
+    if (index <= 0)
+        return 0;
+    index = std::min(index, GetCount() - 1);
+    // Nothing is paid or made: LogicalLine reads the number with the pending shift added.
+    const int32_t logical = FLines->LogicalLine(index);
+    if (FLines->LogicalLine(index - 1) != logical)
+        return index;
+    int32_t low = 0, high = index - 1; // the first row of the line is in [low, high]
+    while (low < high) {
+        const int32_t mid = low + (high - low) / 2;
+        if (FLines->LogicalLine(mid) < logical)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 TPoint TNotePadStrings::ToLogicalPoint(int32_t x, int32_t line) const
 {
     if (line < 0 || line >= GetCount()) {
         line = GetCount() - 1;
         x = GetItem(line)->Length;
     }
-    for (int32_t i = line - 1; i >= 0 && GetItem(i)->LineEnd == leSoftWrap; --i)
-        x += GetItem(i)->Length;
+    // The rows of a logical line follow each other in the text: the units before the row on its
+    // line are the distance from the line's first row.
+    const int32_t first = LogicalLineFirstRow(line);
+    x += GetItem(line)->Offset - GetItem(first)->Offset;
     return {x, GetItem(line)->LogicalLine};
 }
 

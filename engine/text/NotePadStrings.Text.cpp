@@ -72,12 +72,8 @@ int32_t TNotePadStrings::GetLineFullLength(int32_t index) const noexcept
 
 String TNotePadStrings::GetLogicalLineText(int32_t col, int32_t line, int32_t& logicalCol) const
 {
-    int32_t first = line;
-    logicalCol = col;
-    while (first > 0 && GetItem(first - 1)->LineEnd == leSoftWrap) {
-        --first;
-        logicalCol += GetItem(first)->Length;
-    }
+    const int32_t first = LogicalLineFirstRow(line);
+    logicalCol = col + GetItem(line)->Offset - GetItem(first)->Offset;
     const int32_t start = GetItem(first)->Offset;
     int32_t end = start;
     while (end < FText->Length() && FText->Get(end) != u'\n')
@@ -87,12 +83,8 @@ String TNotePadStrings::GetLogicalLineText(int32_t col, int32_t line, int32_t& l
 
 String TNotePadStrings::GetLeadingSpaces(int32_t col, int32_t line) const
 {
-    int32_t logicalCol = col;
-    int32_t first = line;
-    while (first > 0 && GetItem(first - 1)->LineEnd == leSoftWrap) {
-        --first;
-        logicalCol += GetItem(first)->Length;
-    }
+    const int32_t first = LogicalLineFirstRow(line);
+    const int32_t logicalCol = col + GetItem(line)->Offset - GetItem(first)->Offset;
     const TLine& head = *GetItem(first);
     int32_t run = 0;
     while (run < head.Length) {

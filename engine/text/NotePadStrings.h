@@ -53,6 +53,10 @@ public:
     // The logical line of a display line, without making its record where it waits to be made: for
     // walks over every row that need nothing else.
     int32_t RowLogicalLine(int32_t index) const noexcept { return FLines->LogicalLine(index); }
+    // The first row of the logical line that row index is part of: a binary search over the rows'
+    // ascending line numbers, where a walk back over the rows of a long wrapped line would read every
+    // one of its hundreds of thousands of rows (NotePadStrings.Positions.cpp).
+    int32_t LogicalLineFirstRow(int32_t index) const noexcept;
     int32_t GetCount() const noexcept { return FLines->Count(); }
     // Whether rows of an opened text wait for their records (made as they are first read), and making
     // up to `rows` more of them while the program idles; see TLineList::MakeWaiting. No text, row or

@@ -535,6 +535,37 @@ TEST_F(NotePadPaintTest, AResizedViewRepaintsInOnePaintMessage)
     }
 }
 
+// A view that re-wraps in its paint message (a new width with the wrap at the window's edge, a text
+// just opened) paints in that message too: one that only re-wrapped left the text unpainted until a
+// second paint message, behind whatever input was queued by then.
+TEST_F(NotePadPaintTest, AViewThatReWrapsPaintsInTheSameMessage)
+{
+    Apply([](TNotePadOptions& o) { o.General.BackColor = 0x402010; });
+    View->SetWrapMode(TWrapMode::Window);
+    View->SetText(String(100, u'a'));
+    PaintNow();
+    const int32_t wrapBefore = View->Strings().WrapColumn();
+    View->SetBounds(0, 0, 240, 300);
+    int paints = 0;
+    MSG msg;
+    for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        paints += msg.message == WM_PAINT && msg.hwnd == View->Handle();
+        ::DispatchMessageW(&msg);
+    }
+    ASSERT_LT(View->Strings().WrapColumn(), wrapBefore) << "the narrower view re-wrapped";
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(::GetUpdateRect(View->Handle(), nullptr, FALSE));
+    ::GdiFlush();
+    // Below the rows the background, and in the last row's first cell a glyph.
+    EXPECT_EQ(BackPixel(View->ClientWidth() - 2, View->ClientHeight() - 2), 0x402010) << "the new buffer painted";
+    const TPoint lastRow = View->PosToClient(0, View->Strings().GetCount() - 1);
+    bool glyph = false;
+    for (int x = lastRow.X; x < lastRow.X + View->ColumnWidth() && !glyph; ++x)
+        for (int y = lastRow.Y; y < lastRow.Y + View->LineHeight() && !glyph; ++y)
+            glyph = BackPixel(x, y) != 0x402010;
+    EXPECT_TRUE(glyph) << "the last row's first character painted";
+}
+
 // A view that only got shorter or taller (a horizontal bar shown or hidden by a typed key) repaints
 // the rows at its bottom edge alone, into the back buffer's bitmap of before while its rows reach,
 // and shows what a whole repaint shows; the whole view repainted into a new bitmap at every such

@@ -51,9 +51,17 @@ inline std::vector<int32_t> Lengths(const TNotePadStrings& s)
 inline void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where, bool waiting = false)
 {
     ASSERT_GE(s.GetCount(), 1) << where;
-    int32_t offset = 0, logical = 0;
+    // Asked before the walk below reads the rows: the search reads line numbers that may still owe a
+    // pending shift.
+    std::vector<int32_t> firstRows;
+    for (int32_t i = 0; i < s.GetCount(); ++i)
+        firstRows.push_back(s.LogicalLineFirstRow(i));
+    int32_t offset = 0, logical = 0, lineFirst = 0;
     for (int32_t i = 0; i < s.GetCount(); ++i) {
         const TLine& l = *s.GetItem(i);
+        if (i > 0 && s.GetItem(i - 1)->LineEnd != leSoftWrap)
+            lineFirst = i;
+        ASSERT_EQ(firstRows[static_cast<size_t>(i)], lineFirst) << where << " first row of the line of row " << i;
         ASSERT_EQ(l.Offset, offset) << where << " line " << i;
         ASSERT_GE(l.Length, 0) << where << " line " << i;
         ASSERT_TRUE(l.Length > 0 || l.LineEnd != leSoftWrap) << where << " line " << i << ": an empty row never wraps";
