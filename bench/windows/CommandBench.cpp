@@ -1,14 +1,19 @@
 // Commands on the whole of a large document, each as a user waits for it in a document form: Ctrl+C of
 // everything, Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
-// paint as it was and while idle as it is now, its undo, a reload in Shift_JIS and a save as
-// Shift_JIS; before them the View toggles of word wrap and vertical writing, each to its paint.
-// command-bench.sh runs it beside tr, iconv and xclip on the same file and
-// compares the files written with theirs.
-//   usage: CommandBench <file> <folder for the files written> [rounds=1]
+// paint as it was and while idle as it is now, its undo and redo, Replace all of a word on every line
+// with its undo and redo, a reload in Shift_JIS and a save as Shift_JIS; before them the View toggles
+// of word wrap and vertical writing, each to its paint. command-bench.sh runs it beside tr, sed, iconv
+// and xclip on the same file and compares the files written with theirs.
+//   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcjro]
+// parts picks what runs: v the View toggles, c Ctrl+C, j Remove line breaks, r Replace all, o the
+// reload and the save; p runs the undo and redo steps once more under the sampler (StepSampler.h)
+// and tells where each spent its time.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "app/shell/MainState.h"
+#include "bench/windows/StepSampler.h"
 #include "editor/input/Clipboard.h"
 #include "editor/input/NotePadEx.h"
 #include "editor/view/NotePadView.h"
@@ -22,9 +27,11 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,12 +78,14 @@ double LongestPassUntilParsed(TNotePadEx& pane, double limit, double& total)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::printf("usage: CommandBench <file> <folder> [rounds=1]\n");
+        std::printf("usage: CommandBench <file> <folder> [rounds=1] [parts=vcjro]\n");
         return 2;
     }
     const String name = std::filesystem::path(argv[1]).u16string();
     const std::filesystem::path folder(argv[2]);
     const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 1;
+    const std::wstring parts = argc > 4 ? argv[4] : L"vcjro";
+    const auto runs = [&](wchar_t part) { return parts.find(part) != std::wstring::npos; };
 
     TComponent root(nullptr);
     FakeMain main(&root);
@@ -114,30 +123,64 @@ int wmain(int argc, wchar_t** argv)
         std::printf("  %-34s %7.3f s to its paint, %d rows; then the idle parse %.3f s, longest unanswered %.3f s\n",
                     what, painted, s.GetCount(), parse, longest);
     };
-    std::printf("view toggles, load average %.1f:\n", LoadAverage());
-    const TWrapMode openedMode = pane.WrapMode();
-    toggle("wrap off (Ctrl+1):", [&] { pane.SetWrapMode(TWrapMode::None); });
-    toggle("wrap at the window's edge (Ctrl+3):", [&] { pane.SetWrapMode(TWrapMode::Window); });
-    toggle("wrap at a column count (Ctrl+2):", [&] { pane.SetWrapMode(TWrapMode::Columns); });
-    toggle("vertical writing on:", [&] { pane.SetVertical(true); });
-    toggle("vertical writing off:", [&] { pane.SetVertical(false); });
-    toggle("wrap as opened:", [&] { pane.SetWrapMode(openedMode); });
+    if (runs(L'v')) {
+        std::printf("view toggles, load average %.1f:\n", LoadAverage());
+        const TWrapMode openedMode = pane.WrapMode();
+        toggle("wrap off (Ctrl+1):", [&] { pane.SetWrapMode(TWrapMode::None); });
+        toggle("wrap at the window's edge (Ctrl+3):", [&] { pane.SetWrapMode(TWrapMode::Window); });
+        toggle("wrap at a column count (Ctrl+2):", [&] { pane.SetWrapMode(TWrapMode::Columns); });
+        toggle("vertical writing on:", [&] { pane.SetVertical(true); });
+        toggle("vertical writing off:", [&] { pane.SetVertical(false); });
+        toggle("wrap as opened:", [&] { pane.SetWrapMode(openedMode); });
+    }
 
-    for (int round = 1; round <= rounds; ++round) {
+    // One step as the user waits for it: to its paint, then the longest the program goes without
+    // answering while it parses what changed; the text's length checked against what it must be.
+    // Under the sampler, each undo and redo step is a step of its own, named for its report.
+    TStepSampler* sampler = nullptr;
+    std::vector<std::string> sampled;
+    const char* group = "";
+    const auto step = [&](const char* what, const auto& command, int32_t expected) {
+        const bool sample = sampler && (std::strstr(what, "undo") || std::strstr(what, "redo"));
+        if (sample) {
+            sampled.push_back(group + std::string(what));
+            sampler->SetStep(static_cast<int>(sampled.size()) - 1);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        command();
+        Paint(pane);
+        const double painted = Seconds(begin);
+        if (sample)
+            sampler->SetStep(-1);
+        double parse = 0;
+        const double longest = LongestPassUntilParsed(pane, 120, parse);
+        std::printf("%-38s %7.3f s to its paint; then the idle parse %.3f s, longest unanswered %.3f s (%s)\n",
+                    what, painted, parse, longest,
+                    s.GetTextLength() == expected ? "the length right" : "WRONG LENGTH");
+    };
+    TMainState search;
+    MainState = &search;
+
+    const auto commands = [&](int round) {
         std::printf("round %d, load average %.1f\n", round, LoadAverage());
-
-        pane.SelectAll();
         auto start = std::chrono::steady_clock::now();
-        pane.CopyToClipboard();
-        const double copy = Seconds(start);
-        const size_t copied = GetClipboardText().size();
-        std::printf("  Ctrl+C of everything:               %7.3f s (%zu units on the clipboard)\n", copy, copied);
+        if (runs(L'c')) {
+            pane.SelectAll();
+            start = std::chrono::steady_clock::now();
+            pane.CopyToClipboard();
+            const double copy = Seconds(start);
+            const size_t copied = GetClipboardText().size();
+            std::printf("  Ctrl+C of everything:               %7.3f s (%zu units on the clipboard)\n", copy, copied);
+        }
 
         // The new line parsed before its paint, as every long line was (no limit in units), then
-        // as it is now.
+        // as it is now; the sampled round (0) runs the second only.
         const int32_t deferredUnits = DeferredParseUnits;
         for (const bool bounded : {false, true}) {
+            if (!runs(L'j') || (round == 0 && !bounded))
+                continue;
             DeferredParseUnits = bounded ? deferredUnits : INT32_MAX;
+            group = "Remove line breaks:";
             pane.SelectAll();
             start = std::chrono::steady_clock::now();
             pane.RemoveNewLines();
@@ -154,18 +197,44 @@ int wmain(int argc, wchar_t** argv)
             if (round == 1 && bounded &&
                 !doc->SaveToFile((folder / "joined.txt").u16string(), feUTF8NoBOM, 0xFF, true))
                 std::printf("  (the joined text was not saved)\n");
+            const int32_t joinedLength = s.GetTextLength();
 
-            start = std::chrono::steady_clock::now();
-            pane.Undo();
-            Paint(pane);
-            const double undo = Seconds(start);
-            LongestPassUntilParsed(pane, 120, idle);
-            std::printf("    its undo %7.3f s to its paint (%s)\n", undo,
-                        s.GetTextLength() == length ? "the text as before" : "WRONG LENGTH");
+            step("    its undo", [&] { pane.Undo(); }, length);
+            if (bounded) {
+                step("    its redo", [&] { pane.Redo(); }, joinedLength);
+                step("    the undo again", [&] { pane.Undo(); }, length);
+            }
             pane.SetModified(false);
         }
         DeferredParseUnits = deferredUnits;
 
+        // Replace all of a word on every line, through the form as the dialog runs it, then its undo
+        // and redo; the replaced text and the text after the last undo are saved for comparison.
+        if (runs(L'r')) {
+            TSearchSettings& o = search.Settings.Search;
+            o.FindText = u"fox";
+            o.ReplaceText = u"cat";
+            o.FindMatchCase = true;
+            o.FindRegEx = false;
+            o.ReplaceStrict = true;
+            pane.SetSelStart(0);
+            pane.SetSelLength(0);
+            int32_t replaced = 0;
+            group = "Replace all:";
+            step("  Replace all \"fox\" by \"cat\":", [&] { replaced = doc->ReplaceAll(); }, length);
+            std::printf("    %d replacements\n", replaced);
+            step("    its undo", [&] { pane.Undo(); }, length);
+            step("    its redo", [&] { pane.Redo(); }, length);
+            if (round == 1 && !doc->SaveToFile((folder / "replaced.txt").u16string(), feUTF8NoBOM, 0xFF, true))
+                std::printf("  (the replaced text was not saved)\n");
+            step("    the undo again", [&] { pane.Undo(); }, length);
+            if (round == 1 && !doc->SaveToFile((folder / "restored.txt").u16string(), feUTF8NoBOM, 0xFF, true))
+                std::printf("  (the restored text was not saved)\n");
+            pane.SetModified(false);
+        }
+
+        if (!runs(L'o') || round == 0)
+            return;
         start = std::chrono::steady_clock::now();
         if (!doc->Reload(name, feShiftJIS, doc->GetModeName()))
             std::printf("  (the reload failed)\n");
@@ -180,9 +249,23 @@ int wmain(int argc, wchar_t** argv)
         if (!doc->SaveToFile((folder / "sjis.txt").u16string(), feShiftJIS, 0xFF, true))
             std::printf("  (the save as Shift_JIS failed)\n");
         std::printf("  save as Shift_JIS (a copy):         %7.3f s\n", Seconds(start));
+    };
+    for (int round = 1; round <= rounds; ++round)
+        commands(round);
+    if (runs(L'p')) {
+        TStepSampler profiler;
+        sampler = &profiler;
+        std::printf("under the sampler (slower by its interruptions):\n");
+        commands(0);
+        sampler = nullptr;
+        for (size_t i = 0; i < sampled.size(); ++i) {
+            std::printf("  %s:\n", sampled[i].c_str());
+            profiler.Report(static_cast<int>(i), static_cast<int>(i), 12, "    ");
+        }
     }
     std::printf("load average at the end: %.1f\n", LoadAverage());
     doc->BeforeDestruction();
     root.FreeComponent(doc);
+    MainState = nullptr;
     return 0;
 }

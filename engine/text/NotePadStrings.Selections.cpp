@@ -15,18 +15,28 @@ int64_t TNotePadStrings::SteadyTickCount()
 
 void TNotePadStrings::BeginProgress(uint8_t kind)
 {
+    // An inner run keeps the outer one's window, and a cancel already asked of it.
+    if (FProgressDepth > 0) {
+        ++FProgressDepth;
+        return;
+    }
     if (OnBeginProgress)
         OnBeginProgress(*this, kind);
+    FProgressDepth = 1;
     FAborted = false;
     FProgressTick = TickCount();
 }
 
 void TNotePadStrings::ReportProgress(uint8_t kind, int32_t index, int32_t count)
 {
-    const int64_t now = TickCount();
-    if (now - FProgressTick <= 500)
+    if (TickCount() - FProgressTick <= 500)
         return;
-    FProgressTick = now;
+    ReportProgressNow(kind, index, count);
+}
+
+void TNotePadStrings::ReportProgressNow(uint8_t kind, int32_t index, int32_t count)
+{
+    FProgressTick = TickCount();
     // The handler may process window messages; that is how a cancel reaches Abort during the run.
     if (OnProgress)
         OnProgress(*this, kind, index, count);
@@ -34,6 +44,8 @@ void TNotePadStrings::ReportProgress(uint8_t kind, int32_t index, int32_t count)
 
 void TNotePadStrings::EndProgress()
 {
+    if (--FProgressDepth > 0)
+        return;
     Fire(OnEndProgress);
     FAborted = false;
 }

@@ -68,6 +68,7 @@ void TNotePadStrings::Undo()
         int32_t n = 0;
         const int32_t total = FUndoList.CountUndoGroup();
         TOuterState outer;
+        bool replayed = false; // a cancel before the first record leaves everything as it was
         {
             const StoreProgress progress(*this, 2);
             for (;;) {
@@ -75,12 +76,13 @@ void TNotePadStrings::Undo()
                 TUndoData& r = FUndoList.LastUndo();
                 const uint8_t kind = r.Kind;
                 const int32_t group = r.Group;
-                outer = {r.OldAnchor, r.OldCaret, r.OldBookmarks, r.OldLineEnding, r.BoxMode, r.Selections};
                 if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
                     ++n;
                 ReportProgress(2, n, total);
                 if (FAborted)
-                    break; // the record stays on the undo stack
+                    break; // the record stays on the undo stack, and the state after it
+                outer = {r.OldAnchor, r.OldCaret, r.OldBookmarks, r.OldLineEnding, r.BoxMode, r.Selections};
+                replayed = true;
                 // The work lists are emptied for every record: a fresh-edit replay must receive only
                 // its own counter steps, or the next replay of a group with several of them would
                 // apply the other records' steps a second time.
@@ -124,6 +126,8 @@ void TNotePadStrings::Undo()
             }
         }
 
+        if (!replayed)
+            return;
         RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
         if (FBoxMode) {
             // By point, so that the box's virtual columns come back.
@@ -142,18 +146,20 @@ void TNotePadStrings::Redo()
         int32_t n = 0;
         const int32_t total = FUndoList.CountRedoGroup();
         TOuterState outer;
+        bool replayed = false; // a cancel before the first record leaves everything as it was
         {
             const StoreProgress progress(*this, 1);
             for (;;) {
                 TUndoData& r = FUndoList.LastRedo();
                 const uint8_t kind = r.Kind;
                 const int32_t group = r.Group;
-                outer = {{}, {}, r.NewBookmarks, r.NewLineEnding, r.BoxMode, r.Selections};
                 if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
                     ++n;
                 ReportProgress(1, n, total);
                 if (FAborted)
                     break;
+                outer = {{}, {}, r.NewBookmarks, r.NewLineEnding, r.BoxMode, r.Selections};
+                replayed = true;
                 ClearWorkLists();
                 const bool inBuffer = FUndoList.LastRedoInBuffer();
                 const auto newLength = r.Hits ? r.Hits->NewLength() : static_cast<int32_t>(r.NewText.size());
@@ -190,6 +196,7 @@ void TNotePadStrings::Redo()
             }
         }
 
-        RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
+        if (replayed)
+            RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
     });
 }

@@ -141,6 +141,9 @@ public:
     void Abort() noexcept { FAborted = true; }
     bool Aborted() const noexcept { return FAborted; }
     void ResetAborted() noexcept { FAborted = false; }
+    // Within a progress run (StoreProgress), reports at once rather than once the run has taken half
+    // a second: for work known to be long before it starts, so that its window shows before it.
+    void ReportProgressNow(uint8_t kind, int32_t index, int32_t count);
     bool Modified() const noexcept { return FModified; }
     void ResetModified() noexcept { FModified = false; }
     void ClearMatchCache() noexcept;
@@ -630,4 +633,6 @@ private:
     int32_t FWrapColumn = 8000;
     int32_t FMaxLineWidth = 0;
     int64_t FProgressTick = 0;
+    // Progress runs open: one inside another (an undo inside a caller's run) is part of the outer one.
+    int32_t FProgressDepth = 0;
 };

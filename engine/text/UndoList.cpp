@@ -1,6 +1,7 @@
 // TUndoList: stacks, save point and group counting; the process-wide grouping switch.
 #include "engine/text/UndoList.h"
 
+#include "engine/text/ReplaceHits.h"
 #include "engine/text/StringBuffer.h"
 
 #include <algorithm>
@@ -242,6 +243,40 @@ int32_t TUndoList::CountGroup(const std::vector<TUndoData>& stack) noexcept
             break;
     }
     return count;
+}
+
+int64_t TUndoList::UndoGroupUnits() const noexcept
+{
+    int64_t units = 0;
+    for (size_t i = FUndoList.size(); i > 0; --i) {
+        const TUndoData& record = FUndoList[i - 1];
+        if (record.Hits)
+            units += int64_t{record.Hits->OldLength()} + record.Hits->NewLength();
+        else
+            units += static_cast<int64_t>(record.OldText.size()) +
+                     (FInBuffer == TInBuffer::UndoNew && FInBufferIndex == i - 1 ? FInBufferLength
+                                                                                 : static_cast<int64_t>(record.NewText.size()));
+        if (record.Group == 0 || i == 1 || FUndoList[i - 2].Group != record.Group)
+            break;
+    }
+    return units;
+}
+
+int64_t TUndoList::RedoGroupUnits() const noexcept
+{
+    int64_t units = 0;
+    for (size_t i = FRedoList.size(); i > 0; --i) {
+        const TUndoData& record = FRedoList[i - 1];
+        if (record.Hits)
+            units += int64_t{record.Hits->OldLength()} + record.Hits->NewLength();
+        else
+            units += static_cast<int64_t>(record.NewText.size()) +
+                     (FInBuffer == TInBuffer::RedoOld && i == FRedoList.size() ? FInBufferLength
+                                                                              : static_cast<int64_t>(record.OldText.size()));
+        if (record.Group == 0 || i == 1 || FRedoList[i - 2].Group != record.Group)
+            break;
+    }
+    return units;
 }
 
 bool TUndoList::IsSavedState() const noexcept

@@ -123,6 +123,10 @@ public:
     void MoveRedoToUndo();
     int32_t CountUndoGroup() const noexcept { return CountGroup(FUndoList); }
     int32_t CountRedoGroup() const noexcept { return CountGroup(FRedoList); }
+    // Units the newest undo or redo group's replay walks: each record's old and new text (a
+    // replace-all's range as it stands before and after), a text held in the buffer included.
+    int64_t UndoGroupUnits() const noexcept;
+    int64_t RedoGroupUnits() const noexcept;
     bool IsSavedState() const noexcept;
     void SetSavePoint() noexcept;
     void SetLastCaret(int32_t anchorOffset, int32_t caretOffset) noexcept;

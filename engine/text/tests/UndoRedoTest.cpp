@@ -149,4 +149,102 @@ TEST_F(UndoRedoTest, CancellingALongUndoLeavesTheRestForTheNext)
     EXPECT_EQ(progress, (std::vector<std::string>{"begin 2", "end", "begin 2", "end", "begin 1", "end"}));
 }
 
+TEST_F(UndoRedoTest, ACancelBeforeTheFirstRecordLeavesEverythingAsItWas)
+{
+    // A cancel asked before any record is replayed (the first report of a long step) must not give
+    // the text the line ending, bookmarks or selection of a state it never went back to.
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Load(u"a\r\nb\nc");
+        Store.SetBookmark(1);
+        Store.Replace(String(), 1, 2); // the bookmark moves up to line 0
+        Store.SetLineEnding(leLF);
+        if (redo) {
+            Store.Undo();
+            Store.SetLineEnding(leCR);
+        }
+        const String text = Text();
+        const std::vector<int32_t> marks = Store.GetMarkedLines();
+        const TLineEnding ending = Store.LineEnding();
+        Store.SetAnchorOffset(1);
+        Store.SetCaretOffset(2);
+        Store.TickCount = SlowTicks;
+        int reports = 0;
+        Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t, int32_t) {
+            ++reports;
+            s.Abort();
+        };
+        redo ? Store.Redo() : Store.Undo();
+        Store.OnProgress = nullptr;
+        Store.TickCount = TNotePadStrings::SteadyTickCount;
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(Text(), text);
+        EXPECT_EQ(Store.GetMarkedLines(), marks);
+        EXPECT_EQ(Store.LineEnding(), ending);
+        EXPECT_EQ(Store.GetAnchorOffset(), 1);
+        EXPECT_EQ(Store.GetCaretOffset(), 2);
+        EXPECT_EQ(Store.UndoList().UndoCount(), redo ? 0u : 1u);
+        EXPECT_EQ(Store.CanRedo(), redo);
+        EXPECT_FALSE(Store.Aborted());
+    }
+}
+
+TEST_F(UndoRedoTest, ARunInsideAnotherKeepsItsWindowAndItsCancel)
+{
+    // A caller that opens the run around an undo (to show its window before a long step) owns it:
+    // the undo's own run neither ends it nor forgets a cancel asked in the caller's first report.
+    Load(u"abc");
+    Store.Replace(u"x", 0, 0);
+    std::vector<std::string> log;
+    Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { log.push_back("begin " + std::to_string(kind)); };
+    Store.OnProgress = [&](TNotePadStrings& s, uint8_t, int32_t index, int32_t) {
+        log.push_back("report " + std::to_string(index));
+        s.Abort();
+    };
+    Store.OnEndProgress = [&](TNotePadStrings&) { log.push_back("end"); };
+    {
+        const StoreProgress progress(Store, 2);
+        Store.ReportProgressNow(2, 0, 1);
+        Store.Undo();
+        EXPECT_EQ(Text(), u"xabc") << "cancelled before it began";
+        log.push_back("undone");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 2", "report 0", "undone", "end"}));
+    EXPECT_FALSE(Store.Aborted());
+    Store.OnProgress = nullptr;
+    Store.Undo();
+    EXPECT_EQ(Text(), u"abc");
+}
+
+TEST_F(UndoRedoTest, AGroupsUnitsAreWhatItsReplayWalks)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TNotePadStrings&)> Edit;
+        int64_t Units; // of the undo step, and of its redo after it
+    } cases[] = {
+        {"one typed unit", [](TNotePadStrings& s) { s.Replace(u"x", 0, 0); }, 1},
+        {"a replaced range", [](TNotePadStrings& s) { s.Replace(u"12345", 0, 3); }, 3 + 5},
+        {"a group of two",
+         [](TNotePadStrings& s) {
+             BeginUndoGroup();
+             s.Replace(u"12", 0, 0);
+             s.Replace(String(), 0, 4);
+             EndUndoGroup();
+         },
+         2 + 4},
+        {"the whole text traded in", [](TNotePadStrings& s) { s.SetText(u"0123456789"); }, 9 + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(u"a\nbcdefgh");
+        c.Edit(Store);
+        EXPECT_EQ(Store.UndoList().UndoGroupUnits(), c.Units);
+        Store.Undo();
+        EXPECT_EQ(Store.UndoList().RedoGroupUnits(), c.Units);
+        Store.Redo();
+        EXPECT_EQ(Store.UndoList().UndoGroupUnits(), c.Units) << "the same step after its redo";
+    }
+}
+
 } // namespace
