@@ -1,14 +1,16 @@
 // Commands on the whole of a large document, each as a user waits for it in a document form: Ctrl+C of
 // everything, Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
-// paint as it was and while idle as it is now, its undo, a reload in Shift_JIS and a save as
-// Shift_JIS; before them the View toggles of word wrap and vertical writing, each to its paint.
+// paint as it was and while idle as it is now, its undo, a reload in Shift_JIS, a save as Shift_JIS
+// (its check for lost characters and its write) and a reload of the file saved; before them the View
+// toggles of word wrap and vertical writing, each to its paint.
 // command-bench.sh runs it beside tr, iconv and xclip on the same file and
 // compares the files written with theirs.
 //   usage: CommandBench <file> <folder for the files written> [rounds=1]
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "app/document/DocumentFiles.h"
 #include "editor/input/Clipboard.h"
 #include "editor/input/NotePadEx.h"
 #include "editor/view/NotePadView.h"
@@ -176,10 +178,32 @@ int wmain(int argc, wchar_t** argv)
             std::printf("  (the reload in UTF-8 failed)\n");
         LongestPassUntilParsed(pane, 120, idle);
 
+        // A save first looks for characters the encoding would lose (and asks when it finds one), then
+        // writes; the copy written here skips the question, so the check is timed on its own.
         start = std::chrono::steady_clock::now();
-        if (!doc->SaveToFile((folder / "sjis.txt").u16string(), feShiftJIS, 0xFF, true))
+        const TStringBuffer& buffer = s.TextBuffer();
+        const bool loses = LosesCharacters(buffer.View(0, buffer.Length()), feShiftJIS);
+        const double check = Seconds(start);
+        const String sjisName = (folder / "sjis.txt").u16string();
+        start = std::chrono::steady_clock::now();
+        if (!doc->SaveToFile(sjisName, feShiftJIS, 0xFF, true))
             std::printf("  (the save as Shift_JIS failed)\n");
-        std::printf("  save as Shift_JIS (a copy):         %7.3f s\n", Seconds(start));
+        const double write = Seconds(start);
+        std::printf("  save as Shift_JIS:                  %7.3f s (the check for lost characters %.3f s, %s; "
+                    "the write of a copy %.3f s)\n",
+                    check + write, check, loses ? "some lost" : "none lost", write);
+
+        // The Shift_JIS file just written, reloaded in Shift_JIS; then the file as opened again.
+        start = std::chrono::steady_clock::now();
+        if (!doc->Reload(sjisName, feShiftJIS, doc->GetModeName()))
+            std::printf("  (the reload of the Shift_JIS file failed)\n");
+        Paint(pane);
+        std::printf("  reload of a Shift_JIS file in it:   %7.3f s to its paint (%s)\n", Seconds(start),
+                    s.GetTextLength() == length ? "the text as before" : "WRONG LENGTH");
+        LongestPassUntilParsed(pane, 120, idle);
+        if (!doc->Reload(name, feUTF8NoBOM, doc->GetModeName()))
+            std::printf("  (the reload in UTF-8 failed)\n");
+        LongestPassUntilParsed(pane, 120, idle);
     }
     std::printf("load average at the end: %.1f\n", LoadAverage());
     doc->BeforeDestruction();

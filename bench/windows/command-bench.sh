@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Commands on the whole of a large file in a document form under Wine (CommandBench: the View toggles
-# of word wrap and vertical writing, Ctrl+C, Remove line breaks to its paint and its undo, a reload
-# and a save in Shift_JIS), then in the same run what
+# of word wrap and vertical writing, Ctrl+C, Remove line breaks to its paint and its undo, a reload,
+# a save in Shift_JIS and a reload of the Shift_JIS file saved), then in the same run what
 # a user would otherwise run on the same file: xclip taking it onto the clipboard (when installed),
 # tr -d removing its line breaks, iconv reading and writing it as Shift_JIS. The files Vesk wrote are
 # compared with theirs. The load average before and after.
