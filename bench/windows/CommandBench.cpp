@@ -174,8 +174,13 @@ int wmain(int argc, wchar_t** argv)
         Paint(pane);
         std::printf("  reload in Shift_JIS:                %7.3f s to its paint\n", Seconds(start));
         LongestPassUntilParsed(pane, 120, idle);
+        // The same reload in the file's own encoding, whose decoder never was the system's: what the
+        // reloads take besides their conversion.
+        start = std::chrono::steady_clock::now();
         if (!doc->Reload(name, feUTF8NoBOM, doc->GetModeName()))
             std::printf("  (the reload in UTF-8 failed)\n");
+        Paint(pane);
+        std::printf("  reload in UTF-8 (its own encoding): %7.3f s to its paint\n", Seconds(start));
         LongestPassUntilParsed(pane, 120, idle);
 
         // A save first looks for characters the encoding would lose (and asks when it finds one), then
