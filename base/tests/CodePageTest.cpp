@@ -446,7 +446,8 @@ TEST(CodePageTest, TheCodePageFunctionsAreTheSystemsConversions)
             int told = -1;
             (void)CountCodePageUnits(cp, bytes, told);
             if (told != (back ? 1 : 0) && ++mismatches <= 5)
-                ADD_FAILURE() << cp << " bytes " << std::hex << (static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes.back()));
+                ADD_FAILURE() << cp << " bytes " << std::hex
+                              << (static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes.back()));
         };
         for (int b = 0; b < 256; ++b) {
             comesBack(std::string{static_cast<char>(b), 'A'});
