@@ -10,8 +10,8 @@
 bool IsCodePageSupported(int codePage) noexcept;
 
 // Bytes -> text as MultiByteToWideChar with no flags: invalid bytes become the code page's
-// replacement character instead of failing. spare: where the conversion sizes its result itself
-// (UTF-8, and every code page on Windows), room for that many more units is left in its capacity.
+// replacement character instead of failing. spare: room for that many more units is left in the
+// result's capacity (not by the POSIX build's UTF-7 decoder).
 String CodePageToString(int codePage, std::string_view bytes, size_t spare = 0);
 // The same conversion into a block of the caller's: the units the bytes decode to, written to out when
 // out is not null and they fit in capacity units (0 when they do not fit). out may lie in the same

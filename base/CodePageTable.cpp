@@ -107,9 +107,79 @@ const GivesBackBits& GivesBack(const CodePageData& d)
     return *bits[i];
 }
 
+// Whether a UTF-16 unit is written as bytes that read back as that unit: one bit for each of the 65,536
+// units, spread out once, on first use. A unit without it is written as a near character (best fit) or
+// as the default character.
+struct ExactBits {
+    std::array<uint64_t, 0x10000 / 64> Units{};
+    bool AsciiIsExact = true; // every unit below 0x80 has the bit
+
+    bool Exact(char16_t c) const noexcept { return (Units[c / 64] >> (c % 64)) & 1; }
+};
+
+const ExactBits& Exact(const CodePageData& d)
+{
+    static std::once_flag once[std::size(kCodePageData)];
+    static std::unique_ptr<ExactBits> bits[std::size(kCodePageData)];
+    const size_t i = static_cast<size_t>(&d - kCodePageData);
+    std::call_once(once[i], [&] {
+        const WideTable& wide = Wide(d);
+        auto t = std::make_unique<ExactBits>();
+        for (unsigned c = 0; c < 0x10000; ++c) {
+            const unsigned code = wide[c];
+            char16_t back = 0;
+            if (code > 0xFF) {
+                // Read back as a pair only when the first byte leads one and the second is not a NUL.
+                const unsigned block = d.doubleByte ? d.leadIndex[code >> 8] : 0;
+                if (block == 0 || (code & 0xFF) == 0)
+                    continue;
+                back = d.doubleByte[(block - 1) * 256 + (code & 0xFF)];
+            } else {
+                // A lead byte alone reads as the replacement character.
+                const bool lead = d.doubleByte && d.leadIndex[code] != 0;
+                back = lead ? d.uniDefaultChar : d.multiByte[code];
+            }
+            if (back == c)
+                t->Units[c / 64] |= uint64_t{1} << (c % 64);
+            else if (c < 0x80)
+                t->AsciiIsExact = false;
+        }
+        bits[i] = std::move(t);
+    });
+    return *bits[i];
+}
+
 } // namespace
 
 bool HasCodePageTable(int codePage) noexcept { return Find(codePage) != nullptr; }
+
+bool TableCodePageLosesCharacters(int codePage, StringView text) noexcept
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return false;
+    const ExactBits& bits = Exact(*d);
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        if (bits.AsciiIsExact) {
+            // ASCII runs, which most text is, eight units at a time.
+            const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+            while (i + 8 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                    break;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+        }
+#endif
+        if (!bits.Exact(text[i]))
+            return true;
+    }
+    return false;
+}
 
 namespace {
 
@@ -187,12 +257,15 @@ size_t TableToUnits(const CodePageData* d, std::string_view bytes, char16_t* out
 
 } // namespace
 
-String TableCodePageToString(int codePage, std::string_view bytes)
+String TableCodePageToString(int codePage, std::string_view bytes, size_t spare)
 {
     const CodePageData* d = Find(codePage);
     if (!d)
         return {};
-    String out(bytes.size(), u'\0');
+    // As many units as bytes always fit.
+    String out;
+    out.reserve(bytes.size() + spare);
+    out.resize(bytes.size());
     out.resize(TableToUnits<true>(d, bytes, out.data(), out.size()));
     return out;
 }

@@ -11,7 +11,8 @@ bool HasCodePageTable(int codePage) noexcept;
 
 // As MultiByteToWideChar with no flags: a lead byte takes the byte after it, whatever it is, except a NUL;
 // a lead byte at the end or before a NUL becomes the code page's replacement character.
-String TableCodePageToString(int codePage, std::string_view bytes);
+// spare: room for that many more units is left in the result's capacity.
+String TableCodePageToString(int codePage, std::string_view bytes, size_t spare = 0);
 
 // The same into out, returning the units written, or 0 when they do not fit in capacity (as many units
 // as bytes always fit); with out null it only counts them. Every unit is written after the bytes it
@@ -26,3 +27,8 @@ size_t TableCodePageCount(int codePage, std::string_view bytes, int& givesBack) 
 // As WideCharToMultiByte with no flags: best-fit mappings included, the default character for the rest,
 // one per UTF-16 unit. usedDefaultChar (when given) tells whether the default character stood in.
 std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefaultChar = nullptr);
+
+// Whether StringToTableCodePage writes a unit of text as bytes that do not read back as that unit (a
+// near character or the default character): as WideCharToMultiByte with WC_NO_BEST_FIT_CHARS tells
+// by its default-character flag.
+bool TableCodePageLosesCharacters(int codePage, StringView text) noexcept;

@@ -85,7 +85,7 @@ String CodePageToString(int codePage, std::string_view bytes, size_t spare)
         return Utf8ToStringWithSpare(bytes, spare);
     if (codePage == 65000)
         return Utf7ToString(bytes);
-    return TableCodePageToString(codePage, bytes);
+    return TableCodePageToString(codePage, bytes, spare);
 }
 
 size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity)

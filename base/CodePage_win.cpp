@@ -1,5 +1,8 @@
-// Code-page conversion through MultiByteToWideChar / WideCharToMultiByte.
+// Code-page conversion: the code pages with tables of our own by them, which give what the system gives
+// (base/tests/CodePageTest.cpp compares every byte, pair and unit) many times faster than Wine's converter;
+// UTF-7 and UTF-8 through MultiByteToWideChar / WideCharToMultiByte.
 #include "CodePage.h"
+#include "CodePageTable.h"
 
 #include <windows.h>
 
@@ -20,6 +23,8 @@ bool IsCodePageSupported(int codePage) noexcept
 
 String CodePageToString(int codePage, std::string_view bytes, size_t spare)
 {
+    if (HasCodePageTable(codePage))
+        return TableCodePageToString(codePage, bytes, spare);
     if (bytes.empty() || bytes.size() > INT_MAX)
         return {};
     const int n = static_cast<int>(bytes.size());
@@ -34,6 +39,8 @@ String CodePageToString(int codePage, std::string_view bytes, size_t spare)
 
 size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity)
 {
+    if (HasCodePageTable(codePage))
+        return TableCodePageToUnits(codePage, bytes, out, capacity);
     if (bytes.empty() || bytes.size() > INT_MAX)
         return 0;
     const int size = out ? static_cast<int>(std::min<size_t>(capacity, INT_MAX)) : 0;
@@ -45,11 +52,15 @@ size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size
 size_t CountCodePageUnits(int codePage, std::string_view bytes, int& givesBack)
 {
     givesBack = -1;
+    if (HasCodePageTable(codePage))
+        return TableCodePageCount(codePage, bytes, givesBack);
     return CodePageToUnits(codePage, bytes, nullptr, 0);
 }
 
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
 {
+    if (HasCodePageTable(codePage))
+        return StringToTableCodePage(codePage, text, usedDefaultChar);
     if (usedDefaultChar)
         *usedDefaultChar = false;
     if (text.empty() || text.size() > INT_MAX)

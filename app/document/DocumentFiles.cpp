@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/Path.h"
 #include "base/CodePage.h"
+#include "base/CodePageTable.h"
 #include "base/TextServices.h"
 #include "engine/text/CharProperties.h"
 #include "engine/text/JapaneseCodecs.h"
@@ -15,10 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -213,33 +210,8 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
     }
     if (text.empty() || codePage == 0)
         return false;
-#ifdef _WIN32
-    BOOL usedDefault = FALSE;
-    const int size = static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
-    // Chunked so a long text never needs its whole conversion at once.
-    constexpr int Chunk = 1 << 20;
-    std::string out(static_cast<size_t>(Chunk) * 4 + 16, '\0');
-    for (int start = 0; start < size; start += Chunk) {
-        int n = std::min(Chunk, size - start);
-        // Do not split a surrogate pair between chunks.
-        if (start + n < size && text[static_cast<size_t>(start + n - 1)] >= 0xD800 &&
-            text[static_cast<size_t>(start + n - 1)] <= 0xDBFF)
-            ++n;
-        const int written = ::WideCharToMultiByte(static_cast<UINT>(codePage), WC_NO_BEST_FIT_CHARS,
-                                                  reinterpret_cast<const wchar_t*>(text.data()) + start, n,
-                                                  out.data(), static_cast<int>(out.size()), nullptr, &usedDefault);
-        if (written == 0 || usedDefault)
-            return true;
-        if (n > Chunk)
-            ++start;
-    }
-    return false;
-#else
-    // Without the system's no-best-fit switch: a character that does not come back unchanged is lost.
-    bool usedDefault = false;
-    const std::string bytes = StringToCodePage(codePage, text, &usedDefault);
-    return usedDefault || CodePageToString(codePage, bytes) != text;
-#endif
+    // What is written as a near character or as the default character does not read back as it was.
+    return TableCodePageLosesCharacters(codePage, text);
 }
 
 String TooLargeFileMessage(const String& fileName, int64_t fileSize, ETextFileTooLarge::TLimitKind kind, int64_t limit)

@@ -71,8 +71,8 @@ String DistinctAutoSaveName(const String& candidate, const String& ownFile, cons
 
 // Whether saving text in encoding would lose characters: the code-page conversion needs its default
 // character, or EUC-JP has no code for a character above U+007F, or UTF-8 (and UTF-7 where its
-// converter drops one) meets a surrogate without its other half. UTF-16 loses nothing.
-// (Windows build: the system's conversion without best-fit mappings.)
+// converter drops one) meets a surrogate without its other half, or a code page writes a near character
+// (a best fit) that reads back as another. UTF-16 loses nothing.
 bool LosesCharacters(StringView text, TFileEncoding encoding);
 // Whether an encoding can lose characters at all (UTF-16 cannot).
 bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept;

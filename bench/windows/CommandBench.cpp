@@ -2,7 +2,8 @@
 // everything, Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
 // paint as it was and while idle as it is now, its undo and redo, Replace all of a word on every line
-// with its undo and redo, a reload in Shift_JIS and a save as Shift_JIS; before them the View toggles
+// with its undo and redo, a reload in Shift_JIS, a save as Shift_JIS (its check for lost characters
+// and its write) and a reload of the file saved; before them the View toggles
 // of word wrap and vertical writing, each to its paint. command-bench.sh runs it beside tr, sed, iconv
 // and xclip on the same file and compares the files written with theirs.
 //   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcjro]
@@ -12,6 +13,7 @@
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "app/document/DocumentFiles.h"
 #include "app/shell/MainState.h"
 #include "bench/windows/StepSampler.h"
 #include "editor/input/Clipboard.h"
@@ -241,14 +243,41 @@ int wmain(int argc, wchar_t** argv)
         Paint(pane);
         std::printf("  reload in Shift_JIS:                %7.3f s to its paint\n", Seconds(start));
         LongestPassUntilParsed(pane, 120, idle);
+        // The same reload in the file's own encoding, whose decoder never was the system's: what the
+        // reloads take besides their conversion.
+        start = std::chrono::steady_clock::now();
+        if (!doc->Reload(name, feUTF8NoBOM, doc->GetModeName()))
+            std::printf("  (the reload in UTF-8 failed)\n");
+        Paint(pane);
+        std::printf("  reload in UTF-8 (its own encoding): %7.3f s to its paint\n", Seconds(start));
+        LongestPassUntilParsed(pane, 120, idle);
+
+        // A save first looks for characters the encoding would lose (and asks when it finds one), then
+        // writes; the copy written here skips the question, so the check is timed on its own.
+        start = std::chrono::steady_clock::now();
+        const TStringBuffer& buffer = s.TextBuffer();
+        const bool loses = LosesCharacters(buffer.View(0, buffer.Length()), feShiftJIS);
+        const double check = Seconds(start);
+        const String sjisName = (folder / "sjis.txt").u16string();
+        start = std::chrono::steady_clock::now();
+        if (!doc->SaveToFile(sjisName, feShiftJIS, 0xFF, true))
+            std::printf("  (the save as Shift_JIS failed)\n");
+        const double write = Seconds(start);
+        std::printf("  save as Shift_JIS:                  %7.3f s (the check for lost characters %.3f s, %s; "
+                    "the write of a copy %.3f s)\n",
+                    check + write, check, loses ? "some lost" : "none lost", write);
+
+        // The Shift_JIS file just written, reloaded in Shift_JIS; then the file as opened again.
+        start = std::chrono::steady_clock::now();
+        if (!doc->Reload(sjisName, feShiftJIS, doc->GetModeName()))
+            std::printf("  (the reload of the Shift_JIS file failed)\n");
+        Paint(pane);
+        std::printf("  reload of a Shift_JIS file in it:   %7.3f s to its paint (%s)\n", Seconds(start),
+                    s.GetTextLength() == length ? "the text as before" : "WRONG LENGTH");
+        LongestPassUntilParsed(pane, 120, idle);
         if (!doc->Reload(name, feUTF8NoBOM, doc->GetModeName()))
             std::printf("  (the reload in UTF-8 failed)\n");
         LongestPassUntilParsed(pane, 120, idle);
-
-        start = std::chrono::steady_clock::now();
-        if (!doc->SaveToFile((folder / "sjis.txt").u16string(), feShiftJIS, 0xFF, true))
-            std::printf("  (the save as Shift_JIS failed)\n");
-        std::printf("  save as Shift_JIS (a copy):         %7.3f s\n", Seconds(start));
     };
     for (int round = 1; round <= rounds; ++round)
         commands(round);

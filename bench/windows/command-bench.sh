@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Commands on the whole of a large file in a document form under Wine (CommandBench: the View toggles
 # of word wrap and vertical writing, Ctrl+C, Remove line breaks to its paint with its undo and redo,
-# Replace all of "fox" by "cat" with its undo and redo, a reload and a save in Shift_JIS), then in the
+# Replace all of "fox" by "cat" with its undo and redo, a reload, a save in Shift_JIS and a reload of
+# the Shift_JIS file saved), then in the
 # same run what a user would otherwise run on the same file: xclip taking it onto the clipboard (when
 # installed), tr -d removing its line breaks, sed replacing the word, iconv reading and writing it as
 # Shift_JIS. The files Vesk wrote are compared with theirs, and the text after the last undo with the

@@ -202,6 +202,9 @@ TEST(DocumentFilesTest, LostCharactersPerEncoding)
     } cases[] = {
         {"kana in Shift_JIS", u"あいう", feShiftJIS, false},
         {"e acute in Shift_JIS", u"caf\u00e9", feShiftJIS, true},
+        {"yen sign in Shift_JIS, written as a backslash", u"\u00a5100", feShiftJIS, true},
+        {"wave dash in the default encoding", u"\u301c", feNone, true},
+        {"IBM Roman numeral in Shift_JIS", u"\u2170", feShiftJIS, false},
         {"e acute in Western European", u"caf\u00e9", feWesternEuropean, false},
         {"kana in Western European", u"あ", feWesternEuropean, true},
         {"emoji in UTF-8", u"😀", feUTF8NoBOM, false},
