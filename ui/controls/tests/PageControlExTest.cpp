@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -458,6 +459,10 @@ TEST_F(TabsFixture, DarkAndHighlightedTabFills)
 // A real drag from a second thread while the test thread sits in the drag's own message loop:
 // press at from, move 15 pixels right (past the threshold of 10), then to `to` and release there.
 // Each step waits for the one before to show. The strip starts the drag on its left press.
+// Wine turns the X server's pointer events of earlier moves into mouse moves of their own, read when
+// the window's thread next waits: on a loaded machine such a move may come after the step's own and
+// put the pointer back (before the threshold, or over the strip). A move whose step has not shown is
+// sent again now and then, as a hand on the mouse would.
 struct RealTabDrag {
     std::atomic<int> Overs{0};           // DragOver calls seen
     std::atomic<TControl*> Over{nullptr}; // the control asked last
@@ -476,11 +481,18 @@ struct RealTabDrag {
         };
         auto* target = dynamic_cast<TWinControl*>(&toControl);
         std::thread driver([&, ui, target] {
-            auto wait = [&](const char* step, auto condition) {
-                for (int i = 0; i < 500 && !condition(); ++i)
+            auto wait = [&](const char* step, auto condition, TWinControl* control = nullptr, POINT at = {}) {
+                for (int i = 0; i < 500 && !condition(); ++i) {
+                    if (control && i % 25 == 24)
+                        TabsFixture::Mouse(*control, at.x, at.y, 0);
                     ::Sleep(10);
-                if (!condition() && Stuck.empty())
-                    Stuck = step;
+                }
+                if (!condition() && Stuck.empty()) {
+                    POINT cursor{};
+                    ::GetCursorPos(&cursor);
+                    Stuck = std::string(step) + " (pointer at " + std::to_string(cursor.x) + "," +
+                            std::to_string(cursor.y) + ")";
+                }
             };
             TabsFixture::Mouse(tabs, from.x, from.y, 0);
             TabsFixture::Mouse(tabs, from.x, from.y, MOUSEEVENTF_LEFTDOWN);
@@ -491,12 +503,13 @@ struct RealTabDrag {
                 return ::GetGUIThreadInfo(ui, &info) && info.hwndCapture &&
                        ::GetClassNameW(info.hwndCapture, name, 32) && !wcscmp(name, L"VeskDragCapture");
             });
-            TabsFixture::Mouse(tabs, from.x + 15, from.y, 0);
-            wait("drag over the strip", [&] { return Overs.load() > 0; });
+            const POINT past{from.x + 15, from.y};
+            TabsFixture::Mouse(tabs, past.x, past.y, 0);
+            wait("drag over the strip", [&] { return Overs.load() > 0; }, &tabs, past);
             if (WhileDragging)
                 WhileDragging();
             TabsFixture::Mouse(*target, to.x, to.y, 0);
-            wait("drag over the target", [&] { return Over.load() == target; });
+            wait("drag over the target", [&] { return Over.load() == target; }, target, to);
             TabsFixture::Mouse(*target, to.x, to.y, MOUSEEVENTF_LEFTUP);
         });
         const bool ended = WaitFor([&] { return Ended.load(); });
