@@ -458,11 +458,9 @@ TEST_F(TabsFixture, DarkAndHighlightedTabFills)
 
 // A real drag from a second thread while the test thread sits in the drag's own message loop:
 // press at from, move 15 pixels right (past the threshold of 10), then to `to` and release there.
-// Each step waits for the one before to show. The strip starts the drag on its left press.
-// Wine turns the X server's pointer events of earlier moves into mouse moves of their own, read when
-// the window's thread next waits: on a loaded machine such a move may come after the step's own and
-// put the pointer back (before the threshold, or over the strip). A move whose step has not shown is
-// sent again now and then, as a hand on the mouse would.
+// Each step waits for the one before to show. The strip starts the drag on its left press. A step
+// that never shows is named with where the pointer was, which window held the capture and whether
+// another window was in front.
 struct RealTabDrag {
     std::atomic<int> Overs{0};           // DragOver calls seen
     std::atomic<TControl*> Over{nullptr}; // the control asked last
@@ -480,18 +478,23 @@ struct RealTabDrag {
                 tabs.BeginDrag(false, 10);
         };
         auto* target = dynamic_cast<TWinControl*>(&toControl);
-        std::thread driver([&, ui, target] {
-            auto wait = [&](const char* step, auto condition, TWinControl* control = nullptr, POINT at = {}) {
-                for (int i = 0; i < 500 && !condition(); ++i) {
-                    if (control && i % 25 == 24)
-                        TabsFixture::Mouse(*control, at.x, at.y, 0);
+        const HWND root = ::GetAncestor(tabs.Handle(), GA_ROOT);
+        std::thread driver([&, ui, target, root] {
+            auto wait = [&](const char* step, auto condition) {
+                for (int i = 0; i < 500 && !condition(); ++i)
                     ::Sleep(10);
-                }
                 if (!condition() && Stuck.empty()) {
                     POINT cursor{};
                     ::GetCursorPos(&cursor);
+                    GUITHREADINFO info{};
+                    info.cbSize = sizeof(info);
+                    wchar_t name[32] = {};
+                    if (::GetGUIThreadInfo(ui, &info) && info.hwndCapture)
+                        ::GetClassNameW(info.hwndCapture, name, 32);
                     Stuck = std::string(step) + " (pointer at " + std::to_string(cursor.x) + "," +
-                            std::to_string(cursor.y) + ")";
+                            std::to_string(cursor.y) + ", capture " + std::string(name, name + wcslen(name)) +
+                            (::GetForegroundWindow() == root ? "" : ", another window in front") +
+                            (Ended ? ", ended" : "") + ")";
                 }
             };
             TabsFixture::Mouse(tabs, from.x, from.y, 0);
@@ -503,13 +506,12 @@ struct RealTabDrag {
                 return ::GetGUIThreadInfo(ui, &info) && info.hwndCapture &&
                        ::GetClassNameW(info.hwndCapture, name, 32) && !wcscmp(name, L"VeskDragCapture");
             });
-            const POINT past{from.x + 15, from.y};
-            TabsFixture::Mouse(tabs, past.x, past.y, 0);
-            wait("drag over the strip", [&] { return Overs.load() > 0; }, &tabs, past);
+            TabsFixture::Mouse(tabs, from.x + 15, from.y, 0);
+            wait("drag over the strip", [&] { return Overs.load() > 0; });
             if (WhileDragging)
                 WhileDragging();
             TabsFixture::Mouse(*target, to.x, to.y, 0);
-            wait("drag over the target", [&] { return Over.load() == target; }, target, to);
+            wait("drag over the target", [&] { return Over.load() == target; });
             TabsFixture::Mouse(*target, to.x, to.y, MOUSEEVENTF_LEFTUP);
         });
         const bool ended = WaitFor([&] { return Ended.load(); });
