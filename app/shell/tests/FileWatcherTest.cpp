@@ -115,22 +115,20 @@ TEST_F(FileWatcherTest, TheFolderFollowsTheWatchedFile)
     for (const String& path : Reports)
         EXPECT_EQ(path, Name(B));
 
-    // A document of another folder: that folder is watched from now on. A write may come as several
-    // records, read one after the other: those of the old folder still on their way are served while
-    // the thread turns to the new one, so the list is emptied once it has.
+    // A document of another folder: that folder is watched from now on.
+    Reports.clear();
     Watcher.SetFileName(Name(C));
     EXPECT_EQ(Watcher.Directory(), Name(C.parent_path()) + u"\\");
     ASSERT_TRUE(WaitUntilWatching());
-    Reports.clear();
     Append(C);
     ASSERT_TRUE(WaitForReport());
     EXPECT_EQ(Reports.front(), Name(C));
 
     // An untitled document closes the folder: nothing is reported until a named one returns.
+    Reports.clear();
     Watcher.SetFileName(String());
     EXPECT_TRUE(Watcher.Directory().empty());
     ASSERT_TRUE(WaitUntilWatching());
-    Reports.clear();
     Append(C);
     EXPECT_FALSE(WaitForReport(700));
     Watcher.SetFileName(Name(C));
@@ -169,14 +167,13 @@ TEST_F(FileWatcherTest, AFolderSetWhileAMissingOneIsTriedIsRead)
         Watcher.SetFileName(Name(B));
         ASSERT_TRUE(WaitUntilWatching()) << "round " << round;
         Watcher.SetFileName(missing);
-        // A late record of the last round's write may hold the thread in its call to this one.
-        while (!Watcher.WatchedDirectory().empty())
-            CheckSynchronize();
+        while (!Watcher.WatchedDirectory().empty()) {
+        }
         Watcher.SetFileName(Name(A));
         ASSERT_TRUE(WaitUntilWatching()) << "round " << round << ": the folder set meanwhile was never read";
-        Reports.clear();
         Append(A);
         ASSERT_TRUE(WaitForReport()) << "round " << round << ": a write to the folder read was not reported";
+        Reports.clear();
     }
 }
 
