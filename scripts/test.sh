@@ -87,7 +87,16 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
       # that test'\''s output open, and ctest would wait for it until the timeout.
       rm -f "$WINEPREFIX/desktop-held"
       /usr/lib/wine/wine64 "$B/windows/WineDesktopHolder.exe" "Z:$WINEPREFIX/desktop-held" </dev/null >/dev/null 2>&1 &
-      for _ in $(seq 100); do [ -f "$WINEPREFIX/desktop-held" ] && break; sleep 0.2; done
+      holder=$!
+      # The holder waits for the desktop as long as Wine takes to start it, which on a loaded machine
+      # may be far more than the usual few seconds: the tests wait as long as the holder does, up to
+      # two minutes, and the log says when they start without it.
+      for _ in $(seq 600); do
+        [ -f "$WINEPREFIX/desktop-held" ] && break
+        kill -0 $holder 2>/dev/null || break
+        sleep 0.2
+      done
+      [ -f "$WINEPREFIX/desktop-held" ] || echo "The Wine desktop is not held: the tests start without it."
       ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
       rc=${PIPESTATUS[0]}
       # Programs that drive real windows, the mouse and the browser can still fail now and then beside

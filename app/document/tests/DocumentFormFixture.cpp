@@ -24,6 +24,7 @@ void DocumentFormTest::SetUp()
     EditorFormsByActivation = FormsByActivation.get();
     Window = std::make_unique<FakeWindow>(&Root);
     TDocumentUi& ui = DocumentUi();
+    SavedUi_ = ui;
     ui.MessageBox = [this](const String& text, unsigned flags) {
         Questions.push_back(text);
         QuestionFlags.push_back(flags);
@@ -61,6 +62,7 @@ void DocumentFormTest::TearDown()
     Forms.reset();
     FormsByActivation.reset();
     Main = nullptr;
+    DocumentUi() = SavedUi_;
 }
 
 TEditorForm* DocumentFormTest::Open(const String& fileName, TFileEncoding encoding)

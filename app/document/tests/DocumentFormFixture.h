@@ -55,4 +55,9 @@ protected:
     int SaveAsDialogs = 0;
     uint32_t Clock = 1000;
     std::vector<uint32_t> Sleeps;
+
+private:
+    // The program-wide hooks as they were before the case, put back after it: a hook a case sets (a
+    // failing save, a clock) must not reach the cases after it.
+    TDocumentUi SavedUi_;
 };

@@ -325,8 +325,12 @@ protected:
             commandLine += L" \"" + file + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        return ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                &Process) != FALSE;
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &Process)) {
+            ADD_FAILURE() << "Vesk.exe did not start: error " << ::GetLastError();
+            return false;
+        }
+        return true;
     }
     // The started program's window once it shows a document, brought to the front; null when it does not.
     HWND ShownWindow()
@@ -378,7 +382,8 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &Process));
+                                 &Process))
+        << "error " << ::GetLastError();
 
     // One window with two tabs, the menu and tool bars in the cool bar and the status bar.
     HWND window = nullptr;
@@ -902,8 +907,10 @@ TEST_F(VeskEndToEndTest, AFileHandedOverDuringTheRestoreQuestionOpensAfterTheSta
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION second{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &second));
+    const bool secondStarted = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                                nullptr, &startup, &second) != FALSE;
+    const DWORD startError = ::GetLastError();
+    ASSERT_TRUE(secondStarted) << "the second Vesk.exe did not start: error " << startError;
     EXPECT_EQ(::WaitForSingleObject(second.hProcess, 30000), WAIT_OBJECT_0) << "the second start did not end";
     ::CloseHandle(second.hProcess);
     ::CloseHandle(second.hThread);

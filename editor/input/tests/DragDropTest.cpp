@@ -156,6 +156,31 @@ protected:
         KeyInput(VK_CONTROL, true);
         KeyInput(VK_MENU, true);
     }
+    // Wine turns the X crossing events of the pointer's own moves into mouse moves at the crossing
+    // point, and with them the modifier keys' state of the X server. The thread that runs the drag
+    // loop takes them when it next waits, which under load may be after later moves: the pointer then
+    // goes back to an earlier point (or Ctrl comes up) just before the release. So the input thread
+    // waits until the window's thread has taken its queued events (a message round trip to it) and
+    // the pointer still stands at the drop point, with Ctrl down when asked, several times running; a
+    // move or key that was undone is sent again.
+    static void HoldBeforeRelease(HWND window, POINTL at, bool ctrl)
+    {
+        int held = 0;
+        for (int round = 0; held < 3 && round < 60; ++round) {
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer);
+            POINT now{};
+            ::GetCursorPos(&now);
+            const bool placed = now.x == at.x && now.y == at.y;
+            const bool keyed = !ctrl || (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+            held = placed && keyed ? held + 1 : 0;
+            if (!placed)
+                Mouse(at, 0);
+            if (ctrl && (!placed || !keyed))
+                KeyInput(VK_CONTROL, false);
+            ::Sleep(30);
+        }
+    }
     // Runs steps on an input thread while this thread pumps, until they are done and settled.
     static void WithInput(const std::function<void()>& steps)
     {
@@ -175,8 +200,9 @@ protected:
     {
         DragBetween(ScreenAt(source, from.X, from.Y), ScreenAt(target, to.X, to.Y), ctrl);
     }
-    static void DragBetween(POINTL a, POINTL b, bool ctrl = false)
+    void DragBetween(POINTL a, POINTL b, bool ctrl = false)
     {
+        const HWND window = Host->Handle();
         WithInput([&] {
             Mouse(a, 0);
             Mouse(a, MOUSEEVENTF_LEFTDOWN);
@@ -189,6 +215,7 @@ protected:
             // down after the last move: its own key message makes the drag loop ask the target again.
             if (ctrl)
                 KeyInput(VK_CONTROL, false);
+            HoldBeforeRelease(window, b, ctrl);
             Mouse(b, MOUSEEVENTF_LEFTUP);
             if (ctrl)
                 KeyInput(VK_CONTROL, true);
@@ -535,11 +562,13 @@ TEST_F(DragDropTest, RealFileDropReachesAReadOnlyControlAndAHostileOneFiresNothi
     auto dropFiles = [&](TFakeData& data) {
         THeldSource source;
         const POINTL at = ScreenAt(*View, 2, 0);
+        const HWND window = Host->Handle();
         std::atomic<bool> done{false};
         std::thread input([&] {
             Mouse({at.x + 40, at.y + 60}, 0);
             Mouse({at.x + 5, at.y}, 0);
             Mouse(at, 0);
+            HoldBeforeRelease(window, at, false);
             source.Dropping = true;
             Mouse({at.x + 1, at.y}, 0);
             done = true;

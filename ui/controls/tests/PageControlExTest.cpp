@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -457,7 +458,9 @@ TEST_F(TabsFixture, DarkAndHighlightedTabFills)
 
 // A real drag from a second thread while the test thread sits in the drag's own message loop:
 // press at from, move 15 pixels right (past the threshold of 10), then to `to` and release there.
-// Each step waits for the one before to show. The strip starts the drag on its left press.
+// Each step waits for the one before to show. The strip starts the drag on its left press. A step
+// that never shows is named with where the pointer was, which window held the capture and whether
+// another window was in front.
 struct RealTabDrag {
     std::atomic<int> Overs{0};           // DragOver calls seen
     std::atomic<TControl*> Over{nullptr}; // the control asked last
@@ -475,12 +478,24 @@ struct RealTabDrag {
                 tabs.BeginDrag(false, 10);
         };
         auto* target = dynamic_cast<TWinControl*>(&toControl);
-        std::thread driver([&, ui, target] {
+        const HWND root = ::GetAncestor(tabs.Handle(), GA_ROOT);
+        std::thread driver([&, ui, target, root] {
             auto wait = [&](const char* step, auto condition) {
                 for (int i = 0; i < 500 && !condition(); ++i)
                     ::Sleep(10);
-                if (!condition() && Stuck.empty())
-                    Stuck = step;
+                if (!condition() && Stuck.empty()) {
+                    POINT cursor{};
+                    ::GetCursorPos(&cursor);
+                    GUITHREADINFO info{};
+                    info.cbSize = sizeof(info);
+                    wchar_t name[32] = {};
+                    if (::GetGUIThreadInfo(ui, &info) && info.hwndCapture)
+                        ::GetClassNameW(info.hwndCapture, name, 32);
+                    Stuck = std::string(step) + " (pointer at " + std::to_string(cursor.x) + "," +
+                            std::to_string(cursor.y) + ", capture " + std::string(name, name + wcslen(name)) +
+                            (::GetForegroundWindow() == root ? "" : ", another window in front") +
+                            (Ended ? ", ended" : "") + ")";
+                }
             };
             TabsFixture::Mouse(tabs, from.x, from.y, 0);
             TabsFixture::Mouse(tabs, from.x, from.y, MOUSEEVENTF_LEFTDOWN);
