@@ -14,8 +14,9 @@
 //   the text, come after pause milliseconds of the message loop running (a user's first key after a
 //   jump comes that much later; with 0 it comes at once, before the program has idled at all).
 //          DocumentBench line [megabytes=50] [runs=3] [pause=0]: the same in a text of one line.
-//          DocumentBench first [megabytes=100] [opens=5] [pause=0]: only the first key after the open
-//   and Backspace after it, over opens opens, then once more under the sampler.
+//          DocumentBench first [megabytes=100] [opens=5] [pause=0] [key=x]: only the first key after
+//   the open and Backspace after it, over opens opens, then once more under the sampler; key "enter"
+//   breaks the first line instead of typing x, and Backspace then joins it again.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -386,7 +387,8 @@ struct FirstKey {
 };
 
 // With a sampler, the first key is its step 0 and Backspace its step 1.
-FirstKey FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sampler = nullptr)
+FirstKey FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* sampler = nullptr,
+                               wchar_t firstChar = 'x')
 {
     const HWND h = pane.Handle();
     TNotePadStrings& s = pane.Strings();
@@ -425,7 +427,7 @@ FirstKey FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs, TStepSampler* samp
             sampler->SetStep(i);
         const double cpuBefore = ProcessSeconds();
         start = std::chrono::steady_clock::now();
-        ::PostMessageW(h, WM_CHAR, i == 0 ? 'x' : VK_BACK, 1);
+        ::PostMessageW(h, WM_CHAR, i == 0 ? firstChar : VK_BACK, 1);
         app.ProcessMessages();
         ::UpdateWindow(h);
         const auto end = std::chrono::steady_clock::now();
@@ -480,6 +482,7 @@ int wmain(int argc, wchar_t** argv)
     const int keyRuns = keysOnly && argc > 3 ? std::stoi(argv[3]) : 3;
     // The first key after the open comes at once, or (keys, line) after this pause.
     int firstKeyPause = keysOnly && argc > 4 ? std::stoi(argv[4]) : 0;
+    const wchar_t firstChar = firstOnly && argc > 5 && std::wstring(argv[5]) == L"enter" ? VK_RETURN : 'x';
     if (keysOnly)
         --argc, ++argv;
     const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u
@@ -547,7 +550,7 @@ int wmain(int argc, wchar_t** argv)
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
         rows = doc->NotePad->Strings().GetCount();
-        const FirstKey first = FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause, firstKeySampler);
+        const FirstKey first = FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause, firstKeySampler, firstChar);
         firstKeys.push_back(first.Ms);
         firstKeysCpu.push_back(first.Cpu);
         if (firstOnly) {
