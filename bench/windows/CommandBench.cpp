@@ -1,12 +1,16 @@
 // Commands on the whole of a large document, each as a user waits for it in a document form: Ctrl+C of
-// everything, Remove line breaks of everything to its paint (and the longest the program then goes
+// everything, find all and select (of a word, of a word in everything selected, of everything selected), Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
 // paint as it was and while idle as it is now, its undo, a reload in Shift_JIS and a save as
 // Shift_JIS; before them the View toggles of word wrap and vertical writing, each to its paint.
 // command-bench.sh runs it beside tr, iconv and xclip on the same file and
 // compares the files written with theirs.
-//   usage: CommandBench <file> <folder for the files written> [rounds=1]
+//   usage: CommandBench <file> <folder for the files written> [rounds=1] [word=fox] [only=all|copy|find]
+// "copy" and "find" time only Ctrl+C and only the finds, without the toggles and the other commands.
 #include "app/document/tests/DocumentStandIns.h"
+
+#include "app/document/EditorFormSearch.h"
+#include "app/shell/MainState.h"
 
 #include "app/common/FormLists.h"
 #include "editor/input/Clipboard.h"
@@ -22,6 +26,7 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,17 +71,44 @@ double LongestPassUntilParsed(TNotePadEx& pane, double limit, double& total)
     return longest;
 }
 
+// The bare Win32 copy of the same text, the reference for Ctrl+C: a block allocated and filled (fill),
+// then the clipboard opened, emptied, handed the block and closed (set), as any program must do it.
+void BareClipboardCopy(HWND owner, const String& text, double& fill, double& set)
+{
+    auto start = std::chrono::steady_clock::now();
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (void* p = block ? ::GlobalLock(block) : nullptr) {
+        std::memcpy(p, text.c_str(), bytes);
+        ::GlobalUnlock(block);
+    }
+    fill = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (block && ::OpenClipboard(owner)) {
+        ::EmptyClipboard();
+        if (::SetClipboardData(CF_UNICODETEXT, block))
+            block = nullptr;
+        ::CloseClipboard();
+    }
+    set = Seconds(start);
+    if (block)
+        ::GlobalFree(block);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::printf("usage: CommandBench <file> <folder> [rounds=1]\n");
+        std::printf("usage: CommandBench <file> <folder> [rounds=1] [word=fox] [only=all|copy|find]\n");
         return 2;
     }
     const String name = std::filesystem::path(argv[1]).u16string();
     const std::filesystem::path folder(argv[2]);
     const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 1;
+    const String word = argc > 4 ? String(reinterpret_cast<const char16_t*>(argv[4])) : String(u"fox");
+    const std::wstring only = argc > 5 ? argv[5] : L"all";
+    const bool all = only == L"all", copyOnly = only == L"copy", findOnly = only == L"find";
 
     TComponent root(nullptr);
     FakeMain main(&root);
@@ -114,17 +146,63 @@ int wmain(int argc, wchar_t** argv)
         std::printf("  %-34s %7.3f s to its paint, %d rows; then the idle parse %.3f s, longest unanswered %.3f s\n",
                     what, painted, s.GetCount(), parse, longest);
     };
-    std::printf("view toggles, load average %.1f:\n", LoadAverage());
-    const TWrapMode openedMode = pane.WrapMode();
-    toggle("wrap off (Ctrl+1):", [&] { pane.SetWrapMode(TWrapMode::None); });
-    toggle("wrap at the window's edge (Ctrl+3):", [&] { pane.SetWrapMode(TWrapMode::Window); });
-    toggle("wrap at a column count (Ctrl+2):", [&] { pane.SetWrapMode(TWrapMode::Columns); });
-    toggle("vertical writing on:", [&] { pane.SetVertical(true); });
-    toggle("vertical writing off:", [&] { pane.SetVertical(false); });
-    toggle("wrap as opened:", [&] { pane.SetWrapMode(openedMode); });
+    if (all) {
+        std::printf("view toggles, load average %.1f:\n", LoadAverage());
+        const TWrapMode openedMode = pane.WrapMode();
+        toggle("wrap off (Ctrl+1):", [&] { pane.SetWrapMode(TWrapMode::None); });
+        toggle("wrap at the window's edge (Ctrl+3):", [&] { pane.SetWrapMode(TWrapMode::Window); });
+        toggle("wrap at a column count (Ctrl+2):", [&] { pane.SetWrapMode(TWrapMode::Columns); });
+        toggle("vertical writing on:", [&] { pane.SetVertical(true); });
+        toggle("vertical writing off:", [&] { pane.SetVertical(false); });
+        toggle("wrap as opened:", [&] { pane.SetWrapMode(openedMode); });
+    }
+
+    // Find all and select as the window's command runs it: the selected text becomes the find text,
+    // searched literally in the whole document; or the find dialog's find all of the word in the
+    // selection. Timed to the paint that shows the selections.
+    TMainState& state = doc->Search().SearchState();
+    TSearchSettings& search = state.Settings.Search;
+    const auto findAll = [&](const char* what, bool selOnly, const auto& prepare) {
+        prepare();
+        search.FindRegEx = search.FindMigemo = search.FindFuzzy = false;
+        state.FindReplaceSelOnly = selOnly;
+        const auto begin = std::chrono::steady_clock::now();
+        if (!selOnly)
+            search.FindText = pane.GetSelText();
+        const int32_t found = doc->FindAll();
+        const double command = Seconds(begin);
+        Paint(pane);
+        const double painted = Seconds(begin);
+        const auto paint = std::chrono::steady_clock::now();
+        Paint(pane);
+        std::printf("  %-48s %7.3f s to its paint (%.3f s the command), %d selected; a repaint at row %d: %.3f s\n",
+                    what, painted, command, found, pane.TopRow(), Seconds(paint));
+        pane.ClearSelections();
+        pane.SetSelStart(0);
+        pane.SetSelLength(0);
+        doc->ClearFindHighlight();
+        Paint(pane);
+    };
+    const auto findRound = [&] {
+        std::printf("  find all and select, load average %.1f:\n", LoadAverage());
+        const size_t first = StringView(pane.Strings().TextPtr(0), static_cast<size_t>(length)).find(word);
+        findAll("of the word (Ctrl+Shift+A):", false, [&] {
+            pane.SetSelStart(static_cast<int32_t>(first));
+            pane.SetSelLength(static_cast<int32_t>(word.size()));
+        });
+        findAll("of the word in everything selected:", true, [&] {
+            pane.SelectAll();
+            search.FindText = word;
+        });
+        findAll("of everything selected (Ctrl+A, Ctrl+Shift+A):", false, [&] { pane.SelectAll(); });
+    };
 
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d, load average %.1f\n", round, LoadAverage());
+        if (findOnly) {
+            findRound();
+            continue;
+        }
 
         pane.SelectAll();
         auto start = std::chrono::steady_clock::now();
@@ -132,6 +210,14 @@ int wmain(int argc, wchar_t** argv)
         const double copy = Seconds(start);
         const size_t copied = GetClipboardText().size();
         std::printf("  Ctrl+C of everything:               %7.3f s (%zu units on the clipboard)\n", copy, copied);
+        double fill = 0, set = 0;
+        BareClipboardCopy(pane.Handle(), pane.Strings().GetSelTextWithLineEnding(), fill, set);
+        std::printf("  the bare Win32 copy of the same text: %7.3f s (%.3f s its block filled, %.3f s "
+                    "SetClipboardData with opening and closing)\n",
+                    fill + set, fill, set);
+        if (copyOnly)
+            continue;
+        findRound();
 
         // The new line parsed before its paint, as every long line was (no limit in units), then
         // as it is now.
