@@ -18,6 +18,7 @@
 #include "engine/text/StringBuffer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -195,6 +196,14 @@ private:
 
 void TDocumentSearch::Report(uint32_t& tick, int32_t count, int32_t position, int32_t total)
 {
+    // Reading the clock is a system call under Wine: it is read at every 256th hit, or once the search
+    // has gone a million units from where it last read it, so that a common word's million hits do not
+    // make a million calls.
+    constexpr uint32_t HitsPerLook = 256;
+    constexpr int32_t UnitsPerLook = 1 << 20;
+    if (++FReportCalls % HitsPerLook != 0 && std::abs(position - FReportPosition) < UnitsPerLook)
+        return;
+    FReportPosition = position;
     const uint32_t now = GetTickCount32();
     if (now - tick < ReportInterval)
         return;

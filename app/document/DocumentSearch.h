@@ -264,5 +264,8 @@ private:
     uint32_t FRegExTick = 0;
     bool FRegExStopped = false;
     bool FRegExCancelled = false;
+    // Report's count of calls and the position at which it last read the clock.
+    uint32_t FReportCalls = 0;
+    int32_t FReportPosition = 0;
     friend class TSelectionOnlyOptions;
 };

@@ -1,19 +1,22 @@
 // Commands on the whole of a large document, each as a user waits for it in a document form: Ctrl+C of
-// everything, Remove line breaks of everything to its paint (and the longest the program then goes
+// everything, find all and select (of a word, of a word in everything selected, of everything
+// selected), Remove line breaks of everything to its paint (and the longest the program then goes
 // without serving its messages while it parses the new line) with the new line parsed before its
 // paint as it was and while idle as it is now, its undo and redo, Replace all of a word on every line
 // with its undo and redo, a reload in Shift_JIS, a save as Shift_JIS (its check for lost characters
 // and its write) and a reload of the file saved; before them the View toggles
 // of word wrap and vertical writing, each to its paint. command-bench.sh runs it beside tr, sed, iconv
 // and xclip on the same file and compares the files written with theirs.
-//   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcjro]
-// parts picks what runs: v the View toggles, c Ctrl+C, j Remove line breaks, r Replace all, o the
+//   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcfjro] [word=fox]
+// parts picks what runs: v the View toggles, c Ctrl+C (and the bare Win32 copy of the same text),
+// f find all and select of the word, j Remove line breaks, r Replace all, o the
 // reload and the save; p runs the undo and redo steps once more under the sampler (StepSampler.h)
 // and tells where each spent its time.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
 #include "app/document/DocumentFiles.h"
+#include "app/document/EditorFormSearch.h"
 #include "app/shell/MainState.h"
 #include "bench/windows/StepSampler.h"
 #include "editor/input/Clipboard.h"
@@ -75,18 +78,43 @@ double LongestPassUntilParsed(TNotePadEx& pane, double limit, double& total)
     return longest;
 }
 
+// The bare Win32 copy of the same text, the reference for Ctrl+C: a block allocated and filled (fill),
+// then the clipboard opened, emptied, handed the block and closed (set), as any program must do it.
+void BareClipboardCopy(HWND owner, const String& text, double& fill, double& set)
+{
+    auto start = std::chrono::steady_clock::now();
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (void* p = block ? ::GlobalLock(block) : nullptr) {
+        std::memcpy(p, text.c_str(), bytes);
+        ::GlobalUnlock(block);
+    }
+    fill = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (block && ::OpenClipboard(owner)) {
+        ::EmptyClipboard();
+        if (::SetClipboardData(CF_UNICODETEXT, block))
+            block = nullptr;
+        ::CloseClipboard();
+    }
+    set = Seconds(start);
+    if (block)
+        ::GlobalFree(block);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::printf("usage: CommandBench <file> <folder> [rounds=1] [parts=vcjro]\n");
+        std::printf("usage: CommandBench <file> <folder> [rounds=1] [parts=vcfjro] [word=fox]\n");
         return 2;
     }
     const String name = std::filesystem::path(argv[1]).u16string();
     const std::filesystem::path folder(argv[2]);
     const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 1;
-    const std::wstring parts = argc > 4 ? argv[4] : L"vcjro";
+    const std::wstring parts = argc > 4 ? argv[4] : L"vcfjro";
+    const String word = argc > 5 ? String(reinterpret_cast<const char16_t*>(argv[5])) : String(u"fox");
     const auto runs = [&](wchar_t part) { return parts.find(part) != std::wstring::npos; };
 
     TComponent root(nullptr);
@@ -163,6 +191,46 @@ int wmain(int argc, wchar_t** argv)
     TMainState search;
     MainState = &search;
 
+    // Find all and select as the window's command runs it: the selected text becomes the find text,
+    // searched literally in the whole document; or the find dialog's find all of the word in the
+    // selection. Timed to the paint that shows the selections.
+    TMainState& state = doc->Search().SearchState();
+    TSearchSettings& findSettings = state.Settings.Search;
+    const auto findAll = [&](const char* what, bool selOnly, const auto& prepare) {
+        prepare();
+        findSettings.FindRegEx = findSettings.FindMigemo = findSettings.FindFuzzy = false;
+        state.FindReplaceSelOnly = selOnly;
+        const auto begin = std::chrono::steady_clock::now();
+        if (!selOnly)
+            findSettings.FindText = pane.GetSelText();
+        const int32_t found = doc->FindAll();
+        const double command = Seconds(begin);
+        Paint(pane);
+        const double painted = Seconds(begin);
+        const auto paint = std::chrono::steady_clock::now();
+        Paint(pane);
+        std::printf("  %-48s %7.3f s to its paint (%.3f s the command), %d selected; a repaint at row %d: %.3f s\n",
+                    what, painted, command, found, pane.TopRow(), Seconds(paint));
+        pane.ClearSelections();
+        pane.SetSelStart(0);
+        pane.SetSelLength(0);
+        doc->ClearFindHighlight();
+        Paint(pane);
+    };
+    const auto findRound = [&] {
+        std::printf("  find all and select, load average %.1f:\n", LoadAverage());
+        const size_t first = StringView(pane.Strings().TextPtr(0), static_cast<size_t>(length)).find(word);
+        findAll("of the word (Ctrl+Shift+A):", false, [&] {
+            pane.SetSelStart(static_cast<int32_t>(first));
+            pane.SetSelLength(static_cast<int32_t>(word.size()));
+        });
+        findAll("of the word in everything selected:", true, [&] {
+            pane.SelectAll();
+            findSettings.FindText = word;
+        });
+        findAll("of everything selected (Ctrl+A, Ctrl+Shift+A):", false, [&] { pane.SelectAll(); });
+    };
+
     const auto commands = [&](int round) {
         std::printf("round %d, load average %.1f\n", round, LoadAverage());
         auto start = std::chrono::steady_clock::now();
@@ -173,7 +241,14 @@ int wmain(int argc, wchar_t** argv)
             const double copy = Seconds(start);
             const size_t copied = GetClipboardText().size();
             std::printf("  Ctrl+C of everything:               %7.3f s (%zu units on the clipboard)\n", copy, copied);
+            double fill = 0, set = 0;
+            BareClipboardCopy(pane.Handle(), pane.Strings().GetSelTextWithLineEnding(), fill, set);
+            std::printf("  the bare Win32 copy of the same text: %7.3f s (%.3f s its block filled, %.3f s "
+                        "SetClipboardData with opening and closing)\n",
+                        fill + set, fill, set);
         }
+        if (runs(L'f'))
+            findRound();
 
         // The new line parsed before its paint, as every long line was (no limit in units), then
         // as it is now; the sampled round (0) runs the second only.

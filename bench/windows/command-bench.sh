@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Commands on the whole of a large file in a document form under Wine (CommandBench: the View toggles
-# of word wrap and vertical writing, Ctrl+C, Remove line breaks to its paint with its undo and redo,
+# of word wrap and vertical writing, Ctrl+C, find all and select of a word, Remove line breaks to its
+# paint with its undo and redo,
 # Replace all of "fox" by "cat" with its undo and redo, a reload, a save in Shift_JIS and a reload of
 # the Shift_JIS file saved), then in the
 # same run what a user would otherwise run on the same file: xclip taking it onto the clipboard (when
-# installed), tr -d removing its line breaks, sed replacing the word, iconv reading and writing it as
-# Shift_JIS. The files Vesk wrote are compared with theirs, and the text after the last undo with the
+# installed), grep -o and vim counting the word's matches, tr -d removing its line breaks, sed
+# replacing the word, iconv reading and writing it as Shift_JIS. The files Vesk wrote are compared with theirs, and the text after the last undo with the
 # file. The load average before and after.
 # parts as CommandBench's (p adds the undo and redo steps under the sampler).
-#   usage: bench/windows/command-bench.sh <file> [windows build folder=build/windows] [rounds=1] [parts=vcjro]
+#   usage: bench/windows/command-bench.sh <file> [windows build folder=build/windows] [rounds=1]
+#          [parts=vcfjro] [word=fox]
 set -euo pipefail
 source=$1
 build=$(cd "${2:-build/windows}" && pwd)
 rounds=${3:-1}
-parts=${4:-vcjro}
+parts=${4:-vcfjro}
+word=${5:-fox}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$source" "$work/file.txt"
@@ -21,7 +24,7 @@ chmod u+w "$work/file.txt" # a read-only file opens read-only, where replace all
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 zfile=Z:${work//\//\\}\\file.txt
 zfolder=Z:${work//\//\\}
-bash "$(dirname "$0")/wine-run.sh" "$build" CommandBench.exe "$zfile" "$zfolder" "$rounds" "$parts"
+bash "$(dirname "$0")/wine-run.sh" "$build" CommandBench.exe "$zfile" "$zfolder" "$rounds" "$parts" "$word"
 
 seconds() { /usr/bin/time -f %e -o "$work/time.txt" bash -c "$1" >/dev/null 2>&1; cat "$work/time.txt"; }
 runs() { case $parts in *"$1"*) return 0 ;; *) return 1 ;; esac; }
@@ -33,6 +36,11 @@ if runs c; then
   else
     echo "(no xclip here: no reference for the copy)"
   fi
+fi
+if runs f; then
+  echo "grep -o '$word' | wc -l:          $(seconds "grep -o '$word' '$work/file.txt' | wc -l") s ($(grep -o "$word" "$work/file.txt" | wc -l) matches)"
+  echo "vim -u NONE -es, :%s/$word//gn:      $(seconds "vim -u NONE -i NONE -es -c '%s/$word//gn' -c 'q!' '$work/file.txt'") s (the file opened and the matches counted)"
+  echo "vim -u NONE -es, the file opened:  $(seconds "vim -u NONE -i NONE -es -c 'q!' '$work/file.txt'") s"
 fi
 if runs j; then
   # Remove line breaks keeps the text's last one: the selection ends at the start of the empty last line.

@@ -296,7 +296,7 @@ void TNotePadView::DrawExtraCarets()
     const int32_t h = CaretHeightPercent();
     const int32_t ch = CaretPixelHeight();
     TBitmap& colorImage = NotePadSharedBitmaps()->ExtraCaretBitmap;
-    for (int32_t i = 0; i < list.Count(); ++i) {
+    for (int32_t i = list.FirstEndingFrom(FTopRow); i < list.Count(); ++i) {
         const TSelection& sel = list[i];
         const int32_t row = sel.Caret.Y;
         if (row > FTopRow + VisibleRows - 1)

@@ -96,7 +96,12 @@ void TNotePadView::GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) 
         const int32_t here = logical(line);
         const TSelectionList& list = own ? s.Selections() : s.SavedSelections();
         if (FOptions.MultiSelectEnabled && !list.IsEmpty()) {
-            for (int32_t i = 0; i < list.Count(); ++i) {
+            // The selections that end on a logical line above this one are passed over at once.
+            const int32_t first = list.FirstNotEndingBefore([&](const TSelection& sel) {
+                const int32_t last = std::max(sel.Anchor.Y, sel.Caret.Y);
+                return valid(last) && logical(last) < here;
+            });
+            for (int32_t i = first; i < list.Count(); ++i) {
                 const TSelection& sel = list[i];
                 if (!valid(sel.Anchor.Y) || !valid(sel.Caret.Y))
                     break;

@@ -386,7 +386,7 @@ void TNotePadView::MarkSelection(int32_t line)
 void TNotePadView::MarkMultiSelections(int32_t line)
 {
     const TSelectionList& list = OwnsStrings() ? FStrings->Selections() : FStrings->SavedSelections();
-    for (int32_t i = 0; i < list.Count(); ++i) {
+    for (int32_t i = list.FirstEndingFrom(line); i < list.Count(); ++i) {
         const TSelection& sel = list[i];
         const int32_t lo = std::min(sel.Anchor.Y, sel.Caret.Y), hi = std::max(sel.Anchor.Y, sel.Caret.Y);
         if (lo > line)

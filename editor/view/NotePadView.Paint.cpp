@@ -229,7 +229,7 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
         const int32_t line = FTopRow + row - 1;
         bool caretLine = false;
         if (FOptions.MultiSelectEnabled && !list.IsEmpty()) {
-            for (int32_t i = 0; i < list.Count(); ++i) {
+            for (int32_t i = list.FirstEndingFrom(line); i < list.Count(); ++i) {
                 const TSelection& sel = list[i];
                 if (sel.Caret.Y > line)
                     break;

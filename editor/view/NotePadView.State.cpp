@@ -226,9 +226,15 @@ void TNotePadView::InvalidateSelections()
     const TTextPosition& anchor = own ? FStrings->Anchor() : FStrings->FSavedAnchor;
     const TTextPosition& caret = own ? FStrings->Caret() : FStrings->FSavedCaret;
     InvalidateLines(anchor.Y, caret.Y);
+    // Only the selections on the rows shown take a call to the system: after a find all there may be
+    // a million of them.
+    const int32_t top = FTopRow, bottom = FTopRow + VisibleRows;
     const TSelectionList& list = own ? FStrings->Selections() : FStrings->SavedSelections();
-    for (int32_t i = 0; i < list.Count(); ++i)
-        InvalidateLines(list[i].Anchor.Y, list[i].Caret.Y);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TSelection& sel = list[i];
+        if (std::max(sel.Anchor.Y, sel.Caret.Y) >= top && std::min(sel.Anchor.Y, sel.Caret.Y) <= bottom)
+            InvalidateLines(sel.Anchor.Y, sel.Caret.Y);
+    }
 }
 
 void TNotePadView::SetMultiSelect(bool value)

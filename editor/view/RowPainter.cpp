@@ -139,7 +139,7 @@ void TRowPainter::MultiSelections(bool opaque)
     const TColor back = O.MultiSelection.BackColor != clNone ? O.MultiSelection.BackColor
                         : O.Selection.BackColor != clNone    ? O.Selection.BackColor
                                                              : clHighlight;
-    for (int32_t i = 0; i < list.Count(); ++i) {
+    for (int32_t i = list.FirstEndingFrom(LineIndex); i < list.Count(); ++i) {
         const TSelection& sel = list[i];
         if (std::min(sel.Anchor.Y, sel.Caret.Y) > LineIndex)
             break;

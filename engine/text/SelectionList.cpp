@@ -56,6 +56,11 @@ int32_t TSelectionList::SortedIndex(const TSelection& s) const noexcept
     return static_cast<int32_t>(std::lower_bound(FItems.begin(), FItems.end(), probe, TComparer()) - FItems.begin());
 }
 
+int32_t TSelectionList::FirstEndingFrom(int32_t row) const noexcept
+{
+    return FirstNotEndingBefore([row](const TSelection& s) { return EndLine(s) < row; });
+}
+
 TSelection TSelectionList::GetLatest() const noexcept
 {
     if (FItems.empty())

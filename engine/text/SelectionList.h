@@ -3,6 +3,7 @@
 
 #include "engine/text/Selection.h"
 
+#include <algorithm>
 #include <vector>
 
 class TSelectionList {
@@ -27,6 +28,16 @@ public:
     void InsertSelection(int32_t index, const TSelection& s);
     // The index where s belongs in the sorted list (binary search with the comparer).
     int32_t SortedIndex(const TSelection& s) const noexcept;
+    // The index of the first item whose last row is row or below it (Count() when none is): the items
+    // before it lie wholly above row. A binary search of the sorted list, whose items' last rows never
+    // decrease; a paint looks up its rows so among a million selections.
+    int32_t FirstEndingFrom(int32_t row) const noexcept;
+    // The same by the caller's rule: the first item for which endsBefore is false, where endsBefore
+    // holds for a leading run of the sorted list and for none after it.
+    template <class TEndsBefore> int32_t FirstNotEndingBefore(TEndsBefore endsBefore) const
+    {
+        return static_cast<int32_t>(std::partition_point(FItems.begin(), FItems.end(), endsBefore) - FItems.begin());
+    }
 
     // The item with the highest Id (first such in list order); Id -1 and zero positions when empty.
     TSelection GetLatest() const noexcept;

@@ -644,6 +644,40 @@ TEST_F(NotePadPaintTest, AViewThatOnlyChangedItsHeightRepaintsItsBottomRows)
     }
 }
 
+// Each painted row looks up the first selection that reaches it: one that starts above the screen and
+// ends on it shades the rows it covers, one below the top row its own, and the rows between none.
+TEST_F(NotePadPaintTest, SelectionsFromAboveAndBelowTheTopRowShadeTheirRowsOnly)
+{
+    Apply([](TNotePadOptions& o) {
+        o.MultiSelection.BackColor = 0x0000FF;
+        o.MultiSelectEnabled = true;
+        o.ShowCRLF = false;
+    });
+    View->SetBounds(0, 0, 400, 600);
+    String text;
+    for (int i = 0; i < 200; ++i)
+        text += u"ab\n";
+    View->SetText(text);
+    TNotePadStrings& s = View->Strings();
+    const auto at = [](int32_t row, int32_t column) { return TTextPosition::Create(column, row, row * 3 + column); };
+    s.AddSelection(TSelection::Create(at(1, 0), at(1, 2), -1, 0));     // above the screen
+    s.AddSelection(TSelection::Create(at(50, 1), at(120, 1), -1, 0));  // from above it onto it
+    s.AddSelection(TSelection::Create(at(125, 2), at(126, 0), -1, 0)); // on it, with the line break
+    s.MergeSelections(0);
+    View->SetScrollY(115);
+    ASSERT_EQ(View->TopRow(), 115);
+    PaintNow();
+    // The cell of a row's line break holds no glyph: the overlay over white, or white.
+    const auto breakCell = [&](int32_t row) {
+        return BackPixel(View->PosToClient(2, row).X + 3, TextTop(row - View->TopRow()) + 2);
+    };
+    EXPECT_PRED2(Near, breakCell(115), 0x9999FF) << "the selection from row 50 covers the top row";
+    EXPECT_PRED2(Near, breakCell(119), 0x9999FF) << "and the rows down to its end";
+    EXPECT_EQ(breakCell(122), 0xFFFFFF) << "no selection between";
+    EXPECT_PRED2(Near, breakCell(125), 0x9999FF) << "the selection on row 125";
+    EXPECT_EQ(breakCell(127), 0xFFFFFF) << "none after the last one";
+}
+
 TEST_F(NotePadPaintTest, ANewSelectionColourReachesThePaint)
 {
     Apply([](TNotePadOptions& o) {

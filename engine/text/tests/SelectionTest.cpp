@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TTextPosition P(int32_t x, int32_t y, int32_t offset) { return TTextPosition::Create(x, y, offset); }
@@ -76,6 +78,31 @@ TEST(SelectionListTest, SortingPutsNewerFirstForEqualEnds)
     EXPECT_EQ(list[1].Id, 2);
     EXPECT_EQ(list[2].Id, 1);
     EXPECT_EQ(list[3].Id, 0);
+}
+
+// A paint looks up the first selection that reaches a row instead of walking the list from its start:
+// the lookup must land where the walk would, for selections that span rows, run backwards or are
+// empty, on rows before, between, inside and after them.
+TEST(SelectionListTest, FirstEndingFromFindsWhatAWalkFinds)
+{
+    // Rows of ten units: offset = row * 10 + column.
+    const auto at = [](int32_t row, int32_t column) { return P(column, row, row * 10 + column); };
+    TSelectionList list;
+    list.AddSelection(TSelection::Create(at(0, 2), at(0, 4), -1, 0));  // within row 0
+    list.AddSelection(TSelection::Create(at(3, 1), at(1, 5), -1, 0));  // rows 1 to 3, backwards
+    list.AddSelection(TSelection::Create(at(3, 6), at(3, 6), -1, 0));  // a cursor on row 3
+    list.AddSelection(TSelection::Create(at(6, 0), at(9, 2), -1, 0));  // rows 6 to 9
+    list.AddSelection(TSelection::Create(at(9, 5), at(9, 7), -1, 0));  // row 9 again
+    list.Sort();
+    for (int32_t row = -1; row <= 11; ++row) {
+        int32_t walked = 0;
+        while (walked < list.Count() && std::max(list[walked].Anchor.Y, list[walked].Caret.Y) < row)
+            ++walked;
+        EXPECT_EQ(list.FirstEndingFrom(row), walked) << "row " << row;
+    }
+    EXPECT_EQ(TSelectionList().FirstEndingFrom(0), 0) << "an empty list";
+    // The caller's rule: the first selection ending on or after offset 35.
+    EXPECT_EQ(list.FirstNotEndingBefore([](const TSelection& sel) { return sel.EndOffset() < 35; }), 2);
 }
 
 TEST(SelectionListTest, LatestAndItsDeletion)
