@@ -211,7 +211,9 @@ void TControl::BeginDrag(bool immediate, int threshold)
         case WM_MOUSEMOVE:
             if (!pointer)
                 break; // posted to a window (a control keeping its hot state), not the pointer's
-            last = {msg.pt.x, msg.pt.y};
+            // Where the pointer is now, not the position the move was queued with: under load that
+            // can be an older one, and while the pointer rests no later move comes to correct it.
+            last = CursorPoint();
             if (!drag.Active && (std::abs(last.X - start.X) >= threshold || std::abs(last.Y - start.Y) >= threshold))
                 Start(drag, last);
             else if (drag.Active)

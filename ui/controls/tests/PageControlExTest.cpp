@@ -601,6 +601,41 @@ TEST_F(TabsFixture, TheDraggedTabStaysHot)
     Tabs->OnEndDrag = nullptr;
 }
 
+// A move whose position lags behind the pointer's (Wine delivers such under load, and none after it
+// while the pointer rests) still starts the drag and asks the control under the pointer.
+TEST_F(TabsFixture, ADragGoesByWhereThePointerIsNotByALateMove)
+{
+    constexpr UINT InLoop = WM_APP + 0x700, AfterMove = InLoop + 1;
+    const TRect tab = Tabs->TabRect(1);
+    POINT from{tab.Left + 5, tab.Top + 5};
+    ::ClientToScreen(Tabs->Handle(), &from);
+    ASSERT_TRUE(::SetCursorPos(from.x, from.y));
+    TPoint over{-1, -1};
+    Tabs->OnDragOver = [&](TControl&, TDragObject&, int x, int y, TDragState, bool&) { over = {x, y}; };
+    bool activeAfterMove = false;
+    const HWND strip = Tabs->Handle();
+    auto hook = Tabs->WindowProc;
+    Tabs->WindowProc = [&](TMessage& message) {
+        if (message.Msg == InLoop) {
+            // In the drag's loop: a move queued at the press point, then the pointer 15 pixels on.
+            ::PostMessageW(::GetCapture(), WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+            ::SetCursorPos(from.x + 15, from.y);
+            ::PostMessageW(strip, AfterMove, 0, 0); // before the system's own move for the jump
+        } else if (message.Msg == AfterMove) {
+            activeAfterMove = DragActive();
+            ::PostMessageW(strip, WM_KEYDOWN, VK_ESCAPE, 0);
+        } else
+            hook(message);
+    };
+    ::PostMessageW(strip, InLoop, 0, 0);
+    Tabs->BeginDrag(false, 10);
+    Tabs->WindowProc = hook;
+    Tabs->OnDragOver = nullptr;
+    EXPECT_TRUE(activeAfterMove) << "the drag did not start on the move";
+    EXPECT_EQ(over, (TPoint{tab.Left + 20, tab.Top + 5})) << "the strip asked at the pointer";
+    EXPECT_FALSE(DragActive());
+}
+
 // Rows of tabs (MultiLine) take at most a third of the strip's height: with more tabs than that the
 // strip shows one row with its scroll arrows, and rows again once the tabs fit. Without the bound,
 // three hundred open documents stacked rows of tabs over the whole text.
