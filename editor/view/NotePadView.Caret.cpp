@@ -116,7 +116,9 @@ void TNotePadView::RefreshCaretAfterPaint()
         const TTextPosition& caret = ViewCaret();
         if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0 && known &&
             info.hwndCaret == Handle() && SystemCaretShape() == FSystemCaretShape) {
-            PlaceCaret(focused);
+            // Where the caret stands comes with the same answer: a caret already there is not
+            // moved again (another round trip, for nothing).
+            PlaceCaret(focused, TPoint{info.rcCaret.left, info.rcCaret.top});
             return;
         }
     }
@@ -139,21 +141,23 @@ void TNotePadView::HideCaret()
     }
 }
 
-void TNotePadView::PlaceSystemCaret(TPoint p)
+void TNotePadView::PlaceSystemCaret(TPoint p, std::optional<TPoint> placed)
 {
     const int32_t h = CaretHeightPercent();
     const int32_t a = std::min(std::abs(RoundHalfEven(FTextHeight * h / 100.0)), FTextHeight);
     // A positive height sits against the bottom of the text cell (the far side of the column in
     // vertical writing), a negative one against the top.
-    if (FVertical)
-        ::SetCaretPos(h < 0 ? p.X - a : p.X - FTextHeight, p.Y);
-    else
-        ::SetCaretPos(p.X, h > 0 ? p.Y + FTextHeight - a : p.Y);
+    const TPoint at = FVertical ? TPoint{h < 0 ? p.X - a : p.X - FTextHeight, p.Y}
+                                : TPoint{p.X, h > 0 ? p.Y + FTextHeight - a : p.Y};
+    if (placed && *placed == at)
+        return;
+    ::SetCaretPos(at.X, at.Y);
+    ++FCaretMoves;
 }
 
 void TNotePadView::UpdateCaretPos() { PlaceCaret(std::nullopt); }
 
-void TNotePadView::PlaceCaret(std::optional<bool> focused)
+void TNotePadView::PlaceCaret(std::optional<bool> focused, std::optional<TPoint> placed)
 {
     UiaCaretRecord.Valid = false;
     if (!HandleAllocated())
@@ -170,9 +174,10 @@ void TNotePadView::PlaceCaret(std::optional<bool> focused)
     const TTextPosition& caret = ViewCaret();
     const TPoint p = CaretClientPoint(caret.X, caret.Y);
     if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0) {
+        const bool existed = !CaretPending; // a caret made now has no place yet
         if ((focused ? *focused : Focused()) || FKeepFocusedLook)
             ShowSystemCaret();
-        PlaceSystemCaret(p);
+        PlaceSystemCaret(p, existed ? placed : std::nullopt);
         if (!FVertical && CaretHeightPercent() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&
             ViewAnchor().Offset == caret.Offset) {
             UiaCaretRecord.Window = Handle();

@@ -197,6 +197,8 @@ public:
     bool IsDefaultCaret() const noexcept;
     // How many times the system caret was made (a paint that keeps its shape keeps the caret).
     int CaretCreations() const noexcept { return FCaretCreations; }
+    // How many times the system caret was moved (a paint that finds it in place leaves it).
+    int CaretMoves() const noexcept { return FCaretMoves; }
     // The logical lines of the rows that start at one of the offsets, in row order.
     void OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const;
 
@@ -333,8 +335,9 @@ public:
 
     // Carets (NotePadView.Caret.cpp).
     void UpdateCaretPos();
-    // UpdateCaretPos with the focus already known (asked of the window system when not given).
-    void PlaceCaret(std::optional<bool> focused);
+    // UpdateCaretPos with the focus already known (asked of the window system when not given), and
+    // where the window system last put this view's caret when that is known.
+    void PlaceCaret(std::optional<bool> focused, std::optional<TPoint> placed = std::nullopt);
     void ShowSystemCaret();
     void HideCaret();
     // After a paint: the caret moved to its place, made anew only when its shape changed.
@@ -536,7 +539,7 @@ protected:
     int32_t CaretWidthFor(bool selectionEmpty, const TTextPosition& caret);
     int32_t CaretHeightPercent() const noexcept { return FOverwrite ? 0 : CaretHeightSetting; }
     int32_t CaretPixelHeight() const noexcept;
-    void PlaceSystemCaret(TPoint p);
+    void PlaceSystemCaret(TPoint p, std::optional<TPoint> placed = std::nullopt);
     // The system caret's size and colour as ShowSystemCaret makes it now.
     struct TCaretShape {
         int32_t Width = 0, Height = 0; // along and across the row
@@ -547,6 +550,7 @@ protected:
     TCaretShape SystemCaretShape();
     TCaretShape FSystemCaretShape; // of the system caret while it exists
     int FCaretCreations = 0;
+    int FCaretMoves = 0;
     void MoveImeWindow(TPoint p);
     void WMPaint(TMessage& message);
     void WMNCPaint(TMessage& message);

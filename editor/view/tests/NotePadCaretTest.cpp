@@ -109,7 +109,7 @@ TEST_F(NotePadCaretTest, ACaretOutOfViewIsNotMade)
 
 // A paint moves the caret it finds in its shape; a new shape, a caret scrolled out of view and a
 // caret that another window of the thread took over go the full way (made anew, or not made).
-TEST_F(NotePadCaretTest, APaintKeepsTheCaretUnlessItsShapeOrOwnerChanged)
+TEST_F(NotePadCaretTest, APaintKeepsTheCaretUnlessItsShapeOwnerOrPlaceChanged)
 {
     String text = u"abc\n";
     for (int i = 0; i < 100; ++i)
@@ -132,24 +132,33 @@ TEST_F(NotePadCaretTest, APaintKeepsTheCaretUnlessItsShapeOrOwnerChanged)
         const char* What;
         std::function<void()> Change;
         int Made;         // carets made by the paint
+        int Moved;        // moves of the caret by the paint
         int Column, Row;  // where the caret is after it; row -1: no caret
     };
+    const auto placeElsewhere = [&] {
+        // Moved behind the view's back: the paint puts it back.
+        ::SetCaretPos(0, 0);
+        ::InvalidateRect(View->Handle(), nullptr, FALSE);
+    };
     const TCase cases[] = {
-        {"nothing changed", [] {}, 0, 1, 0},
-        {"the caret moved along its row", [&] { View->SetSelStart(3); }, 0, 3, 0},
-        {"the caret moved a row down", [&] { View->SetSelStart(5); }, 0, 1, 1},
-        {"a wider caret", [&] { View->CaretWidthSetting = 4; }, 1, 1, 1},
+        {"nothing changed", [] {}, 0, 0, 1, 0},
+        {"the caret moved along its row", [&] { View->SetSelStart(3); }, 0, 1, 3, 0},
+        {"the caret moved a row down", [&] { View->SetSelStart(5); }, 0, 1, 1, 1},
+        {"the caret was put elsewhere", placeElsewhere, 0, 1, 1, 1},
+        {"a wider caret", [&] { View->CaretWidthSetting = 4; }, 1, 1, 1, 1},
         {"another window took the caret", [&] { ::CreateCaret(::GetParent(View->Handle()), nullptr, 1, 1); }, 1, 1,
-         1},
-        {"the caret row scrolled out of view", [&] { View->SetScrollY(50); }, 0, 0, -1},
-        {"scrolled back", [&] { View->SetScrollY(0); }, 1, 1, 1},
+         1, 1},
+        {"the caret row scrolled out of view", [&] { View->SetScrollY(50); }, 0, 0, 0, -1},
+        {"scrolled back", [&] { View->SetScrollY(0); }, 1, 1, 1, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const int before = View->CaretCreations();
         c.Change();
+        const int movesBefore = View->CaretMoves();
         paint();
         EXPECT_EQ(View->CaretCreations() - before, c.Made);
+        EXPECT_EQ(View->CaretMoves() - movesBefore, c.Moved);
         if (c.Row < 0) {
             EXPECT_TRUE(View->CaretPending);
             EXPECT_NE(caretWindow(), View->Handle());
