@@ -84,11 +84,21 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
     Fire(OnChanging);
     InUpdate([&] {
         TUndoData header = MakeHeader();
+        // A run that only moved the selections (a find through them) leaves every row as it was laid
+        // out and parsed: only the rows the selections now cover repaint. A re-wrap would report all
+        // the rows between as changed, and a view would parse them all again.
+        const uint64_t stamp = FText->Stamp();
+        const auto wrapEdited = [this, stamp] {
+            if (FText->Stamp() != stamp)
+                WrapDirty();
+            else
+                WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
+        };
         if (FBoxMode && FAnchor.Y != FCaret.Y && FSelections.IsEmpty())
             BoxToSelections();
         if (FSelections.IsEmpty()) {
             proc();
-            WrapDirty();
+            wrapEdited();
             return;
         }
         // Closed in the reverse order: the group, the batch, the progress, the re-wrap, then the run
@@ -96,7 +106,7 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
         TCancellableRun run = BeginCancellableRun();
         bool aborted = false;
         const ScopeExit end([&] { EndCancellableRun(run, aborted); });
-        const ScopeExit wrap([this] { WrapDirty(); });
+        const ScopeExit wrap(wrapEdited);
         const StoreProgress progress(*this, 0);
         const StoreBatch batch(*this);
         const UndoGroupScope group;

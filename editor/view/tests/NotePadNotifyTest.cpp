@@ -267,6 +267,48 @@ TEST_F(NotePadDeferredParseTest, EditsWhileRowsWaitKeepTheWholeParse)
     }
 }
 
+TEST_F(NotePadDeferredParseTest, ARunOverEverythingSelectedThatEditsNothingKeepsTheParse)
+{
+    TNotePadStrings& s = View->Strings();
+    s.SetText(Text(3000));
+    Layout();
+    View->SetScrollY(0);
+    PaintNow();
+    ASSERT_TRUE(WaitForParseAhead());
+    View->SelectAll();
+    PaintNow();
+    Record(*View);
+    const auto count = [&](const char* event) { return std::count(Log.begin(), Log.end(), std::string(event)); };
+
+    // A find in the selection: the selection goes to a hit far down, then back.
+    const int64_t parsed = StateLinesParsed.load();
+    s.ForEachSelection([&] {
+        const int32_t a = s.GetAnchorOffset(), c = s.GetCaretOffset();
+        s.SetAnchorOffset(s.GetItem(2500)->Offset);
+        s.SetCaretOffset(s.GetItem(2500)->Offset + 4);
+        s.SetAnchorOffset(a);
+        s.SetCaretOffset(c);
+    });
+    EXPECT_EQ(s.StatesFrom(), s.GetCount()) << "the rows' parse states were dropped";
+    EXPECT_EQ(count("Wrapped"), 0);
+    EXPECT_EQ(count("Change"), 0) << "reported as a change of the text";
+    PaintNow();
+    EXPECT_EQ(StateLinesParsed.load(), parsed) << "rows parsed again";
+
+    // An edit in such a run: the rows below re-parse and repaint as after any edit.
+    Log.clear();
+    s.ForEachSelection([&] {
+        s.SetAnchorOffset(s.GetItem(1)->Offset);
+        s.SetCaretOffset(s.GetItem(1)->Offset);
+        s.SetSelText(u"/* ");
+    });
+    EXPECT_LT(s.StatesFrom(), s.GetCount()) << "the rows below the edit kept their states";
+    EXPECT_GE(count("Wrapped"), 1);
+    EXPECT_EQ(count("Change"), count("Wrapped"));
+    EXPECT_TRUE(Dirty(View->ClientWidth() / 2, View->ClientHeight() - 4)) << "the last row shown not repainted";
+    ExpectWholeParse();
+}
+
 TEST_F(NotePadDeferredParseTest, AnEditInALongWrappedLineParsesOnlyTheRowsItReaches)
 {
     DeferredParseRows = 1000000; // every re-parse at once, so that the rows it took can be counted

@@ -444,6 +444,63 @@ TEST_F(MultiSelectionTest, ForEachSelectionRunsOverABoxAndUndoGivesTheBoxBack)
     EXPECT_EQ(Store.PeekUndo().Group, 0);
 }
 
+TEST_F(MultiSelectionTest, ARunThatOnlyMovesTheSelectionsLaysOutNothing)
+{
+    // Ten rows "row0" to "row9" of five units each; a find moves the selection to a hit on row 8 and
+    // puts it back. No text changed: no re-wrap for a view to re-parse after, and only the rows of
+    // the selection to repaint. Any edit, one of the same length too, re-wraps as before.
+    const auto row = [](int32_t r) { return r * 5; };
+    const auto find = [&](TNotePadStrings& s) {
+        const int32_t a = s.GetAnchorOffset(), c = s.GetCaretOffset();
+        s.SetAnchorOffset(row(8));
+        s.SetCaretOffset(row(8) + 3);
+        s.SetAnchorOffset(a);
+        s.SetCaretOffset(c);
+    };
+    const struct {
+        const char* name;
+        Ranges selections; // one: a single selection
+        std::function<void(TNotePadStrings&)> body;
+        bool edits;
+    } cases[] = {
+        {"a find in one selection", {{row(2), row(5) + 4}}, find, false},
+        {"a find in several selections", {{row(1), row(2) + 2}, {row(5), row(6) + 4}}, find, false},
+        {"a unit replaced by another", {{row(2), row(2) + 1}},
+         [](TNotePadStrings& s) { s.SetSelText(u"R"); }, true},
+        {"a unit typed in several selections", {{row(1), row(1)}, {row(5), row(5)}},
+         [](TNotePadStrings& s) { s.SetSelText(u"x"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"row0\nrow1\nrow2\nrow3\nrow4\nrow5\nrow6\nrow7\nrow8\nrow9");
+        if (c.selections.size() == 1) {
+            Store.ClearSelections();
+            Select(c.selections[0].first, c.selections[0].second);
+        } else {
+            Selections(c.selections);
+        }
+        const String before = Text();
+        const TTextPosition anchor = Store.Anchor(), caret = Store.Caret();
+        int wraps = 0;
+        std::pair<int32_t, int32_t> dirty{-1, -1};
+        Store.OnWrapped = [&](TNotePadStrings&) { ++wraps; };
+        Store.OnEndUpdate = [&](TNotePadStrings& s) { dirty = {s.DirtyFirst(), s.DirtyLast()}; };
+        Store.ForEachSelection([&] { c.body(Store); });
+        Store.OnWrapped = nullptr;
+        Store.OnEndUpdate = nullptr;
+        EXPECT_EQ(Text() != before, c.edits);
+        EXPECT_EQ(wraps > 0, c.edits);
+        EXPECT_EQ(Store.Rewrapped(), c.edits);
+        if (!c.edits) {
+            EXPECT_EQ(Store.Anchor().Offset, anchor.Offset);
+            EXPECT_EQ(Store.Caret().Offset, caret.Offset);
+            EXPECT_EQ(dirty, std::make_pair(std::min(anchor.Y, caret.Y), std::max(anchor.Y, caret.Y)))
+                << "rows beside the selection reported changed";
+        }
+        ExpectConsistentLines(Store, "after the run");
+    }
+}
+
 TEST_F(MultiSelectionTest, ABoxPastShortLinesLeavesNoVirtualColumnsOutsideBoxMode)
 {
     // Column 4 lies past the end of "ab": once the box has become selections, the positions the
