@@ -7,7 +7,6 @@
 #include "engine/language/HunSpell.h"
 #include "editor/view/LinkOpening.h"
 #include "editor/view/SharedEngines.h"
-#include "engine/text/StoreScopes.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,39 +46,15 @@ void TNotePadView::SelectAll()
 bool TNotePadView::Undo()
 {
     ResetKeepX();
-    HistoryStep(false);
+    FStrings->Undo();
     return AfterHistoryStep();
 }
 
 bool TNotePadView::Redo()
 {
     ResetKeepX();
-    HistoryStep(true);
+    FStrings->Redo();
     return AfterHistoryStep();
-}
-
-void TNotePadView::HistoryStep(bool redo)
-{
-    TNotePadStrings& s = *FStrings;
-    const TUndoList& history = s.UndoList();
-    const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits() : 0)
-                               : (history.CanUndo() ? history.UndoGroupUnits() : 0);
-    if (units < LargeHistoryStepUnits || !HandleAllocated()) {
-        redo ? s.Redo() : s.Undo();
-        return;
-    }
-    // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
-    // step (the store replays no record once aborted); one record cannot be cut short later.
-    const uint8_t kind = redo ? 1 : 2;
-    const StoreProgress progress(s, kind);
-    s.ReportProgressNow(kind, 0, 1);
-    redo ? s.Redo() : s.Undo();
-    s.ReportProgressNow(kind, 1, 1);
-    // The paint parses the rows it shows (for a caret at the end of the text, every line above it)
-    // while the window is still up.
-    for (TNotePadView* view : {this, SecondView})
-        if (view && view->HandleAllocated())
-            view->Update();
 }
 
 bool TNotePadView::AfterHistoryStep()

@@ -40,11 +40,6 @@ extern int32_t DeferredParseUnits;
 // The rows below an edit are re-parsed until their states come out as before, or (a comment opened
 // above a long text) until this many units were parsed: the rest then waits as after a long re-parse.
 extern int32_t SettleParseUnits;
-// An undo or redo step whose replay walks this many units or more (a replace-all or a joining of
-// lines through a large text, taking seconds on a loaded machine) runs under the store's progress:
-// its window shows before the step, the program answers between the change and its paint, and the
-// window stays up until the rows shown are parsed and painted.
-extern int64_t LargeHistoryStepUnits;
 
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
@@ -566,7 +561,6 @@ protected:
     void ResetKeepX();
     // After undo or redo: repaints the selections and answers whether the history stands at the
     // save point, clearing the modified flag there.
-    void HistoryStep(bool redo);
     bool AfterHistoryStep();
     // A box over several rows becomes one selection per line, unless a multi-selection exists.
     void BoxToSelectionsIfSpanning();

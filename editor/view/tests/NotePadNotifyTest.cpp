@@ -3,7 +3,6 @@
 #include "NotePadFixture.h"
 
 #include "base/Processors.h"
-#include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/language/Word.h"
 #include "test/User32Calls.h"
@@ -898,80 +897,6 @@ TEST_F(NotePadNotifyTest, TheBracketPairAtTheCaretIsTracked)
     Apply([](TNotePadOptions& o) { o.HighlightMatchingBrackets = false; });
     View->SetSelStart(1);
     EXPECT_FALSE(View->BracketShown);
-}
-
-TEST_F(NotePadNotifyTest, ALargeHistoryStepShowsItsProgressBeforeItAndPaintsUnderIt)
-{
-    Apply();
-    const int64_t savedUnits = LargeHistoryStepUnits;
-    const ScopeExit restore([&] { LargeHistoryStepUnits = savedUnits; });
-    String text, joined;
-    for (int i = 0; i < 300; ++i) {
-        text += u"line " + String(1, static_cast<char16_t>(u'a' + i % 26)) + u"\n";
-        joined += u"line " + String(1, static_cast<char16_t>(u'a' + i % 26));
-    }
-    TNotePadStrings& s = View->Strings();
-    // The report's index, the text then, and whether the view had yet to paint; the end likewise.
-    std::vector<std::string> log;
-    const auto note = [&](const std::string& what) {
-        log.push_back(what + (s.GetText() == text ? " old" : s.GetText() == joined ? " new" : " other") +
-                      (::GetUpdateRect(View->Handle(), nullptr, FALSE) ? " unpainted" : " painted"));
-    };
-    s.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { log.push_back("begin " + std::to_string(kind)); };
-    s.OnProgress = [&](TNotePadStrings&, uint8_t, int32_t index, int32_t) { note("report " + std::to_string(index)); };
-    s.OnEndProgress = [&](TNotePadStrings&) { note("end"); };
-    const auto step = [&](bool redo) {
-        log.clear();
-        PaintNow();
-        redo ? View->Redo() : View->Undo();
-        return log;
-    };
-    const auto setUp = [&] {
-        View->SetText(text);
-        View->ClearUndo();
-        View->SelectAll();
-        s.SetSelText(joined);
-        View->SetSelStart(7);
-        View->SetSelLength(2);
-    };
-
-    // Below the bound the step runs as any other: nothing reported (no window), the paint left to the
-    // message loop.
-    LargeHistoryStepUnits = int64_t{1} << 40;
-    setUp();
-    const std::vector<std::string> small = step(false);
-    EXPECT_EQ(std::count_if(small.begin(), small.end(), [](const std::string& e) { return e.starts_with("report"); }), 0);
-    EXPECT_TRUE(::GetUpdateRect(View->Handle(), nullptr, FALSE));
-    EXPECT_EQ(s.GetText(), text);
-
-    LargeHistoryStepUnits = 1000;
-    setUp();
-    EXPECT_EQ(step(false), (std::vector<std::string>{"begin 2", "report 0 new painted", "report 1 old unpainted",
-                                                     "end old painted"}));
-    EXPECT_EQ(s.GetText(), text);
-    EXPECT_EQ(View->GetSelStart(), 0) << "the selection the step took away";
-    EXPECT_EQ(View->GetSelLength(), static_cast<int32_t>(text.size()));
-    EXPECT_EQ(s.UndoList().UndoCount(), 0u);
-    EXPECT_TRUE(s.CanRedo());
-    EXPECT_EQ(step(true), (std::vector<std::string>{"begin 1", "report 0 old painted", "report 1 new unpainted",
-                                                    "end new painted"}));
-    EXPECT_EQ(s.GetText(), joined);
-    EXPECT_EQ(s.UndoList().UndoCount(), 1u);
-    EXPECT_FALSE(s.CanRedo());
-
-    // A cancel in the first report keeps the step whole on its stack, and the selection too.
-    View->SetSelStart(7);
-    View->SetSelLength(2);
-    s.OnProgress = [&](TNotePadStrings& sender, uint8_t, int32_t, int32_t) { sender.Abort(); };
-    View->Undo();
-    EXPECT_EQ(s.GetText(), joined);
-    EXPECT_EQ(View->GetSelStart(), 7);
-    EXPECT_EQ(View->GetSelLength(), 2);
-    EXPECT_EQ(s.UndoList().UndoCount(), 1u);
-    EXPECT_FALSE(s.Aborted());
-    s.OnProgress = nullptr;
-    View->Undo();
-    EXPECT_EQ(s.GetText(), text) << "the next undo takes the step back";
 }
 
 } // namespace
