@@ -19,7 +19,6 @@
 #include "app/shell/MainState.h"
 #include "app/shell/ProgressForm.h"
 #include "base/FileAccess.h"
-#include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/Path.h"
