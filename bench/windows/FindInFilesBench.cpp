@@ -79,6 +79,8 @@ int wmain(int argc, wchar_t** argv)
     const TKernelHandle finished(doc->FindInFiles());
     if (!finished)
         return 1;
+    // FindInFiles returns once the files are listed and the workers started.
+    const double listed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     HANDLE done = finished.Get();
     MSG msg;
     while (::WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
@@ -93,6 +95,7 @@ int wmain(int argc, wchar_t** argv)
     const double processor = ProcessSeconds() - startProcessor;
     std::printf("Vesk find in files (document form, %d files, %d result lines in the document): %.2f s\n",
                 doc->TotalCount, doc->NotePad->Strings().GetCount() - 1, seconds);
+    std::printf("of which listing and starting the workers: %.2f s\n", listed);
     std::printf("status: %s\n", StringToUtf8(doc->StatusMessage()).c_str());
     SYSTEM_INFO info{};
     ::GetSystemInfo(&info);
