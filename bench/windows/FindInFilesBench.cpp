@@ -1,11 +1,13 @@
 // Find in files of one word over a folder tree through a document form, timed from the start of the run
 // until the results are the document's text (the run's end event), with the counts it reports.
-//   usage: FindInFilesBench <folder> [word=the] [mask=*.txt]
-//   (bench/windows/find-in-files-bench.sh makes the tree and runs grep -rn on it in the same run.)
+//   usage: FindInFilesBench <folder> [word=the] [mask=*.txt] [most workers=the setting's default]
+//   (bench/windows/find-in-files-bench.sh makes the tree and runs grep -rn on it in the same run;
+//   find-in-files-threads.sh runs it on several numbers of workers.)
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorFormSearch.h"
+#include "app/document/GrepRules.h"
 #include "app/shell/MainState.h"
 #include "base/SystemHandles_win.h"
 #include "editor/input/NotePadEx.h"
@@ -15,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -40,7 +43,7 @@ double ProcessSeconds()
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::printf("usage: FindInFilesBench <folder> [word=the] [mask=*.txt]\n");
+        std::printf("usage: FindInFilesBench <folder> [word=the] [mask=*.txt] [most workers]\n");
         return 2;
     }
     TComponent root(nullptr);
@@ -60,6 +63,8 @@ int wmain(int argc, wchar_t** argv)
     o.FindDirText = FromWStr(argv[1]);
     o.FindRecursive = true;
     o.FindMatchCase = true;
+    if (argc > 4)
+        state.Settings.MaxThreads = std::max(_wtoi(argv[4]), 1);
     window.Window->SetBounds(0, 0, 1000, 700);
     window.Window->Show();
 
@@ -74,6 +79,8 @@ int wmain(int argc, wchar_t** argv)
     const TKernelHandle finished(doc->FindInFiles());
     if (!finished)
         return 1;
+    // FindInFiles returns once the files are listed and the workers started.
+    const double listed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     HANDLE done = finished.Get();
     MSG msg;
     while (::WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
@@ -88,7 +95,13 @@ int wmain(int argc, wchar_t** argv)
     const double processor = ProcessSeconds() - startProcessor;
     std::printf("Vesk find in files (document form, %d files, %d result lines in the document): %.2f s\n",
                 doc->TotalCount, doc->NotePad->Strings().GetCount() - 1, seconds);
+    std::printf("of which listing and starting the workers: %.2f s\n", listed);
     std::printf("status: %s\n", StringToUtf8(doc->StatusMessage()).c_str());
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    std::printf("workers: %d (processors %lu, most %d)\n",
+                GrepWorkerCount(static_cast<int>(info.dwNumberOfProcessors), state.Settings.MaxThreads, doc->TotalCount),
+                info.dwNumberOfProcessors, state.Settings.MaxThreads);
     std::printf("processor time of the program meanwhile: %.2f s\n", processor);
     doc->BeforeDestruction();
     root.FreeComponent(doc);

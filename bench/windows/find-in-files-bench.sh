@@ -15,20 +15,7 @@ runs=${4:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
-mkdir -p "$tree"
-# 50 folders of files; every line holds "the" once, the middle line of every hundredth file "zephyr".
-awk -v files="$files" -v kb="$kb" -v tree="$tree" 'BEGIN {
-  line = "lorem ipsum the quick brown fox jumps over a lazy dog 0123456789 dolor sit amet";
-  rare = "lorem ipsum the quick brown fox jumps over a zephyr 0123456789 dolor sit amet";
-  n = int(kb * 1024 / (length(line) + 2));
-  for (f = 0; f < files; f++) {
-    dir = tree "/d" (f % 50);
-    if (f < 50) system("mkdir -p " dir);
-    name = dir "/f" f ".txt";
-    for (i = 0; i < n; i++) printf "%s\r\n", (f % 100 == 0 && i == int(n / 2)) ? rare : line > name;
-    close(name);
-  }
-}'
+bash "$(dirname "$0")/find-in-files-tree.sh" "$tree" "$files" "$kb"
 echo "tree: $files files, $(du -sm "$tree" | cut -f1) MB"
 ztree=Z:${tree//\//\\}
 grep -rn --include='*.txt' the "$tree" > /dev/null # the page cache warm for both
