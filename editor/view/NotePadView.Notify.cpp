@@ -16,6 +16,8 @@
 int32_t DeferredParseRows = 20000;
 int32_t DeferredParseUnits = 1 << 22;
 int32_t SettleParseUnits = 1 << 16;
+// About three quarters of a second for a 100 MB text's whole lines under a load of 30 on 8 cores.
+int64_t LargeHistoryStepUnits = int64_t{1} << 25;
 
 namespace {
 
@@ -346,6 +348,11 @@ void TNotePadView::ScrollCaret(uint8_t flags)
     target->ScrollFlags = flags;
     // An empty update, so that its end-of-update notification runs.
     const StoreUpdate update(*FStrings);
+}
+
+bool TNotePadView::FollowsCaretNow() const
+{
+    return !FKeepScrollPos && CaretFollow && (Focused() || FKeepFocusedLook) && !RulerDragging;
 }
 
 void TNotePadView::StringsEndUpdate()
