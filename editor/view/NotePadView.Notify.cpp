@@ -16,7 +16,8 @@
 int32_t DeferredParseRows = 20000;
 int32_t DeferredParseUnits = 1 << 22;
 int32_t SettleParseUnits = 1 << 16;
-// About three quarters of a second for a 100 MB text's whole lines under a load of 30 on 8 cores.
+// The undo of Remove line breaks over a 100 MB text replays about 165 M units in 1.5 to 2.5 s under a
+// load of 15 to 20 on 8 cores: this bound is a fifth of that.
 int64_t LargeHistoryStepUnits = int64_t{1} << 25;
 
 namespace {
