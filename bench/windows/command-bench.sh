@@ -11,6 +11,8 @@
 # parts as CommandBench's (p adds the undo and redo steps under the sampler).
 #   usage: bench/windows/command-bench.sh <file> [windows build folder=build/windows] [rounds=1]
 #          [parts=vcfjro] [word=fox]
+#   COMMAND_BENCH=<program> runs another copy of it, named from the build's bench/windows folder (an
+#   earlier build kept for a before-and-after run: COMMAND_BENCH=../before/CommandBench.exe).
 set -euo pipefail
 source=$1
 build=$(cd "${2:-build/windows}" && pwd)
@@ -24,7 +26,7 @@ chmod u+w "$work/file.txt" # a read-only file opens read-only, where replace all
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 zfile=Z:${work//\//\\}\\file.txt
 zfolder=Z:${work//\//\\}
-bash "$(dirname "$0")/wine-run.sh" "$build" CommandBench.exe "$zfile" "$zfolder" "$rounds" "$parts" "$word"
+bash "$(dirname "$0")/wine-run.sh" "$build" "${COMMAND_BENCH:-CommandBench.exe}" "$zfile" "$zfolder" "$rounds" "$parts" "$word"
 
 seconds() { /usr/bin/time -f %e -o "$work/time.txt" bash -c "$1" >/dev/null 2>&1; cat "$work/time.txt"; }
 runs() { case $parts in *"$1"*) return 0 ;; *) return 1 ;; esac; }

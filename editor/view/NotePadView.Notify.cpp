@@ -16,6 +16,9 @@
 int32_t DeferredParseRows = 20000;
 int32_t DeferredParseUnits = 1 << 22;
 int32_t SettleParseUnits = 1 << 16;
+// The undo of Remove line breaks over a 100 MB text replays about 165 M units in 1.5 to 2.5 s under a
+// load of 15 to 20 on 8 cores: this bound is a fifth of that.
+int64_t LargeHistoryStepUnits = int64_t{1} << 25;
 
 namespace {
 
@@ -346,6 +349,11 @@ void TNotePadView::ScrollCaret(uint8_t flags)
     target->ScrollFlags = flags;
     // An empty update, so that its end-of-update notification runs.
     const StoreUpdate update(*FStrings);
+}
+
+bool TNotePadView::FollowsCaretNow() const
+{
+    return !FKeepScrollPos && CaretFollow && (Focused() || FKeepFocusedLook) && !RulerDragging;
 }
 
 void TNotePadView::StringsEndUpdate()

@@ -7,9 +7,12 @@
 #include "engine/language/HunSpell.h"
 #include "editor/view/LinkOpening.h"
 #include "editor/view/SharedEngines.h"
+#include "engine/text/StoreScopes.h"
+#include "base/ScopeExit.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,15 +49,52 @@ void TNotePadView::SelectAll()
 bool TNotePadView::Undo()
 {
     ResetKeepX();
-    FStrings->Undo();
+    HistoryStep(false);
     return AfterHistoryStep();
 }
 
 bool TNotePadView::Redo()
 {
     ResetKeepX();
-    FStrings->Redo();
+    HistoryStep(true);
     return AfterHistoryStep();
+}
+
+void TNotePadView::HistoryStep(bool redo)
+{
+    TNotePadStrings& s = *FStrings;
+    const TUndoList& history = s.UndoList();
+    const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits() : 0)
+                               : (history.CanUndo() ? history.UndoGroupUnits() : 0);
+    if (units < LargeHistoryStepUnits || !HandleAllocated()) {
+        redo ? s.Redo() : s.Undo();
+        return;
+    }
+    // The progress window takes the focus while it is up, and an unfocused pane does not follow the
+    // caret: the pane that follows it now still does at the step's end.
+    std::vector<TNotePadView*> following;
+    for (TNotePadView* view : {this, SecondView, OwnerView})
+        if (view && view->HandleAllocated() && view->FollowsCaretNow() && view->ScrollFlags == 0)
+            following.push_back(view);
+    for (TNotePadView* view : following)
+        view->ScrollFlags = ScrollFlag::Follow;
+    const ScopeExit clearFlags([&] {
+        for (TNotePadView* view : following)
+            if (view->ScrollFlags == ScrollFlag::Follow)
+                view->ScrollFlags = 0;
+    });
+    // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
+    // step (the store replays no record once aborted); one record cannot be cut short later.
+    const uint8_t kind = redo ? 1 : 2;
+    const StoreProgress progress(s, kind);
+    s.ReportProgressNow(kind, 0, 1);
+    redo ? s.Redo() : s.Undo();
+    s.ReportProgressNow(kind, 1, 1);
+    // The paint parses the rows it shows (for a caret at the end of the text, the lines above it up
+    // to the bound of a deferred parse) while the window is still up.
+    for (TNotePadView* view : {this, SecondView, OwnerView})
+        if (view && view->HandleAllocated())
+            view->Update();
 }
 
 bool TNotePadView::AfterHistoryStep()

@@ -40,6 +40,10 @@ extern int32_t DeferredParseUnits;
 // The rows below an edit are re-parsed until their states come out as before, or (a comment opened
 // above a long text) until this many units were parsed: the rest then waits as after a long re-parse.
 extern int32_t SettleParseUnits;
+// An undo or redo step whose replay walks this many units or more (the undo of a replace-all or of a
+// joining of lines through a large text: seconds on a loaded machine) runs under the store's progress:
+// its window shows before the step, and stays up until the rows shown are parsed and painted.
+extern int64_t LargeHistoryStepUnits;
 
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
@@ -559,6 +563,10 @@ protected:
     void ApplyFontFromOptions(int pixelsPerInch);
     int HostPixelsPerInch() const;
     void ResetKeepX();
+    // One undo or redo step of the store; a large one under its progress window.
+    void HistoryStep(bool redo);
+    // Whether an update's end would bring the caret into view without being asked to.
+    bool FollowsCaretNow() const;
     // After undo or redo: repaints the selections and answers whether the history stands at the
     // save point, clearing the modified flag there.
     bool AfterHistoryStep();

@@ -36,6 +36,7 @@ constexpr bool Has(TMoveFlags flags, TMoveFlags bits) noexcept
 
 // Scroll requests for the next caret update (TNotePadView::ScrollFlags).
 namespace ScrollFlag {
+constexpr uint8_t Follow = 0x01; // follow the caret as a focused view does, whatever has the focus
 constexpr uint8_t Centre = 0x02; // centre the caret row
 constexpr uint8_t Top = 0x04;    // put the caret row at the top
 constexpr uint8_t Always = 0x08; // even when the caret row is inside the margins

@@ -5,6 +5,7 @@
 
 #include "app/document/DocumentRules.h"
 #include "app/shell/ProgressForm.h"
+#include "base/ScopeExit.h"
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Label.h"
@@ -477,6 +478,131 @@ TEST_F(EditorFormTest, ALongConversionShowsProgressAndItsCancelLeavesTheDocument
         EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle())) << "the window is enabled again";
     }
     store.OnProgress = previous;
+}
+
+TEST_F(EditorFormTest, ALargeUndoAndRedoShowProgressFirstAndEndWithTheCaretInView)
+{
+    // Remove line breaks of a text taller than the view, then its undo and redo, below and above the
+    // size from which a step runs under the progress window. That window has the focus while it is
+    // up; the view must still end where the same step leaves it without the window: the caret, at
+    // the end of the text, in view. Likewise in the second pane of a split, the first one staying.
+    TEditorForm* doc = Open();
+    TNotePadStrings& store = doc->NotePad->Strings();
+    String text, joined;
+    for (int i = 0; i < 400; ++i) {
+        String line = u"line ";
+        for (int n = i; n > 0 || line.size() == 5; n /= 10)
+            line.insert(line.begin() + 5, static_cast<char16_t>(u'0' + n % 10));
+        text += line + u"\n";
+        joined += line;
+    }
+    joined += u"\n";
+    const int64_t savedUnits = LargeHistoryStepUnits;
+    const auto previous = store.OnProgress;
+    const ScopeExit restore([&] {
+        LargeHistoryStepUnits = savedUnits;
+        store.OnProgress = previous;
+    });
+    struct TView {
+        String Text;
+        int32_t SelStart, SelLength, TopRow, OtherTopRow;
+        size_t Undos;
+        bool CanRedo;
+        bool Modified;
+        bool operator==(const TView&) const = default;
+    };
+    TNotePadEx* shown = doc->NotePad; // the pane the user works in
+    const auto look = [&] {
+        TNotePadEx& pad = *shown;
+        TNotePadEx* other = pad.OwnerView ? doc->NotePad : doc->SubNotePad();
+        return TView{pad.GetText(),
+                     pad.GetSelStart(),
+                     pad.GetSelLength(),
+                     pad.TopRow(),
+                     other ? other->TopRow() : -1,
+                     store.UndoList().UndoCount(),
+                     store.CanRedo(),
+                     pad.Modified()};
+    };
+    const auto caretInView = [&] {
+        const int32_t row = store.Caret().Y;
+        return row >= shown->TopRow() && row < shown->TopRow() + shown->VisibleRows;
+    };
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "the second pane of a split" : "one pane");
+        if (split) {
+            doc->Split(true);
+            Pump();
+            ASSERT_NE(doc->SubNotePad(), nullptr);
+            shown = doc->SubNotePad();
+        }
+        TNotePadEx& pad = *shown;
+        std::vector<TView> outcomes[2];
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(large ? "under the progress window" : "without it");
+            LargeHistoryStepUnits = large ? 1000 : int64_t{1} << 40;
+            pad.SetText(text);
+            pad.ClearUndo();
+            ::SetFocus(pad.Handle());
+            Pump();
+            ASSERT_EQ(::GetFocus(), pad.Handle());
+            pad.SelectAll();
+            pad.RemoveNewLines();
+            Pump();
+            ASSERT_EQ(pad.GetText(), joined);
+            int reports = 0;
+            bool upBeforeTheStep = false, unfocusedUnderIt = false;
+            store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+                previous(sender, kind, index, count);
+                ++reports;
+                TProgressForm* progress = doc->ProgressForm();
+                if (index == 0 && progress && progress->Visible())
+                    upBeforeTheStep = true;
+                if (::GetFocus() != pad.Handle())
+                    unfocusedUnderIt = true;
+            };
+            for (const bool redo : {false, true}) {
+                reports = 0;
+                upBeforeTheStep = unfocusedUnderIt = false;
+                redo ? pad.Redo() : pad.Undo();
+                Pump();
+                EXPECT_EQ(pad.GetText(), redo ? joined : text);
+                EXPECT_TRUE(caretInView()) << (redo ? "redo" : "undo") << ": caret row " << store.Caret().Y
+                                           << ", top row " << pad.TopRow() << ", " << pad.VisibleRows << " rows";
+                EXPECT_EQ(::GetFocus(), pad.Handle()) << "the focus comes back";
+                outcomes[large].push_back(look());
+                EXPECT_EQ(reports > 0, large);
+                EXPECT_EQ(upBeforeTheStep, large) << "the window shows before the step";
+                if (large) {
+                    EXPECT_TRUE(unfocusedUnderIt) << "the case is about a view without the focus";
+                    ASSERT_NE(doc->ProgressForm(), nullptr);
+                    EXPECT_FALSE(doc->ProgressForm()->Visible());
+                    EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle()));
+                }
+            }
+            if (large) {
+                // キャンセル while the window first shows keeps the step on its stack, the view as it was.
+                const TView before = look();
+                store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+                    previous(sender, kind, index, count);
+                    TProgressForm* progress = doc->ProgressForm();
+                    if (index == 0 && progress && progress->Visible())
+                        progress->CancelAction->Execute();
+                };
+                pad.Undo();
+                Pump();
+                EXPECT_EQ(look(), before) << "a cancelled undo";
+                EXPECT_FALSE(doc->ProgressForm()->Visible());
+                EXPECT_FALSE(store.Aborted()) << "the next step is not cancelled in advance";
+                store.OnProgress = previous;
+                pad.Undo();
+                EXPECT_EQ(pad.GetText(), text) << "the next undo takes the step back";
+            }
+            store.OnProgress = previous;
+        }
+        EXPECT_EQ(outcomes[1], outcomes[0]) << "the same text, selection, top rows and history either way";
+        EXPECT_EQ(outcomes[0][0].SelLength, static_cast<int32_t>(text.size())) << "the undo selects what it took back";
+    }
 }
 
 } // namespace
