@@ -4,6 +4,7 @@
 #   usage: bash bench/run.sh <benchmark> [arguments...]
 #   native: EncodingBench StoreBench HighlightBench EditBench SearchBench WordMoveBench SettingsBench
 #           SettingsFuzz LargeFileBench OpenBench ReaderFuzzBench HtmlTidyBench ReplaceAllBench
+#           ReplaceInFilesBench
 #   Windows, under Wine: DocumentBench FindInFilesBench ReplaceAllBench.exe WindowBench WorkspaceBench
 #           WebViewBench PreviewBench PaintBench MacroEngineBench
 set -euo pipefail

@@ -14,6 +14,7 @@
 #include "engine/text/StringBuffer.h"
 #include "engine/text/TextScan.h"
 
+#include <algorithm>
 #include <string>
 
 const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
@@ -447,31 +448,46 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file
         return;
     LineEndings lineEndings;
     lineEndings.Normalize(file.Text);
-    TStringBuffer buf;
-    buf.Append(file.Text);
+    // Later matches see the text as replaced: a match right after a replacement is found with the
+    // replacement before it (a line start, a word boundary, a look-behind). The part not yet searched
+    // is the file's own text, read where it lies; the units just before it are overwritten with the
+    // last units of what has been replaced so far, so that the search reads the two as one text.
+    // Moving the rest of the text at each replacement instead made a file of 200,000 matches take
+    // minutes. Only the last ReplacedContext units are put there, more than a look-behind reads.
+    constexpr int ReplacedContext = 256;
+    String& work = file.Text;
+    work.insert(0, static_cast<size_t>(ReplacedContext), u' ');
+    const int end = static_cast<int>(work.size());
+    int rest = ReplacedContext; // where the text not yet searched begins in work
+    TStringBuffer out;
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
-    int pos = 0, replaced = 0;
+    int replaced = 0;
     try {
         for (;;) {
             if (Terminated())
                 return;
-            const int n = buf.Length();
-            const char16_t* p = buf.GetPtr(0);
-            // The buffer has changed since the last search: later matches see the text as replaced.
+            const int context = std::min(ReplacedContext, out.Length());
+            if (context > 0) {
+                const StringView tail = out.View(out.Length() - context, context);
+                std::copy(tail.begin(), tail.end(), work.begin() + (rest - context));
+            }
+            // The subject starts at the replaced units; the search starts after them.
+            const char16_t* p = work.c_str() + (rest - context);
+            const int n = end - (rest - context);
             if (!SetSubject(p))
                 return;
             int start, length;
-            if (!FindNext(p, n, pos, replaced == 0, start, length))
+            if (!FindNext(p, n, context, replaced == 0, start, length))
                 break;
             if (file.Undecodable) {
                 ReportUndecodable(fileName);
                 return;
             }
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
-            lineEndings.Replace(p, pos, start, length, with);
-            buf.Delete(start, length);
-            buf.Insert(start, with);
-            pos = start + static_cast<int>(with.size());
+            lineEndings.Replace(p, context, start, length, with);
+            out.AppendChars(p + context, start - context);
+            out.Append(with);
+            rest += start + length - context;
             ++replaced;
         }
     } catch (const std::exception&) {
@@ -479,5 +495,6 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file
     }
     if (replaced == 0)
         return;
-    Report(fileName, lineEndings.Apply(buf.View(0, buf.Length())), file.Encoding);
+    out.AppendChars(work.c_str() + rest, end - rest);
+    Report(fileName, lineEndings.Apply(out.View(0, out.Length())), file.Encoding);
 }

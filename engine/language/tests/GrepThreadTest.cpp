@@ -426,6 +426,8 @@ const ReplaceCase replaceCases[] = {
      "a\r\nb\r\nc\r\n"},
     {"a replaced break goes with its match", "1\r\n2\n3\r\n", "1\\n2", "X", true, "X\n3\r\n", "X\n3\r\n"},
     {"strict sees earlier replacements", "aab", "^a", "", true, "ab", "b"},
+    {"a look-behind sees the replacement before it", "a;b", "(?<=X);|a", "X", true, "X;b", "XXb"},
+    {"a replacement longer than the text it follows", "ab", "a|(?<=YYYY)b", "YYYY", true, "YYYYb", "YYYYYYYY"},
     {"groups expand", "k=v\n", "(\\w)=(\\w)", "\\2=\\1", true, "v=k\n", "v=k\n"},
     {"no match leaves the file alone", "abc", "x", "y", false, nullptr, nullptr},
     {"a fuzzy match is replaced for its own length", "xｶﾞｷﾞy\r\n", "カキ", "Z", false, "xZy\r\n", "xZy\r\n", true},
@@ -456,6 +458,43 @@ TEST(GrepThread, ReplaceTable)
             EXPECT_EQ(ReadAll(path), expected ? expected : c.content);
             EXPECT_TRUE(results.Empty());
         }
+    }
+}
+
+// A strict replace of many matches: each match still sees the replacements before it, over a file
+// whose replaced text grows far past the file's own, and it is written once with every line's ending.
+TEST(GrepThread, StrictReplaceOfManyMatchesSeesEveryEarlierReplacement)
+{
+    const struct {
+        const char* name;
+        const char* search;
+        std::string replacement;
+        std::string unit, strictUnit; // the file is 3,000 lines of unit; each becomes strictUnit
+    } cases[] = {
+        {"a look-behind at each line", "(?<=Z);|a", "Z", "a;\r\n", "ZZ\r\n"},
+        {"a look-behind beyond a replacement longer than the window", "(?<=Z{4});|a", std::string(300, 'Z'),
+         "a;\n", std::string(600, 'Z') + "\n"},
+        {"removed line starts bring the next unit to the start", "^b", "", "bbc\r", "c\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content, expected;
+        for (int i = 0; i < 3000; ++i) {
+            content += c.unit;
+            expected += c.strictUnit;
+        }
+        TestFolder folder;
+        const auto path = folder.Write("a.txt", content);
+        TestOwner owner;
+        TGrepResults results;
+        auto worker = MakeWorker(owner, results, U(c.search), {.regEx = true}, true, U(c.replacement), true);
+        worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
+            EXPECT_TRUE(SaveTextFile(name, text, encoding));
+        };
+        worker->FileList = {path.u16string()};
+        worker->Execute();
+        EXPECT_EQ(owner.FoundCount(), 1);
+        EXPECT_EQ(ReadAll(path), expected);
     }
 }
 
