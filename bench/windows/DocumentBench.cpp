@@ -506,6 +506,9 @@ int wmain(int argc, wchar_t** argv)
     FakeWindow window(&root);
     // Shown, as the program's window is: a hidden one would open its documents without painting them.
     window.Window->Show();
+    // The open ends as in the program's window, which paints at once when the new page comes forward:
+    // the strip of tabs and the pane's scroll bars paint in the open, not at the first key.
+    window.RepaintsOnPageChange = true;
     DocumentUi().MessageBox = [](const String&, unsigned) { return IDOK; };
 
     // The engine alone: load into an editor control and paint it; save from its store.
