@@ -548,7 +548,10 @@ int wmain(int argc, wchar_t** argv)
         const double cpu = ProcessSeconds();
         const int64_t parsedBefore = StateLinesParsed.load();
         TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
-        Paint(*doc->NotePad);
+        // The program's dispatcher brings the new page forward once more after the form's open, which
+        // paints what the open's end left invalid (the pane's scroll bars after the pane): a paint of the
+        // pane alone here left them for the first key.
+        ::UpdateWindow(window.Window->Handle());
         formLoad = Seconds(start);
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
