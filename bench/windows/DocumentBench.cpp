@@ -373,7 +373,7 @@ void Interactions(TEditorForm& doc, int runs, int count, int pauseMs)
         const int slowest = static_cast<int>(k * count + kinds[k].Slowest);
         sampler.Report(slowest, slowest, 6, "    ");
         std::printf("  %s, all %d:\n", StepNames[k], count);
-        sampler.Report(static_cast<int>(k * count), static_cast<int>((k + 1) * count - 1), 10, "    ");
+        sampler.Report(static_cast<int>(k * count), static_cast<int>((k + 1) * count - 1), 30, "    ");
     }
 }
 
