@@ -373,7 +373,7 @@ void Interactions(TEditorForm& doc, int runs, int count, int pauseMs)
         const int slowest = static_cast<int>(k * count + kinds[k].Slowest);
         sampler.Report(slowest, slowest, 6, "    ");
         std::printf("  %s, all %d:\n", StepNames[k], count);
-        sampler.Report(static_cast<int>(k * count), static_cast<int>((k + 1) * count - 1), 10, "    ");
+        sampler.Report(static_cast<int>(k * count), static_cast<int>((k + 1) * count - 1), 30, "    ");
     }
 }
 
@@ -506,6 +506,9 @@ int wmain(int argc, wchar_t** argv)
     FakeWindow window(&root);
     // Shown, as the program's window is: a hidden one would open its documents without painting them.
     window.Window->Show();
+    // The open ends as in the program's window, which paints at once when the new page comes forward:
+    // the strip of tabs and the pane's scroll bars paint in the open, not at the first key.
+    window.RepaintsOnPageChange = true;
     DocumentUi().MessageBox = [](const String&, unsigned) { return IDOK; };
 
     // The engine alone: load into an editor control and paint it; save from its store.
@@ -545,7 +548,10 @@ int wmain(int argc, wchar_t** argv)
         const double cpu = ProcessSeconds();
         const int64_t parsedBefore = StateLinesParsed.load();
         TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
-        Paint(*doc->NotePad);
+        // The program's dispatcher brings the new page forward once more after the form's open, which
+        // paints what the open's end left invalid (the pane's scroll bars after the pane): a paint of the
+        // pane alone here left them for the first key.
+        ::UpdateWindow(window.Window->Handle());
         formLoad = Seconds(start);
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;

@@ -7,6 +7,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "framework/Form.h"
 #include "framework/PageControl.h"
+#include "framework/RepaintBatch.h"
 #include "framework/StatusBar.h"
 
 #include <windows.h>
@@ -54,6 +55,10 @@ void FakeWindow::PageControlChange()
 {
     if (TEditorForm* doc = GetActiveEditor(); doc && EditorFormsByActivation)
         EditorFormsByActivation->MoveToEnd(doc);
+    if (RepaintsOnPageChange && Window->HandleAllocated()) {
+        TTabSheet* page = Pages->ActivePage();
+        RepaintNow(Window->Handle(), page && page->HandleAllocated() ? page->Handle() : nullptr);
+    }
 }
 
 // The name alone: the tests of the document look at what it names its tab.

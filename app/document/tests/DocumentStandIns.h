@@ -29,6 +29,9 @@ public:
     std::vector<int32_t> MacroRuns;
     int Released = 0;
     bool Tabs = true;
+    // A page brought forward repaints the window at once, as the program's window does (its strip of
+    // tabs and the pane's scroll bars included); off, nothing paints until the message loop runs.
+    bool RepaintsOnPageChange = false;
     String CharCount;
     String CaptionSuffix; // appended to every tab caption
     std::vector<String> Panel0Texts; // every text panel 0 was given (the status bar's own messages)
