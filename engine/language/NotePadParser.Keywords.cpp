@@ -235,22 +235,42 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
         anyPlain = anyPlain || passes[i].dict->Count() > 0;
     if (!anyPlain)
         return;
-    const int32_t windowStart = prevWraps ? FStrings.GetItem(index - 1)->Offset : lineOffset;
+    // The window begins at the row before when it wraps into this one (a word running on from it, a
+    // RightSide word colouring on), and further back over short rows of the same logical line as far
+    // as the longest word reaches: a word wrapped over several rows colours each of them.
+    int32_t longest = 0;
+    for (int i = 0; i < passCount; ++i)
+        longest = std::max(longest, passes[i].dict->LongestWord());
+    const int32_t reachStart = lineOffset - std::min(longest - 1, PlainReach);
+    int32_t windowStart = lineOffset;
+    bool unitBefore = false; // the unit before the window is text of the same logical line
+    if (prevWraps) {
+        int32_t row = index - 1;
+        windowStart = FStrings.GetItem(row)->Offset;
+        while (windowStart > reachStart && row > 0 && FStrings.GetItem(row - 1)->LineEnd == leSoftWrap) {
+            --row;
+            windowStart = std::max(FStrings.GetItem(row)->Offset, reachStart);
+        }
+        unitBefore = windowStart > FStrings.GetItem(row)->Offset
+                     || (row > 0 && FStrings.GetItem(row - 1)->LineEnd == leSoftWrap);
+    }
     const int32_t windowEnd = std::min(lineOffset + lineLength + PlainReach, FTextLength);
     // A hit that starts past the row writes nothing and ends the pass, so the scan stops there; the
     // window beyond only lets words that start on the row run on past its end.
     const int32_t scanEnd = std::min(windowEnd, lineOffset + lineLength);
-    // The upper-cased copy covers what common words need and grows to the whole window on demand.
-    int32_t copyEnd = windowStart;
+    // The upper-cased copy covers what common words need and grows to the whole window on demand. It
+    // begins one unit early when that unit is text, which a whole word must not follow.
+    const int32_t copyStart = unitBefore ? windowStart - 1 : windowStart;
+    int32_t copyEnd = copyStart;
     auto extendCopy = [&](int32_t end) {
         end = std::min(end, windowEnd);
         // A surrogate pair is upper-cased as one character: never split one at the copy's end.
-        if (end < windowEnd && end > windowStart && FText[end - 1] >= 0xD800 && FText[end - 1] <= 0xDBFF)
+        if (end < windowEnd && end > copyStart && FText[end - 1] >= 0xD800 && FText[end - 1] <= 0xDBFF)
             ++end;
         if (end <= copyEnd)
             return;
-        FUpper.resize(static_cast<size_t>(end - windowStart));
-        char16_t* out = FUpper.data() + (copyEnd - windowStart);
+        FUpper.resize(static_cast<size_t>(end - copyStart));
+        char16_t* out = FUpper.data() + (copyEnd - copyStart);
         std::copy(FText + copyEnd, FText + end, out);
         CharUpperBuff(out, static_cast<size_t>(end - copyEnd));
         copyEnd = end;
@@ -270,7 +290,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             continue;
         }
         const TWordDictionary& dict = fixedDictionary ? *fixedDictionary : PlainDictionaryAt(p, line);
-        const TWordList* list = dict.FindList(upper[i - windowStart]);
+        const TWordList* list = dict.FindList(upper[i - copyStart]);
         int32_t hit = 0;
         const TWord* hitWord = nullptr;
         if (list) {
@@ -282,8 +302,8 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
                 // MatchAt reads the word's length and one unit more.
                 if (i + word.Length() + 1 > copyEnd)
                     extendCopy(windowEnd);
-                const char16_t* at = (word.Flags() & WordFlag::MatchCase) ? FText + i : upper.data() + (i - windowStart);
-                hit = word.MatchAt(at, i > windowStart, windowEnd - i);
+                const char16_t* at = (word.Flags() & WordFlag::MatchCase) ? FText + i : upper.data() + (i - copyStart);
+                hit = word.MatchAt(at, i > copyStart, windowEnd - i);
                 hitWord = &word;
             }
         }

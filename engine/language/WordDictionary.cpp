@@ -3,6 +3,8 @@
 
 #include "base/TextServices.h"
 
+#include <algorithm>
+
 void TWordDictionary::Add(std::unique_ptr<TWord> word)
 {
     if (word->Text().empty())
@@ -13,6 +15,7 @@ void TWordDictionary::Add(std::unique_ptr<TWord> word)
     }
     const char16_t key = CharToUpper(word->Text()[0]);
     if (TWordList* list = FindList(key)) {
+        FLongestWord = std::max(FLongestWord, word->Length());
         list->Add(std::move(word));
         return;
     }
@@ -21,6 +24,7 @@ void TWordDictionary::Add(std::unique_ptr<TWord> word)
         return;
     if (FIndex.empty())
         FIndex.assign(65536, -1);
+    FLongestWord = std::max(FLongestWord, word->Length());
     auto list = std::make_unique<TWordList>();
     list->Add(std::move(word));
     FIndex[key] = static_cast<int16_t>(FLists.size());
@@ -30,6 +34,7 @@ void TWordDictionary::Add(std::unique_ptr<TWord> word)
 void TWordDictionary::Clear()
 {
     FLists.clear();
+    FLongestWord = 0;
     if (!FIndex.empty())
         FIndex.assign(65536, -1);
     FRegexWords.Clear();

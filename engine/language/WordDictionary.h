@@ -28,6 +28,9 @@ public:
     // The number of character lists.
     int32_t Count() const noexcept { return static_cast<int32_t>(FLists.size()); }
     TWordList* Items(int32_t i) const noexcept { return FLists[i].get(); }
+    // The length of the longest plain word (0 for none): how far before a row a word that reaches
+    // into it may begin.
+    int32_t LongestWord() const noexcept { return FLongestWord; }
     TWordList& RegexWords() noexcept { return FRegexWords; }
     const TWordList& RegexWords() const noexcept { return FRegexWords; }
 
@@ -37,4 +40,5 @@ private:
     // 16-bit entries keep it small and limit a dictionary to 32,767 lists.
     std::vector<int16_t> FIndex;
     TWordList FRegexWords;
+    int32_t FLongestWord = 0;
 };

@@ -3,6 +3,9 @@
 #include "ParserTestSupport.h"
 #include "veskcfg/ConfigRecords.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class KeywordTest : public ParserFixture {
@@ -69,6 +72,37 @@ TEST_F(KeywordTest, KeywordCutBySoftWrapColoursBothRows)
     Load("123456keyword x", 10);
     EXPECT_EQ(Classes(0, true), "nnnnnn1111");
     EXPECT_EQ(Classes(1, true), "111 a");
+}
+
+// A word wrapped over three rows and more is found from each of them, not only from the row after
+// the one it starts on; a whole word that follows text on an earlier row of its line is none.
+TEST_F(KeywordTest, KeywordWrappedOverManyRowsColoursEveryRow)
+{
+    struct Case {
+        const char* Name;
+        const char16_t* Word;
+        TWordFlags Flags;
+        const char* Text;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {"plain word over four rows", u"abcdefghijklmnopqrstuvw", 0, "12345678abcdefghijklmnopqrstuvw x",
+         {"nnnnnnnn11", "1111111111", "1111111111", "1 a"}},
+        {"whole word over three rows", u"abcdefghijklmnopqrstuvw", WordFlag::WholeWord,
+         "1234567 abcdefghijklmnopqrstuvw x", {"nnnnnnn 11", "1111111111", "1111111111", "1 a"}},
+        {"match case from two rows back", u"AbcdefghijklmnopqrsT", WordFlag::MatchCase,
+         "12345678 AbcdefghijklmnopqrsT", {"nnnnnnnn 1", "1111111111", "111111111"}},
+        {"whole word after text two rows back", u"defghijklmnop", WordFlag::WholeWord, "1234567abcdefghijklmnop",
+         {"nnnnnnnaaa", "aaaaaaaaaa", "aaa"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Mode.Words().Clear();
+        AddWord(Mode.Words(), c.Word, 0, c.Flags);
+        Load(c.Text, 10);
+        ASSERT_EQ(Store.GetCount(), static_cast<int32_t>(c.Rows.size()));
+        for (size_t row = 0; row < c.Rows.size(); ++row)
+            EXPECT_EQ(Classes(static_cast<int32_t>(row), true), c.Rows[row]) << "row " << row;
+    }
 }
 
 TEST_F(KeywordTest, PlainWordsReachAtMost255CharactersBack)
