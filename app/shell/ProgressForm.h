@@ -21,7 +21,9 @@ public:
     ~TProgressForm() override;
 
     TLabel* CaptionLabel;
-    TLabel* MessageLabel; // a long path is shortened in its middle
+    // The window widens to show both lines whole as their texts change; only a line wider than the
+    // screen is cut (a long path in its middle).
+    TLabel* MessageLabel;
     TProgressBar* ProgressBar; // hidden until the caller shows it
     TButton* CancelButton;
     TActionList* ActionList;
@@ -38,7 +40,14 @@ protected:
     void DoClose(TCloseAction& action) override;
 
 private:
+    // Widens the client area to width (or narrows it), the lines and the bar with it, the button
+    // keeping to the right edge.
+    void SetClientWidthKeepingLayout(int width);
+    // Makes the window wide enough for both lines; shrink: back to its made width when they allow.
+    void FitToTexts(bool shrink);
+
     ::TForm* FOwnerForm;
+    bool FFitting = false;
     std::vector<::TForm*> FDisabled;
     // The window active when the progress began (a search dialog, the editor window). Hidden while
     // active, this window would hand the activation to its owner, which then covers an owned dialog
