@@ -547,7 +547,20 @@ void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileNa
         return;
     }
     // The preview alone: the program's other windows wait as under a modal dialog.
-    std::vector<HWND> disabled;
+    struct TWaiting {
+        std::vector<HWND> Disabled;
+        HWND Active = ::GetActiveWindow();
+        ~TWaiting()
+        {
+            for (HWND w : Disabled)
+                ::EnableWindow(w, TRUE);
+            // The preview belongs to the print dialog, which never showed: closed while the windows were
+            // still disabled, it handed the activation to none of them, and the keys went nowhere.
+            if (Active && ::IsWindow(Active) && ::IsWindowVisible(Active) && ::IsWindowEnabled(Active) &&
+                ::GetActiveWindow() != Active)
+                ::SetActiveWindow(Active);
+        }
+    } waiting;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND w, LPARAM p) -> BOOL {
@@ -557,14 +570,6 @@ void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileNa
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&disabled));
-    try {
-        dialog->ExecutePreview();
-    } catch (...) {
-        for (HWND w : disabled)
-            ::EnableWindow(w, TRUE);
-        throw;
-    }
-    for (HWND w : disabled)
-        ::EnableWindow(w, TRUE);
+        reinterpret_cast<LPARAM>(&waiting.Disabled));
+    dialog->ExecutePreview();
 }

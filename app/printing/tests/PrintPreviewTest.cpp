@@ -251,3 +251,39 @@ TEST_F(PrintPreviewTest, OpensOnThePrintDialogsMonitor)
     preview.Hide();
     Dialog->Hide();
 }
+
+namespace {
+
+// Closes the window that becomes active over notThis (the preview), from a timer inside its modal loop.
+HWND ClosingOver = nullptr;
+bool ClosedOne = false;
+void CALLBACK CloseActive(HWND, UINT, UINT_PTR id, DWORD)
+{
+    const HWND active = ::GetActiveWindow();
+    if (active && active != ClosingOver && ::IsWindowVisible(active)) {
+        ::KillTimer(nullptr, id);
+        ClosedOne = true;
+        ::PostMessageW(active, WM_CLOSE, 0, 0);
+    }
+}
+
+} // namespace
+
+// The preview from the window's command: once it is closed the window the user worked in is active
+// again, so the keys reach its editor.
+TEST_F(PrintPreviewTest, TheWindowIsActiveAgainWhenThePreviewCloses)
+{
+    Window->Show();
+    ::SetActiveWindow(Window->Handle());
+    Application().ProcessMessages();
+    ASSERT_EQ(::GetActiveWindow(), Window->Handle());
+    ClosingOver = Window->Handle();
+    ClosedOne = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CloseActive);
+    ExecutePrintCommand(*Window, *Editor, u"C:\\memo.txt", true, {});
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(ClosedOne) << "the preview never showed";
+    EXPECT_EQ(::GetActiveWindow(), Window->Handle());
+    EXPECT_TRUE(::IsWindowEnabled(Window->Handle()));
+    Window->Hide();
+}
