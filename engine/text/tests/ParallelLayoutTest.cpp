@@ -342,6 +342,21 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
              s.Replace(u"y", 40000, 0);
              s.Replace(u"\n", 1000, 0);
          }},
+        {"lines joined, broken and pasted at several places", [](TNotePadStrings& s) {
+             const auto lineFeedAfter = [&s](int32_t at) {
+                 return static_cast<int32_t>(s.GetText().find(u'\n', static_cast<size_t>(at)));
+             };
+             s.Replace(u"", lineFeedAfter(25000), 1); // a joining Backspace
+             s.Replace(u"\n", 26000, 0);
+             s.Replace(u"one\ntwo\n\nthree", 12000, 0);
+             s.Replace(u"", lineFeedAfter(40000), 1);
+             s.Replace(u"\n\n", 500, 0);
+         }},
+        {"a line broken, then the break undone and redone", [](TNotePadStrings& s) {
+             s.Replace(u"\n", 30001, 0);
+             s.Undo();
+             s.Redo();
+         }},
         {"a line broken after the rows were made while idle", [](TNotePadStrings& s) {
              while (s.MakeWaitingRows(100)) {
              }
@@ -375,8 +390,10 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
         shared.GetItem(shared.GetCount() - 1);
         c.Edit(one);
         c.Edit(shared);
-        // A character typed or deleted within a line moves offsets only: the rows not read yet wait on.
-        if (std::string(c.name).starts_with("characters typed")) {
+        // An edit within a few lines moves the rows below as they are: those not read yet wait on.
+        const std::string name = c.name;
+        if (name.starts_with("characters") || name.starts_with("lines joined") || name.starts_with("a line broken,") ||
+            name == "a line broken in two" || name == "an edit undone" || name == "the last line edited") {
             EXPECT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy()) << "the edit made every row";
         }
         EXPECT_EQ(shared.GetText(), one.GetText());
