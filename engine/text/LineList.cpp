@@ -281,6 +281,8 @@ void TLineList::MoveHole(int32_t index) noexcept
 
 void TLineList::CloseHole() noexcept
 {
+    if (FHole == 0)
+        return;
     TagWaiting(FHoleAt + FHole, FLines.Count());
     FLines.Delete(FHoleAt, FHole);
     FHole = 0;
