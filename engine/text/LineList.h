@@ -64,9 +64,9 @@ public:
     // Only what replaces the list or hands its records out (SwapLines, ReleaseRecord) makes the rest.
     void AdoptStarts(TLineStarts starts);
     // Makes the records of up to count more rows that wait, in order, and once none is left the list
-    // is as any other: what the program does while it idles after an open, so that the first edit,
-    // which needs every record, finds them made instead of making a large text's all at once. False
-    // when no record waits any more.
+    // is as any other: what the program does while it idles after an open, so that what needs every
+    // record (a re-wrap of the whole text, a shift paid far from the rows read) finds them made instead
+    // of making a large text's all at once. False when no record waits any more.
     bool MakeWaiting(int32_t count) noexcept;
     // The LogicalLine of the record at index, without making a record that waits; nothing is paid, and
     // a binary search over rows by line reads numbers that ascend.
