@@ -63,8 +63,11 @@ void TLineList::AdoptStarts(TLineStarts starts)
     // Neither block is written here: the system hands both out zeroed or untouched, and only the pages
     // of the rows read become fresh pages.
     TRecordBlock records(static_cast<TLine*>(::operator new(static_cast<size_t>(count) * sizeof(TLine))));
-    FLines.ResizeCleared(count, count / 16 + 64);
+    // Spare slots on both sides of the rows, so that the first hole moves the shorter side of the list.
+    const int32_t spare = count / 16 + 64;
+    FLines.ResizeCleared(spare + count, spare);
     FHoleAt = FHole = 0;
+    FBase = FLazyBase = spare;
     FBlocks.reserve(FBlocks.size() + 1); // for MakeRest, which cannot fail
     FLazyRecords = std::move(records);
     FLazyCount = count;
@@ -131,7 +134,7 @@ void TLineList::TagWaiting(int32_t from, int32_t to) noexcept
         return;
     for (int32_t place = from; place < to; ++place)
         if (!FLines[place])
-            FLines.Set(place, Waiting(place));
+            FLines.Set(place, Waiting(place - FLazyBase));
 }
 
 void TLineList::MakeRest() noexcept
@@ -141,6 +144,7 @@ void TLineList::MakeRest() noexcept
     for (int32_t i = FMadeBefore; i < Count(); ++i)
         (void)Made(i);
     FLazy = false;
+    FLazyBase = 0;
     // The block's records are live records now, kept with the others until the list goes; in front,
     // since new records are carved from the last block.
     FBlocks.insert(FBlocks.begin(), std::move(FLazyRecords));
@@ -229,12 +233,12 @@ void TLineList::Insert(int32_t index, PLine record)
 {
     MakeRoomForStep(index, 1);
     if (FHole == 0) {
-        TagWaiting(index, FLines.Count());
-        FLines.Insert(index, record);
+        TagWaiting(FBase + index, FLines.Count());
+        FLines.Insert(FBase + index, record);
         return;
     }
     MoveHole(index);
-    FLines.Set(FHoleAt++, record);
+    FLines.Set(FBase + FHoleAt++, record);
     --FHole;
 }
 
@@ -248,16 +252,27 @@ void TLineList::InsertGap(int32_t index, int32_t n)
         // room comes from what the list has spare where it can, so that one Enter in a large text does
         // not grow the list.
         CloseHole();
-        const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
-        const int32_t room = n + std::max(16, std::min(Count() / 4, spare));
-        TagWaiting(index, FLines.Count());
-        FLines.InsertGap(index, room);
-        FHoleAt = index;
-        FHole = room;
+        const int32_t count = Count();
+        if (index <= count - index && FBase >= n + 16) {
+            // The lines above move up into the spare slots before the first; those below stay.
+            const int32_t room = n + std::min(count / 4, FBase - n);
+            TagWaiting(FBase, FBase + index);
+            FLines.MoveSlots(FBase, FBase - room, index);
+            FBase -= room;
+            FHoleAt = index;
+            FHole = room;
+        } else {
+            const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
+            const int32_t room = n + std::max(16, std::min(count / 4, spare));
+            TagWaiting(FBase + index, FLines.Count());
+            FLines.InsertGap(FBase + index, room);
+            FHoleAt = index;
+            FHole = room;
+        }
     } else {
         MoveHole(index);
         for (int32_t i = 0; i < n; ++i)
-            FLines.Set(index + i, nullptr);
+            FLines.Set(FBase + index + i, nullptr);
     }
     FHoleAt += n;
     FHole -= n;
@@ -269,12 +284,13 @@ void TLineList::MoveHole(int32_t index) noexcept
         FHoleAt = index;
         return;
     }
+    const int32_t at = FBase + FHoleAt, to = FBase + index;
     if (index > FHoleAt) {
-        TagWaiting(FHoleAt + FHole, index + FHole);
-        FLines.MoveSlots(FHoleAt + FHole, FHoleAt, index - FHoleAt);
+        TagWaiting(at + FHole, to + FHole);
+        FLines.MoveSlots(at + FHole, at, index - FHoleAt);
     } else if (index < FHoleAt) {
-        TagWaiting(index, FHoleAt);
-        FLines.MoveSlots(index, index + FHole, FHoleAt - index);
+        TagWaiting(to, at);
+        FLines.MoveSlots(to, to + FHole, FHoleAt - index);
     }
     FHoleAt = index;
 }
@@ -283,8 +299,8 @@ void TLineList::CloseHole() noexcept
 {
     if (FHole == 0)
         return;
-    TagWaiting(FHoleAt + FHole, FLines.Count());
-    FLines.Delete(FHoleAt, FHole);
+    TagWaiting(FBase + FHoleAt + FHole, FLines.Count());
+    FLines.Delete(FBase + FHoleAt, FHole);
     FHole = 0;
 }
 
@@ -318,7 +334,7 @@ void TLineList::ReleaseAll()
             if (TLine* const slot = FLines[Place(i)]; IsRecord(slot) && !Adopted(slot))
                 FPool.Add(slot);
         FLines.Clear();
-        FHoleAt = FHole = 0;
+        FHoleAt = FHole = FBase = FLazyBase = 0;
         FLazyRecords.reset();
         FLazyCount = 0;
         FStarts = TLineStarts();
@@ -330,7 +346,7 @@ void TLineList::ReleaseAll()
     for (int32_t i = 0; i < Count(); ++i)
         FPool.Add(FLines[Place(i)]);
     FLines.Clear();
-    FHoleAt = FHole = 0;
+    FHoleAt = FHole = FBase = 0;
     FStepLine = FStepDelta = FStepLines = 0;
 }
 
@@ -339,6 +355,8 @@ void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
     MakeRest();
     ApplyShift();
     CloseHole();
+    FLines.Delete(0, FBase); // the caller's list starts at slot 0
+    FBase = 0;
     FLines.Swap(lines);
     FStepLine = FStepDelta = FStepLines = 0;
 }

@@ -41,7 +41,7 @@ public:
     TLineList(const TLineList&) = delete;
     TLineList& operator=(const TLineList&) = delete;
 
-    int32_t Count() const noexcept { return FLines.Count() - FHole; }
+    int32_t Count() const noexcept { return FLines.Count() - FHole - FBase; }
     // The record at index with its offset brought up to date.
     PLine Get(int32_t index) const noexcept
     {
@@ -130,7 +130,7 @@ private:
     // other.
     void MakeRest() noexcept;
     // While records wait, a slot holds a record, BeingMade while one thread makes its record and others
-    // wait for it, or the row as opened that waits: a cleared slot is the row of its own place, one
+    // wait for it, or the row as opened that waits: a cleared slot is the row of its own place (less FLazyBase), one
     // that moved holds its row tagged (Waiting). A slot is tagged before it moves (TagWaiting).
     static constexpr uintptr_t BeingMade = 1;
     static constexpr uintptr_t WaitingTag = 2;
@@ -142,7 +142,7 @@ private:
     // The row as opened that the waiting slot at place stands for.
     int32_t WaitingRow(const TLine* slot, int32_t place) const noexcept
     {
-        return slot ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(slot) >> 2) : place;
+        return slot ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(slot) >> 2) : place - FLazyBase;
     }
     // Tags the cleared slots from place `from` to before `to`, which are about to move.
     void TagWaiting(int32_t from, int32_t to) noexcept;
@@ -154,7 +154,7 @@ private:
     }
     bool Owes() const noexcept { return FStepDelta != 0 || FStepLines != 0; }
     // The slot of line index: past the hole, the slots of lines that came or went last.
-    int32_t Place(int32_t index) const noexcept { return index < FHoleAt ? index : index + FHole; }
+    int32_t Place(int32_t index) const noexcept { return FBase + (index < FHoleAt ? index : index + FHole); }
     // Moves the hole to before line index, moving the lines between where it was and there.
     void MoveHole(int32_t index) noexcept;
     // Closes the hole: the lines after it move up.
@@ -171,6 +171,9 @@ private:
     TPointerList<TLine> FLines;
     int32_t FHoleAt = 0; // the first slot of the hole, and the index of the line after it
     int32_t FHole = 0;   // slots in the hole
+    // Spare slots before the first line: a hole opened near the top moves the lines above it into
+    // them instead of moving every line below it.
+    int32_t FBase = 0;
     TPointerList<TLine> FPool;
     std::vector<TRecordBlock> FBlocks;
     int32_t FBlockUsed = 0;
@@ -189,6 +192,7 @@ private:
     bool FLazy = false;
     TRecordBlock FLazyRecords;
     int32_t FLazyCount = 0; // the rows as opened
+    int32_t FLazyBase = 0;  // the slot of row 0 as opened: a cleared slot at place p is row p - FLazyBase
     int32_t FMadeBefore = 0; // every record before this row is made (MakeWaiting)
     TLineStarts FStarts;
 };

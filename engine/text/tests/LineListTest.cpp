@@ -463,6 +463,66 @@ TEST(LineListTest, AdoptedRowsAreMadeAsReadAndKeptThroughEveryChange)
              while (a.List.MakeWaiting(64)) {
              }
          }},
+        {"breaks at the top and bottom by turns, joins between, then the rest in slices",
+         [](AdoptedList& a) {
+             a.Break(3, 1, 1); // the rows above move, those below stay
+             a.Break(990, 2, 1);
+             a.Join(1, 3);
+             a.Break(0, 0, 2);
+             a.Break(a.List.Count() - 1, 1, 2);
+             a.Join(500, 2);
+             EXPECT_TRUE(a.List.Lazy());
+             while (a.List.MakeWaiting(64)) {
+             }
+         }},
+        {"a paste near the top longer than the room left by a break there",
+         [](AdoptedList& a) {
+             a.Break(20, 1, 1);
+             a.Break(10, 2, 300);
+             a.Break(5, 0, 1);
+             a.Join(700, 4);
+         }},
+        {"the list handed back by a swap after breaks",
+         [](AdoptedList& a) {
+             a.Break(900, 1, 1); // the slots before the first stay spare
+             a.Break(2, 1, 1);
+             for (int32_t i = 0; i < a.List.Count(); ++i)
+                 a.List.Get(i);
+             std::vector<PLine> live;
+             for (int32_t i = 0; i < a.List.Count(); ++i)
+                 live.push_back(a.List.Get(i));
+             TPointerList<TLine> rows(4);
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             rows.Add(line);
+             a.List.SwapLines(rows);
+             ASSERT_EQ(rows.Count(), static_cast<int32_t>(live.size()));
+             for (int32_t i = 0; i < rows.Count(); ++i)
+                 ASSERT_EQ(rows[i], live[static_cast<size_t>(i)]) << "row " << i;
+             a.Model.assign(1, TLine());
+         }},
+        {"a row put into the room a join left, as a re-wrap puts a new row",
+         [](AdoptedList& a) {
+             a.Join(300, 3);
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             line->Length = 4;
+             a.List.Insert(301, line);
+             a.Model.insert(a.Model.begin() + 301, *line);
+         }},
+        {"rows put into the room a join left once every row is made",
+         [](AdoptedList& a) {
+             while (a.List.MakeWaiting(64)) {
+             }
+             a.Join(20, 4); // the spare slots before the first row stay
+             for (int32_t i = 0; i < 2; ++i) {
+                 PLine line = a.List.TakeRecord();
+                 *line = TLine();
+                 line->Length = 30 + i;
+                 a.List.Insert(21 + i, line);
+                 a.Model.insert(a.Model.begin() + 21 + i, *line);
+             }
+         }},
         {"the lines read released whole after a break",
          [](AdoptedList& a) {
              a.Break(85, 1, 2); // two new records in the list

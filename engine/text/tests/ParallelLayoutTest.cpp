@@ -402,4 +402,75 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
     }
 }
 
+// Edits at random places in a text opened on several threads, whose rows wait to be read, against the
+// same edits in one laid out by one thread: joins that make lines wrap (rows put into the list's room
+// one at a time), breaks, pastes, undo and redo, the waiting rows made in slices between.
+TEST(ParallelLayoutTest, RandomEditsAfterAnOpenOnSeveralThreadsMatchOneThread)
+{
+    String text;
+    for (int i = 0; i < 2000; ++i)
+        text += i % 9 == 0 ? String() : u"row " + String(static_cast<size_t>(i % 31), u'x') + u" 全\n";
+    const auto open = [&](int32_t linesPerThread, TNotePadStrings& store) {
+        const LinesPerThread lines(linesPerThread);
+        store.FLineBreak = false;
+        store.SetWrapColumn(60);
+        TTextBlock block;
+        block.Str = text;
+        store.LoadText(std::move(block));
+    };
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SharingMeasurer oneMeasurer, sharedMeasurer;
+        TNotePadStrings one(&oneMeasurer), shared(&sharedMeasurer);
+        open(1 << 30, one);
+        open(7, shared);
+        ASSERT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy());
+        uint32_t r = seed;
+        const auto next = [&r](uint32_t n) {
+            r = r * 1103515245u + 12345u;
+            return (r >> 8) % n;
+        };
+        for (int step = 0; step < 60; ++step) {
+            const auto length = static_cast<uint32_t>(one.GetTextLength());
+            const uint32_t kind = next(10);
+            const auto at = static_cast<int32_t>(next(length + 1));
+            const uint32_t most = kind < 3 ? 3000 : 40;
+            const auto span = static_cast<int32_t>(std::min(next(most), length - static_cast<uint32_t>(at)));
+            std::string what;
+            const auto both = [&](auto&& edit) {
+                edit(one);
+                edit(shared);
+            };
+            if (kind < 3) { // a stretch of lines joined into one
+                String joined = one.GetText().substr(static_cast<size_t>(at), static_cast<size_t>(span));
+                std::erase(joined, u'\n');
+                what = "join " + std::to_string(at) + "+" + std::to_string(span);
+                both([&](TNotePadStrings& s) { s.ReplaceTaking(joined, at, span); });
+            } else if (kind < 6) {
+                const String pasted = next(2) ? u"\n" : u"ab\ncd\n\nef";
+                what = "paste " + std::to_string(at) + "+" + std::to_string(span);
+                both([&](TNotePadStrings& s) { s.Replace(pasted, at, span); });
+            } else if (kind < 8) {
+                what = "undo";
+                both([](TNotePadStrings& s) { s.Undo(); });
+            } else if (kind < 9) {
+                what = "redo";
+                both([](TNotePadStrings& s) { s.Redo(); });
+            } else {
+                what = "rows made";
+                shared.MakeWaitingRows(static_cast<int32_t>(next(500)));
+            }
+            // A screen read here and there, as paints read it.
+            const auto read = static_cast<int32_t>(next(static_cast<uint32_t>(shared.GetCount())));
+            for (int32_t i = read; i < std::min(read + 20, shared.GetCount()); ++i)
+                shared.GetItem(i);
+            ASSERT_EQ(shared.GetText(), one.GetText()) << what;
+            ASSERT_TRUE(Shapes(shared) == Shapes(one)) << "step " << step << ": " << what;
+            ExpectConsistentLines(shared, "step " + std::to_string(step) + ": " + what);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 } // namespace
