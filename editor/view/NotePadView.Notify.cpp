@@ -217,7 +217,7 @@ void TNotePadView::ParseAheadTick()
     while (!gapMoved && spent() < TickMs)
         gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
     FGapMoving = !gapMoved;
-    // The records of an opened text's rows, all of which the first edit needs.
+    // The records of an opened text's rows, all of which a re-wrap of the whole text needs.
     while (spent() < TickMs && s.MakeWaitingRows(RowsAtATime * 4)) {
     }
     // The rows of a long line that the last edit left for later (no change the user made: the view

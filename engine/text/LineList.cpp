@@ -63,10 +63,14 @@ void TLineList::AdoptStarts(TLineStarts starts)
     // Neither block is written here: the system hands both out zeroed or untouched, and only the pages
     // of the rows read become fresh pages.
     TRecordBlock records(static_cast<TLine*>(::operator new(static_cast<size_t>(count) * sizeof(TLine))));
-    FLines.ResizeCleared(count, count / 16 + 64);
+    // Spare slots on both sides of the rows, so that the first hole moves the shorter side of the list.
+    const int32_t spare = count / 16 + 64;
+    FLines.ResizeCleared(spare + count, spare);
     FHoleAt = FHole = 0;
+    FBase = FLazyBase = spare;
     FBlocks.reserve(FBlocks.size() + 1); // for MakeRest, which cannot fail
     FLazyRecords = std::move(records);
+    FLazyCount = count;
     FStarts = std::move(starts);
     FStepLine = FStepDelta = FStepLines = 0;
     FMadeBefore = 0;
@@ -77,29 +81,33 @@ PLine TLineList::Make(int32_t index) const noexcept
 {
     // One thread makes a record; one that reads it meanwhile waits for it (the parser's threads read the
     // line before their part, which another part's thread may be making).
-    TLine*& slot = FLines.Slot(index);
-    TLine* expected = nullptr;
-    if (!std::atomic_ref<TLine*>(slot).compare_exchange_strong(expected, reinterpret_cast<TLine*>(BeingMade),
-                                                                 std::memory_order_acquire)) {
-        while (reinterpret_cast<uintptr_t>(expected) == BeingMade) {
+    const int32_t place = Place(index);
+    TLine*& slot = FLines.Slot(place);
+    TLine* waiting = std::atomic_ref<TLine*>(slot).load(std::memory_order_acquire);
+    for (;;) {
+        if (IsRecord(waiting))
+            return waiting;
+        if (reinterpret_cast<uintptr_t>(waiting) == BeingMade) {
             std::this_thread::yield();
-            expected = std::atomic_ref<TLine*>(slot).load(std::memory_order_acquire);
+            waiting = std::atomic_ref<TLine*>(slot).load(std::memory_order_acquire);
+        } else if (std::atomic_ref<TLine*>(slot).compare_exchange_strong(
+                       waiting, reinterpret_cast<TLine*>(BeingMade), std::memory_order_acquire)) {
+            break;
         }
-        return expected;
     }
+    const int32_t row = WaitingRow(waiting, place);
     const auto part = static_cast<size_t>(
-        std::upper_bound(FStarts.FirstLine.begin(), FStarts.FirstLine.end(), index) - FStarts.FirstLine.begin() - 1);
+        std::upper_bound(FStarts.FirstLine.begin(), FStarts.FirstLine.end(), row) - FStarts.FirstLine.begin() - 1);
     const auto startOf = [&](size_t k, int32_t line) {
         return FStarts.Starts[k][static_cast<size_t>(line - FStarts.FirstLine[k])];
     };
-    const int32_t count = FLines.Count();
     // One row, as the layout makes it for a line that fits: up to its line feed, none after the last.
-    TLine* const line = new (FLazyRecords.get() + index) TLine();
-    line->LogicalLine = index;
-    line->Offset = startOf(part, index);
-    if (index + 1 < count) {
-        const size_t next = index + 1 < FStarts.FirstLine[part + 1] ? part : part + 1;
-        line->Length = startOf(next, index + 1) - 1 - line->Offset;
+    TLine* const line = new (FLazyRecords.get() + row) TLine();
+    line->LogicalLine = row;
+    line->Offset = startOf(part, row);
+    if (row + 1 < FLazyCount) {
+        const size_t next = row + 1 < FStarts.FirstLine[part + 1] ? part : part + 1;
+        line->Length = startOf(next, row + 1) - 1 - line->Offset;
         line->LineEnd = leHardBreak;
     } else {
         line->Length = FStarts.TextLength - line->Offset;
@@ -109,16 +117,38 @@ PLine TLineList::Make(int32_t index) const noexcept
     return line;
 }
 
+int32_t TLineList::OpenedLine(int32_t index) const noexcept
+{
+    const int32_t place = Place(index);
+    const TLine* slot = std::atomic_ref<TLine*>(FLines.Slot(place)).load(std::memory_order_acquire);
+    if (IsRecord(slot))
+        return slot->LogicalLine;
+    if (reinterpret_cast<uintptr_t>(slot) == BeingMade)
+        return Made(index)->LogicalLine;
+    return WaitingRow(slot, place);
+}
+
+void TLineList::TagWaiting(int32_t from, int32_t to) noexcept
+{
+    if (!FLazy)
+        return;
+    for (int32_t place = from; place < to; ++place)
+        if (!FLines[place])
+            FLines.Set(place, Waiting(place - FLazyBase));
+}
+
 void TLineList::MakeRest() noexcept
 {
     if (!FLazy)
         return;
-    for (int32_t i = FMadeBefore; i < FLines.Count(); ++i)
+    for (int32_t i = FMadeBefore; i < Count(); ++i)
         (void)Made(i);
     FLazy = false;
+    FLazyBase = 0;
     // The block's records are live records now, kept with the others until the list goes; in front,
     // since new records are carved from the last block.
     FBlocks.insert(FBlocks.begin(), std::move(FLazyRecords));
+    FLazyCount = 0;
     FStarts = TLineStarts();
 }
 
@@ -126,10 +156,10 @@ bool TLineList::MakeWaiting(int32_t count) noexcept
 {
     if (!FLazy)
         return false;
-    const int32_t end = static_cast<int32_t>(std::min<int64_t>(FLines.Count(), int64_t{FMadeBefore} + std::max(count, 1)));
+    const int32_t end = static_cast<int32_t>(std::min<int64_t>(Count(), int64_t{FMadeBefore} + std::max(count, 1)));
     for (; FMadeBefore < end; ++FMadeBefore)
         (void)Made(FMadeBefore);
-    if (FMadeBefore < FLines.Count())
+    if (FMadeBefore < Count())
         return true;
     MakeRest(); // nothing left to make: the block joins the others
     return false;
@@ -153,9 +183,6 @@ void TLineList::ApplyStep(int32_t upTo) const noexcept
 
 void TLineList::ShiftRows(int32_t from, int32_t delta, int32_t lines) noexcept
 {
-    // Offsets alone keep the records that wait waiting (see FLazy); line numbers mean rows came or went.
-    if (lines != 0)
-        MakeRest();
     const int32_t count = Count();
     if ((delta == 0 && lines == 0) || from >= count)
         return;
@@ -198,27 +225,25 @@ void TLineList::MakeRoomForStep(int32_t index, int32_t n) noexcept
 
 void TLineList::Add(PLine record)
 {
-    MakeRest();
     MakeRoomForStep(Count(), 1);
     FLines.Add(record);
 }
 
 void TLineList::Insert(int32_t index, PLine record)
 {
-    MakeRest();
     MakeRoomForStep(index, 1);
     if (FHole == 0) {
-        FLines.Insert(index, record);
+        TagWaiting(FBase + index, FLines.Count());
+        FLines.Insert(FBase + index, record);
         return;
     }
     MoveHole(index);
-    FLines.Set(FHoleAt++, record);
+    FLines.Set(FBase + FHoleAt++, record);
     --FHole;
 }
 
 void TLineList::InsertGap(int32_t index, int32_t n)
 {
-    MakeRest();
     MakeRoomForStep(index, n);
     if (n <= 0)
         return;
@@ -227,15 +252,27 @@ void TLineList::InsertGap(int32_t index, int32_t n)
         // room comes from what the list has spare where it can, so that one Enter in a large text does
         // not grow the list.
         CloseHole();
-        const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
-        const int32_t room = n + std::max(16, std::min(Count() / 4, spare));
-        FLines.InsertGap(index, room);
-        FHoleAt = index;
-        FHole = room;
+        const int32_t count = Count();
+        if (index <= count - index && FBase >= n + 16) {
+            // The lines above move up into the spare slots before the first; those below stay.
+            const int32_t room = n + std::min(count / 4, FBase - n);
+            TagWaiting(FBase, FBase + index);
+            FLines.MoveSlots(FBase, FBase - room, index);
+            FBase -= room;
+            FHoleAt = index;
+            FHole = room;
+        } else {
+            const int32_t spare = FLines.Capacity() - FLines.Count() - 1 - n;
+            const int32_t room = n + std::max(16, std::min(count / 4, spare));
+            TagWaiting(FBase + index, FLines.Count());
+            FLines.InsertGap(FBase + index, room);
+            FHoleAt = index;
+            FHole = room;
+        }
     } else {
         MoveHole(index);
         for (int32_t i = 0; i < n; ++i)
-            FLines.Set(index + i, nullptr);
+            FLines.Set(FBase + index + i, nullptr);
     }
     FHoleAt += n;
     FHole -= n;
@@ -247,16 +284,23 @@ void TLineList::MoveHole(int32_t index) noexcept
         FHoleAt = index;
         return;
     }
-    if (index > FHoleAt)
-        FLines.MoveSlots(FHoleAt + FHole, FHoleAt, index - FHoleAt);
-    else if (index < FHoleAt)
-        FLines.MoveSlots(index, index + FHole, FHoleAt - index);
+    const int32_t at = FBase + FHoleAt, to = FBase + index;
+    if (index > FHoleAt) {
+        TagWaiting(at + FHole, to + FHole);
+        FLines.MoveSlots(at + FHole, at, index - FHoleAt);
+    } else if (index < FHoleAt) {
+        TagWaiting(to, at);
+        FLines.MoveSlots(to, to + FHole, FHoleAt - index);
+    }
     FHoleAt = index;
 }
 
 void TLineList::CloseHole() noexcept
 {
-    FLines.Delete(FHoleAt, FHole);
+    if (FHole == 0)
+        return;
+    TagWaiting(FBase + FHoleAt + FHole, FLines.Count());
+    FLines.Delete(FBase + FHoleAt, FHole);
     FHole = 0;
 }
 
@@ -264,9 +308,14 @@ void TLineList::ReleaseLines(int32_t index, int32_t count)
 {
     if (count <= 0)
         return; // the re-wrap asks for this once per row: the hole stays where it is
-    MakeRest();
-    for (int32_t i = 0; i < count; ++i)
-        FPool.Add(FLines[Place(index + i)]);
+    for (int32_t i = 0; i < count; ++i) {
+        TLine* const slot = FLines[Place(index + i)];
+        // A row that waits has no record, and one of the adopted block stays with the block (see FLazy).
+        if (!FLazy || (IsRecord(slot) && !Adopted(slot)))
+            FPool.Add(slot);
+    }
+    if (index < FMadeBefore)
+        FMadeBefore = index;
     // The rows go into the hole.
     MoveHole(index);
     FHole += count;
@@ -279,10 +328,15 @@ void TLineList::ReleaseLines(int32_t index, int32_t count)
 void TLineList::ReleaseAll()
 {
     if (FLazy) {
-        // Every live record is in the block of the adopted rows (any other change made them all first),
-        // and none of them is in the pool (ReleaseRecord too): they go with it.
+        // The records of the adopted rows go with their block (none is in the pool); those that came
+        // since go to the pool.
+        for (int32_t i = 0; i < Count(); ++i)
+            if (TLine* const slot = FLines[Place(i)]; IsRecord(slot) && !Adopted(slot))
+                FPool.Add(slot);
         FLines.Clear();
+        FHoleAt = FHole = FBase = FLazyBase = 0;
         FLazyRecords.reset();
+        FLazyCount = 0;
         FStarts = TLineStarts();
         FLazy = false;
         FStepLine = FStepDelta = FStepLines = 0;
@@ -292,7 +346,7 @@ void TLineList::ReleaseAll()
     for (int32_t i = 0; i < Count(); ++i)
         FPool.Add(FLines[Place(i)]);
     FLines.Clear();
-    FHoleAt = FHole = 0;
+    FHoleAt = FHole = FBase = 0;
     FStepLine = FStepDelta = FStepLines = 0;
 }
 
@@ -301,6 +355,8 @@ void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
     MakeRest();
     ApplyShift();
     CloseHole();
+    FLines.Delete(0, FBase); // the caller's list starts at slot 0
+    FBase = 0;
     FLines.Swap(lines);
     FStepLine = FStepDelta = FStepLines = 0;
 }

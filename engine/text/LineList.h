@@ -41,7 +41,7 @@ public:
     TLineList(const TLineList&) = delete;
     TLineList& operator=(const TLineList&) = delete;
 
-    int32_t Count() const noexcept { return FLines.Count() - FHole; }
+    int32_t Count() const noexcept { return FLines.Count() - FHole - FBase; }
     // The record at index with its offset brought up to date.
     PLine Get(int32_t index) const noexcept
     {
@@ -58,20 +58,21 @@ public:
     // Makes the rows of a text of which every logical line is one row without an indent the live list,
     // from where its lines begin; as with SwapLines, the caller has released the old live records. A
     // row's record is made when it is first read (Get, Record, from any thread), so that an open writes
-    // the records of the rows it shows, not of every line. A shift of offsets alone (a character typed
-    // or deleted within a line) keeps the rest waiting: a record made after it owes the pending shift
-    // as one made before it does. Any other change to the list makes the rest first.
+    // the records of the rows it shows, not of every line. An edit keeps the rest waiting: a shift of
+    // offsets and line numbers (a character typed, a line broken or joined) is owed by a record made
+    // after it as by one made before it, and rows that come or go move the rows that wait with them.
+    // Only what replaces the list or hands its records out (SwapLines, ReleaseRecord) makes the rest.
     void AdoptStarts(TLineStarts starts);
     // Makes the records of up to count more rows that wait, in order, and once none is left the list
-    // is as any other: what the program does while it idles after an open, so that the first edit,
-    // which needs every record, finds them made instead of making a large text's all at once. False
-    // when no record waits any more.
+    // is as any other: what the program does while it idles after an open, so that what needs every
+    // record (a re-wrap of the whole text, a shift paid far from the rows read) finds them made instead
+    // of making a large text's all at once. False when no record waits any more.
     bool MakeWaiting(int32_t count) noexcept;
-    // The LogicalLine of the record at index, which is the index itself while records wait to be made;
-    // nothing is paid, and a binary search over rows by line reads numbers that ascend.
+    // The LogicalLine of the record at index, without making a record that waits; nothing is paid, and
+    // a binary search over rows by line reads numbers that ascend.
     int32_t LogicalLine(int32_t index) const noexcept
     {
-        return FLazy ? index : FLines[Place(index)]->LogicalLine + (index >= FStepLine ? FStepLines : 0);
+        return (FLazy ? OpenedLine(index) : FLines[Place(index)]->LogicalLine) + (index >= FStepLine ? FStepLines : 0);
     }
     // Whether records wait to be made (AdoptStarts).
     bool Lazy() const noexcept { return FLazy; }
@@ -99,11 +100,7 @@ public:
     void Insert(int32_t index, PLine record);
     // Opens n cleared slots before line index, for Set to fill with records whose offsets are current.
     void InsertGap(int32_t index, int32_t n);
-    void Set(int32_t index, PLine record) noexcept
-    {
-        MakeRest();
-        FLines.Set(Place(index), record);
-    }
+    void Set(int32_t index, PLine record) noexcept { FLines.Set(Place(index), record); }
     // Releases the live records index..index+count-1 and removes them from the live list.
     void ReleaseLines(int32_t index, int32_t count);
     // Releases every live record.
@@ -123,17 +120,41 @@ private:
     // The record of a row the list adopted, made on its first read.
     PLine Made(int32_t index) const noexcept
     {
-        const PLine line = std::atomic_ref<TLine*>(FLines.Slot(index)).load(std::memory_order_acquire);
-        return reinterpret_cast<uintptr_t>(line) > BeingMade ? line : Make(index);
+        const PLine line = std::atomic_ref<TLine*>(FLines.Slot(Place(index))).load(std::memory_order_acquire);
+        return IsRecord(line) ? line : Make(index);
     }
     PLine Make(int32_t index) const noexcept;
-    // Before any change but a read: the records not read yet are made, and the list is as any other.
+    // The LogicalLine of the record at index as opened (made or not), before any pending shift.
+    int32_t OpenedLine(int32_t index) const noexcept;
+    // Before a change that replaces the list: the records not read yet are made, and the list is as any
+    // other.
     void MakeRest() noexcept;
-    // Slot value while one thread makes its record and others wait for it.
+    // While records wait, a slot holds a record, BeingMade while one thread makes its record and others
+    // wait for it, or the row as opened that waits: a cleared slot is the row of its own place (less FLazyBase), one
+    // that moved holds its row tagged (Waiting). A slot is tagged before it moves (TagWaiting).
     static constexpr uintptr_t BeingMade = 1;
+    static constexpr uintptr_t WaitingTag = 2;
+    static bool IsRecord(const TLine* slot) noexcept { return (reinterpret_cast<uintptr_t>(slot) & 3) == 0 && slot; }
+    static TLine* Waiting(int32_t row) noexcept
+    {
+        return reinterpret_cast<TLine*>((static_cast<uintptr_t>(row) << 2) | WaitingTag);
+    }
+    // The row as opened that the waiting slot at place stands for.
+    int32_t WaitingRow(const TLine* slot, int32_t place) const noexcept
+    {
+        return slot ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(slot) >> 2) : place - FLazyBase;
+    }
+    // Tags the cleared slots from place `from` to before `to`, which are about to move.
+    void TagWaiting(int32_t from, int32_t to) noexcept;
+    // Whether a record is one of the adopted rows' block, which leaves the list with it.
+    bool Adopted(const TLine* record) const noexcept
+    {
+        const auto p = reinterpret_cast<uintptr_t>(record), first = reinterpret_cast<uintptr_t>(FLazyRecords.get());
+        return p >= first && p < first + static_cast<uintptr_t>(FLazyCount) * sizeof(TLine);
+    }
     bool Owes() const noexcept { return FStepDelta != 0 || FStepLines != 0; }
     // The slot of line index: past the hole, the slots of lines that came or went last.
-    int32_t Place(int32_t index) const noexcept { return index < FHoleAt ? index : index + FHole; }
+    int32_t Place(int32_t index) const noexcept { return FBase + (index < FHoleAt ? index : index + FHole); }
     // Moves the hole to before line index, moving the lines between where it was and there.
     void MoveHole(int32_t index) noexcept;
     // Closes the hole: the lines after it move up.
@@ -149,7 +170,10 @@ private:
     // between two edits once instead of every row below each edit.
     TPointerList<TLine> FLines;
     int32_t FHoleAt = 0; // the first slot of the hole, and the index of the line after it
-    int32_t FHole = 0;   // slots in the hole; none while records wait to be made
+    int32_t FHole = 0;   // slots in the hole
+    // Spare slots before the first line: a hole opened near the top moves the lines above it into
+    // them instead of moving every line below it.
+    int32_t FBase = 0;
     TPointerList<TLine> FPool;
     std::vector<TRecordBlock> FBlocks;
     int32_t FBlockUsed = 0;
@@ -159,11 +183,16 @@ private:
     mutable int32_t FStepLine = 0;
     mutable int32_t FStepDelta = 0;
     mutable int32_t FStepLines = 0;
-    // While records wait to be made: their block (record i at i) and where their lines begin. A record
-    // that waits holds its line's offset as opened, which is current before FStepLine and owes the
-    // pending shift from there on: paying a row makes its record, and no row is added or removed.
+    // While records wait to be made: their block (the record of row i as opened at i) and where their
+    // lines begin. A record that waits holds its line's offset and number as opened, which are current
+    // before FStepLine and owe the pending shift from there on: every change that would have them owe
+    // another amount (a shift above the pending one, paying it) makes the records it moves. A record
+    // of the block that leaves the list while records wait is dropped, not pooled, since the block
+    // goes with a list released whole.
     bool FLazy = false;
     TRecordBlock FLazyRecords;
+    int32_t FLazyCount = 0; // the rows as opened
+    int32_t FLazyBase = 0;  // the slot of row 0 as opened: a cleared slot at place p is row p - FLazyBase
     int32_t FMadeBefore = 0; // every record before this row is made (MakeWaiting)
     TLineStarts FStarts;
 };

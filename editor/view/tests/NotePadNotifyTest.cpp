@@ -559,6 +559,58 @@ TEST_F(NotePadNotifyTest, TheRowsOfAnOpenedTextAreMadeWhileIdleBeforeTheFirstKey
     }
 }
 
+// Every line break of an opened text removed (select all, remove line breaks), undone and redone, with
+// the program idle between the keys: the redo's line of millions of units is parsed where it is shown
+// and while the program idles, as after the removal itself, not row after row before the key returns
+// (minutes for 100 MB). Each step shows its text in rows that follow each other.
+TEST_F(NotePadDeferredParseTest, LineBreaksRemovedFromAnOpenedTextUndoneAndRedoneLeaveTheLongLineToIdle)
+{
+    if (ProcessorCount() < 2)
+        GTEST_SKIP() << "one processor: an open lays the rows out one by one";
+    DeferredParseRows = SavedRows; // the program's bounds: a line of more than DeferredParseUnits waits
+    TNotePadStrings& s = View->Strings();
+    String lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += u"word \"quoted\" word " + String(static_cast<size_t>(i % 29), u'w') + u"\n";
+    String joined = lines;
+    std::erase(joined, u'\n');
+    ASSERT_GT(static_cast<int64_t>(joined.size()), int64_t{DeferredParseUnits} * 3 / 2);
+    joined += u'\n'; // the empty last line is left out of the join, its break kept
+    TTextBlock block;
+    block.Str = lines;
+    s.LoadText(std::move(block));
+    ASSERT_TRUE(s.RowsWaiting()) << "the open made every record";
+    PaintNow();
+    ASSERT_TRUE(WaitForParseAhead());
+    const auto step = [&](const char* name, auto&& act, const String& text) {
+        SCOPED_TRACE(name);
+        const int64_t before = StateLinesParsed.load();
+        act();
+        EXPECT_LT(StateLinesParsed.load() - before, 100) << "rows parsed before the key returned";
+        EXPECT_LT(s.StatesFrom(), s.GetCount()) << "every row parsed before the key returned";
+        PaintNow();
+        EXPECT_EQ(s.GetText(), text);
+        int32_t offset = 0, logical = 0;
+        for (int32_t i = 0; i < s.GetCount(); ++i) {
+            const TLine& row = *s.GetItem(i);
+            ASSERT_EQ((std::array<int32_t, 2>{row.Offset, row.LogicalLine}), (std::array<int32_t, 2>{offset, logical}))
+                << "row " << i;
+            offset += row.Length + (row.LineEnd == leHardBreak ? 1 : 0);
+            logical += row.LineEnd == leHardBreak ? 1 : 0;
+        }
+        EXPECT_EQ(offset, s.GetTextLength());
+        ASSERT_TRUE(WaitForParseAhead()); // the user pauses before the next key
+    };
+    View->SelectAll();
+    step("remove line breaks", [&] { s.ReplaceTaking(joined, 0, s.GetTextLength()); }, joined);
+    ASSERT_GT(s.GetCount(), 100);
+    step("undo", [&] { View->Undo(); }, lines);
+    step("redo", [&] { View->Redo(); }, joined);
+    ExpectWholeParse();
+    step("undo again", [&] { View->Undo(); }, lines);
+    ExpectWholeParse();
+}
+
 TEST_F(NotePadNotifyTest, RowsALongLineMovesBelowTheScreenAreLaidOutWhileIdle)
 {
     // A word of 40,000 letters wrapped at 40 columns: a letter typed at its start moves every break

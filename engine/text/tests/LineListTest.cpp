@@ -227,6 +227,60 @@ struct AdoptedList {
         List.ReleaseRecord(List.Get(0));
         List.AdoptStarts(std::move(starts));
     }
+    // Breaks row `row` after `at` units into pieces + 1 rows by that many pasted line feeds (an empty
+    // piece between each two), as the editor lays out an insertion: new records before the row, which
+    // keeps the rest, then the rows below shifted by units and lines.
+    void Break(int32_t row, int32_t at, int32_t pieces)
+    {
+        PLine current = List.Get(row);
+        const TLine old = Model[static_cast<size_t>(row)];
+        ASSERT_LE(at, old.Length);
+        List.InsertGap(row, pieces);
+        std::vector<TLine> made;
+        for (int32_t i = 0; i < pieces; ++i) {
+            PLine line = List.TakeRecord();
+            *line = TLine();
+            line->LogicalLine = old.LogicalLine + i;
+            line->Offset = i == 0 ? old.Offset : old.Offset + at + i;
+            line->Length = i == 0 ? at : 0;
+            line->LineEnd = leHardBreak;
+            List.Set(row + i, line);
+            made.push_back(*line);
+        }
+        current->LogicalLine += pieces;
+        current->Offset = old.Offset + at + pieces;
+        current->Length = old.Length - at;
+        made.push_back(*current);
+        List.ShiftRows(row + pieces + 1, pieces, pieces);
+        Model.erase(Model.begin() + row);
+        Model.insert(Model.begin() + row, made.begin(), made.end());
+        for (size_t i = static_cast<size_t>(row + pieces + 1); i < Model.size(); ++i) {
+            Model[i].Offset += pieces;
+            Model[i].LogicalLine += pieces;
+        }
+    }
+    // Joins rows row to row + n - 1 into one, deleting the line feeds between them as the editor does:
+    // the lower rows released, the first takes the rest, the rows below shifted back.
+    void Join(int32_t row, int32_t n)
+    {
+        TLine merged = Model[static_cast<size_t>(row)];
+        for (int32_t i = 1; i < n; ++i) {
+            const TLine& next = Model[static_cast<size_t>(row + i)];
+            merged.Length += next.Length;
+            merged.LineEnd = next.LineEnd;
+            List.Get(row + i); // paid, as the editor reads the rows it joins
+        }
+        List.ReleaseLines(row + 1, n - 1);
+        *List.Get(row) = merged;
+        List.ShiftRows(row + 1, -(n - 1), -(n - 1));
+        Model.erase(Model.begin() + row + 1, Model.begin() + row + n);
+        Model[static_cast<size_t>(row)] = merged;
+        for (size_t i = static_cast<size_t>(row + 1); i < Model.size(); ++i) {
+            Model[i].Offset -= n - 1;
+            Model[i].LogicalLine -= n - 1;
+        }
+    }
+
     void ExpectAll(const std::string& where)
     {
         ASSERT_EQ(List.Count(), static_cast<int32_t>(Model.size())) << where;
@@ -331,14 +385,17 @@ TEST(LineListTest, AdoptedRowsAreMadeAsReadAndKeptThroughEveryChange)
              for (size_t i = 500; i < a.Model.size(); ++i)
                  a.Model[i].Offset -= 2;
          }},
-        {"a change after some slices makes the rest",
+        {"rows released after some slices, the rest made in slices",
          [](AdoptedList& a) {
              EXPECT_TRUE(a.List.MakeWaiting(100));
              EXPECT_TRUE(a.List.MakeWaiting(100));
              EXPECT_TRUE(a.List.Lazy());
-             a.List.ReleaseLines(150, 10); // across the rows the slices made and those they did not
-             a.Model.erase(a.Model.begin() + 150, a.Model.begin() + 160);
-             EXPECT_FALSE(a.List.MakeWaiting(100));
+             a.List.ReleaseLines(150, 60); // across the rows the slices made and those they did not
+             a.Model.erase(a.Model.begin() + 150, a.Model.begin() + 210);
+             EXPECT_TRUE(a.List.Lazy());
+             while (a.List.MakeWaiting(100)) {
+             }
+             EXPECT_FALSE(a.List.Lazy());
          }},
         {"offsets shifted at three places keep the rest waiting",
          [](AdoptedList& a) {
@@ -377,8 +434,117 @@ TEST(LineListTest, AdoptedRowsAreMadeAsReadAndKeptThroughEveryChange)
              *line = TLine();
              line->Offset = 7;
              a.List.Insert(600, line);
-             EXPECT_FALSE(a.List.Lazy()) << "a row that comes makes the rest";
+             EXPECT_TRUE(a.List.Lazy()) << "the rows after it move as they wait";
              a.Model.insert(a.Model.begin() + 600, *line);
+         }},
+        {"a line broken in two", [](AdoptedList& a) { a.Break(500, 3, 1); }},
+        {"two lines joined", [](AdoptedList& a) { a.Join(500, 2); }},
+        {"three lines pasted into one", [](AdoptedList& a) { a.Break(300, 5, 3); }},
+        {"a break undone by joining",
+         [](AdoptedList& a) {
+             const std::vector<TLine> before = a.Model;
+             a.Break(700, 2, 1);
+             a.Join(700, 2);
+             EXPECT_EQ(a.Model.size(), before.size());
+         }},
+        {"a join undone by breaking", [](AdoptedList& a) {
+             a.Join(420, 3);
+             a.Break(420, 4, 2);
+         }},
+        {"breaks and joins above and below each other, then the rest in slices",
+         [](AdoptedList& a) {
+             a.Break(500, 1, 1);
+             a.Join(200, 4);
+             a.Break(900, 0, 2); // below the pending shift: the rows between are paid
+             a.Join(30, 2);      // far above it
+             EXPECT_EQ(a.List.Get(a.List.Count() - 3)->Offset, a.Model[a.Model.size() - 3].Offset);
+             a.Break(a.List.Count() - 1, 1, 1);
+             EXPECT_TRUE(a.List.Lazy());
+             while (a.List.MakeWaiting(64)) {
+             }
+         }},
+        {"breaks at the top and bottom by turns, joins between, then the rest in slices",
+         [](AdoptedList& a) {
+             a.Break(3, 1, 1); // the rows above move, those below stay
+             a.Break(990, 2, 1);
+             a.Join(1, 3);
+             a.Break(0, 0, 2);
+             a.Break(a.List.Count() - 1, 1, 2);
+             a.Join(500, 2);
+             EXPECT_TRUE(a.List.Lazy());
+             while (a.List.MakeWaiting(64)) {
+             }
+         }},
+        {"a paste near the top longer than the room left by a break there",
+         [](AdoptedList& a) {
+             a.Break(20, 1, 1);
+             a.Break(10, 2, 300);
+             a.Break(5, 0, 1);
+             a.Join(700, 4);
+         }},
+        {"the list handed back by a swap after breaks",
+         [](AdoptedList& a) {
+             a.Break(900, 1, 1); // the slots before the first stay spare
+             a.Break(2, 1, 1);
+             for (int32_t i = 0; i < a.List.Count(); ++i)
+                 a.List.Get(i);
+             std::vector<PLine> live;
+             for (int32_t i = 0; i < a.List.Count(); ++i)
+                 live.push_back(a.List.Get(i));
+             TPointerList<TLine> rows(4);
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             rows.Add(line);
+             a.List.SwapLines(rows);
+             ASSERT_EQ(rows.Count(), static_cast<int32_t>(live.size()));
+             for (int32_t i = 0; i < rows.Count(); ++i)
+                 ASSERT_EQ(rows[i], live[static_cast<size_t>(i)]) << "row " << i;
+             a.Model.assign(1, TLine());
+         }},
+        {"a row put into the room a join left, as a re-wrap puts a new row",
+         [](AdoptedList& a) {
+             a.Join(300, 3);
+             PLine line = a.List.TakeRecord();
+             *line = TLine();
+             line->Length = 4;
+             a.List.Insert(301, line);
+             a.Model.insert(a.Model.begin() + 301, *line);
+         }},
+        {"rows put into the room a join left once every row is made",
+         [](AdoptedList& a) {
+             while (a.List.MakeWaiting(64)) {
+             }
+             a.Join(20, 4); // the spare slots before the first row stay
+             for (int32_t i = 0; i < 2; ++i) {
+                 PLine line = a.List.TakeRecord();
+                 *line = TLine();
+                 line->Length = 30 + i;
+                 a.List.Insert(21 + i, line);
+                 a.Model.insert(a.Model.begin() + 21 + i, *line);
+             }
+         }},
+        {"the lines read released whole after a break",
+         [](AdoptedList& a) {
+             a.Break(85, 1, 2); // two new records in the list
+             const int32_t pooled = a.List.PoolCount();
+             a.List.ReleaseLines(60, 40); // made rows of the open, two new records, rows that wait
+             a.Model.erase(a.Model.begin() + 60, a.Model.begin() + 100);
+             EXPECT_EQ(a.List.PoolCount(), pooled + 2) << "only the new records go to the pool";
+             a.List.ShiftRows(60, -200, -40);
+             for (size_t i = 60; i < a.Model.size(); ++i) {
+                 a.Model[i].Offset -= 200;
+                 a.Model[i].LogicalLine -= 40;
+             }
+         }},
+        {"every row released after a break",
+         [](AdoptedList& a) {
+             a.Break(10, 1, 1);
+             const int32_t pooled = a.List.PoolCount();
+             a.List.ReleaseAll();
+             EXPECT_EQ(a.List.PoolCount(), pooled + 1)
+                 << "the new record goes to the pool, the opened ones with their block";
+             EXPECT_FALSE(a.List.Lazy());
+             a.Model.clear();
          }},
         {"every row released, one added",
          [](AdoptedList& a) {

@@ -342,6 +342,21 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
              s.Replace(u"y", 40000, 0);
              s.Replace(u"\n", 1000, 0);
          }},
+        {"lines joined, broken and pasted at several places", [](TNotePadStrings& s) {
+             const auto lineFeedAfter = [&s](int32_t at) {
+                 return static_cast<int32_t>(s.GetText().find(u'\n', static_cast<size_t>(at)));
+             };
+             s.Replace(u"", lineFeedAfter(25000), 1); // a joining Backspace
+             s.Replace(u"\n", 26000, 0);
+             s.Replace(u"one\ntwo\n\nthree", 12000, 0);
+             s.Replace(u"", lineFeedAfter(40000), 1);
+             s.Replace(u"\n\n", 500, 0);
+         }},
+        {"a line broken, then the break undone and redone", [](TNotePadStrings& s) {
+             s.Replace(u"\n", 30001, 0);
+             s.Undo();
+             s.Redo();
+         }},
         {"a line broken after the rows were made while idle", [](TNotePadStrings& s) {
              while (s.MakeWaitingRows(100)) {
              }
@@ -375,13 +390,86 @@ TEST(ParallelLayoutTest, EditsAfterAnOpenOnSeveralThreadsMatchOneThread)
         shared.GetItem(shared.GetCount() - 1);
         c.Edit(one);
         c.Edit(shared);
-        // A character typed or deleted within a line moves offsets only: the rows not read yet wait on.
-        if (std::string(c.name).starts_with("characters typed")) {
+        // An edit within a few lines moves the rows below as they are: those not read yet wait on.
+        const std::string name = c.name;
+        if (name.starts_with("characters") || name.starts_with("lines joined") || name.starts_with("a line broken,") ||
+            name == "a line broken in two" || name == "an edit undone" || name == "the last line edited") {
             EXPECT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy()) << "the edit made every row";
         }
         EXPECT_EQ(shared.GetText(), one.GetText());
         EXPECT_EQ(Shapes(shared), Shapes(one));
         EXPECT_EQ(shared.MaxLineWidth(), one.MaxLineWidth());
+    }
+}
+
+// Edits at random places in a text opened on several threads, whose rows wait to be read, against the
+// same edits in one laid out by one thread: joins that make lines wrap (rows put into the list's room
+// one at a time), breaks, pastes, undo and redo, the waiting rows made in slices between.
+TEST(ParallelLayoutTest, RandomEditsAfterAnOpenOnSeveralThreadsMatchOneThread)
+{
+    String text;
+    for (int i = 0; i < 2000; ++i)
+        text += i % 9 == 0 ? String() : u"row " + String(static_cast<size_t>(i % 31), u'x') + u" 全\n";
+    const auto open = [&](int32_t linesPerThread, TNotePadStrings& store) {
+        const LinesPerThread lines(linesPerThread);
+        store.FLineBreak = false;
+        store.SetWrapColumn(60);
+        TTextBlock block;
+        block.Str = text;
+        store.LoadText(std::move(block));
+    };
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SharingMeasurer oneMeasurer, sharedMeasurer;
+        TNotePadStrings one(&oneMeasurer), shared(&sharedMeasurer);
+        open(1 << 30, one);
+        open(7, shared);
+        ASSERT_TRUE(TNotePadStringsInspector::Lines(shared).Lazy());
+        uint32_t r = seed;
+        const auto next = [&r](uint32_t n) {
+            r = r * 1103515245u + 12345u;
+            return (r >> 8) % n;
+        };
+        for (int step = 0; step < 60; ++step) {
+            const auto length = static_cast<uint32_t>(one.GetTextLength());
+            const uint32_t kind = next(10);
+            const auto at = static_cast<int32_t>(next(length + 1));
+            const uint32_t most = kind < 3 ? 3000 : 40;
+            const auto span = static_cast<int32_t>(std::min(next(most), length - static_cast<uint32_t>(at)));
+            std::string what;
+            const auto both = [&](auto&& edit) {
+                edit(one);
+                edit(shared);
+            };
+            if (kind < 3) { // a stretch of lines joined into one
+                String joined = one.GetText().substr(static_cast<size_t>(at), static_cast<size_t>(span));
+                std::erase(joined, u'\n');
+                what = "join " + std::to_string(at) + "+" + std::to_string(span);
+                both([&](TNotePadStrings& s) { s.ReplaceTaking(joined, at, span); });
+            } else if (kind < 6) {
+                const String pasted = next(2) ? u"\n" : u"ab\ncd\n\nef";
+                what = "paste " + std::to_string(at) + "+" + std::to_string(span);
+                both([&](TNotePadStrings& s) { s.Replace(pasted, at, span); });
+            } else if (kind < 8) {
+                what = "undo";
+                both([](TNotePadStrings& s) { s.Undo(); });
+            } else if (kind < 9) {
+                what = "redo";
+                both([](TNotePadStrings& s) { s.Redo(); });
+            } else {
+                what = "rows made";
+                shared.MakeWaitingRows(static_cast<int32_t>(next(500)));
+            }
+            // A screen read here and there, as paints read it.
+            const auto read = static_cast<int32_t>(next(static_cast<uint32_t>(shared.GetCount())));
+            for (int32_t i = read; i < std::min(read + 20, shared.GetCount()); ++i)
+                shared.GetItem(i);
+            ASSERT_EQ(shared.GetText(), one.GetText()) << what;
+            ASSERT_TRUE(Shapes(shared) == Shapes(one)) << "step " << step << ": " << what;
+            ExpectConsistentLines(shared, "step " + std::to_string(step) + ": " + what);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 
