@@ -115,6 +115,10 @@ void TEditorForm::VMAutoSave()
     const TOptions& o = Opts();
     if (!o.AutoSaveEnabled || !NotePad->Modified())
         return;
+    if (FAutoSaveHeld) {
+        FAutoSaveMissed = true;
+        return;
+    }
     // Auto-save runs from a timer: it never asks. A save in place that would need a question (a
     // read-only file, characters the encoding cannot hold, bytes read that the encoding could not
     // decode, a file another program changed) or that fails keeps a copy in the auto-save folder.

@@ -69,6 +69,8 @@ void TEditorForm::NotePadCaretMoved()
 
 void TEditorForm::NotePadChange()
 {
+    // An edit after a close question answered No: the document is kept after all, and auto-saved.
+    FAutoSaveHeld = FAutoSaveMissed = false;
     if (FBusy)
         return;
     NotifyPlugins(HostEvent::HE_CHANGED, 0);

@@ -28,6 +28,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 TDocumentUi& DocumentUi()
 {
     static TDocumentUi ui = [] {
@@ -353,11 +355,19 @@ void TEditorForm::FormCloseQuery(bool& canClose)
     if (EditorFormsByActivation && EditorFormsByActivation->IndexOf(this) >= 0)
         EditorFormsByActivation->MoveToEnd(this);
     const String name = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
-    switch (Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING)) {
-    case IDCANCEL: canClose = false; break;
-    case IDYES: canClose = Save(false); break;
-    default: canClose = true; break;
+    // The question's modal loop dispatches the auto-save timer's message: held until the answer, so
+    // that a save in place never writes the text the user is about to decline. No keeps it held (the
+    // text is given up, even when another document's Cancel keeps this one open) until it is edited.
+    FAutoSaveHeld = true;
+    const int answer = Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer != IDCANCEL && answer != IDYES) {
+        canClose = true;
+        return;
     }
+    FAutoSaveHeld = false;
+    if (std::exchange(FAutoSaveMissed, false) && HandleAllocated())
+        ::PostMessageW(Handle(), VM_AUTOSAVE, 0, 0);
+    canClose = answer == IDYES && Save(false);
 }
 
 void TEditorForm::FormClose(TCloseAction& action)

@@ -358,6 +358,8 @@ private:
     int32_t FLastAnchorOffset = 0, FLastCaretOffset = 0, FLastSelLength = 0;
     bool FAutoSavePending = false;
     bool FAutoSaving = false;          // an auto-save runs: no question may be asked
+    bool FAutoSaveHeld = false;        // the close question is up or was answered No: auto-save writes nothing
+    bool FAutoSaveMissed = false;      // an auto-save came while held
     bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
     bool FWriteAgreed = false;         // BeforeSave asked about losses: the next SaveToFile asks no more
     String FAutoSaveError;             // why the running auto-save did not write

@@ -459,6 +459,44 @@ TEST_F(DocumentFileTest, AutoSaveNeverAsksAndKeepsACopyWhereASaveWouldAsk)
     EXPECT_TRUE(doc->AutoSaveFileName().empty());
 }
 
+TEST_F(DocumentFileTest, AnAutoSaveDuringTheCloseQuestionNeverWritesTheTextDeclined)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false; // save in place
+    const String name = File("declined.txt", "kept");
+    TEditorForm* doc = Open(name);
+    const auto edit = [doc](const char16_t* text) {
+        doc->NotePad->SetSelStart(0);
+        doc->NotePad->InsertText(text);
+    };
+    edit(u"unwanted ");
+    // The timer fires while the question is up: the question's modal loop dispatches its message.
+    int answer = IDNO;
+    DocumentUi().MessageBox = [&](const String& text, unsigned) {
+        Questions.push_back(text);
+        doc->AutoSaveTimerTimer();
+        Pump();
+        return answer;
+    };
+    EXPECT_TRUE(doc->CloseQuery());
+    EXPECT_EQ(FileBytes(name), "kept");
+    // Another document's Cancel stops the window's close and this one stays open: later ticks still
+    // write nothing, until the user edits it again.
+    doc->VMAutoSave();
+    EXPECT_EQ(FileBytes(name), "kept");
+    edit(u"wanted ");
+    doc->VMAutoSave();
+    EXPECT_EQ(FileBytes(name), "wanted unwanted kept");
+
+    // Cancel keeps the document: the auto-save waits for the answer and runs after it.
+    edit(u"more ");
+    answer = IDCANCEL;
+    EXPECT_FALSE(doc->CloseQuery());
+    EXPECT_EQ(FileBytes(name), "wanted unwanted kept");
+    EXPECT_TRUE(PumpUntil([&] { return FileBytes(name) == "more wanted unwanted kept"; }));
+    EXPECT_EQ(Questions.size(), 2u);
+}
+
 TEST_F(DocumentFileTest, AChangedFileReloadsSilentlyWhenUnmodifiedAndAsksOtherwise)
 {
     Options().CheckFileChanged = 3;
