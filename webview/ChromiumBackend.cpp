@@ -45,6 +45,8 @@ void CopyToClipboard(HWND owner, const std::u16string& text)
 
 constexpr int kScriptTimeout = 30000; // of page time: calls into the host move the deadline on
 constexpr int kPrintTimeout = 60000;
+// How long the screencast stays without a frame before the page counts as still.
+constexpr UINT kScreencastQuietMs = 300;
 constexpr double kCssPixelsPerInch = 96;
 constexpr double kSheetDpi = 150; // the resolution of the sheets' pictures
 
@@ -159,6 +161,8 @@ private:
     void ApplyBackground();
     void ApplyColorScheme();
     void UpdateScreencast();
+    void OnFrame(const Json& params);
+    void ScreencastQuiet();
     void CaptureSheets(std::shared_ptr<struct SheetCapture> capture, size_t next);
     void EndPrintLayout();
     void Paused(const Json& params);
@@ -181,6 +185,7 @@ private:
     COREWEBVIEW2_COLOR FBackground{255, 255, 255, 255};
     bool FErrorPageEnabled = true;
     bool FScreencasting = false;
+    int FFramesSinceStart = 0; // frames of the screencast since it was last started
     std::string FColorScheme; // the preferred colour scheme emulated: "dark", "light" or "" (the system's)
     std::map<std::string, int> FContexts; // default execution context of each frame
     // Navigation state of the main frame.
@@ -453,10 +458,40 @@ void ChromiumPage::UpdateScreencast()
         Call("Page.stopScreencast", Json::object());
         FScreencasting = false;
     }
+    FFramesSinceStart = 0;
     if (wanted) {
         Call("Page.startScreencast", {{"format", "png"}, {"maxWidth", width}, {"maxHeight", height}, {"everyNthFrame", 1}});
         FScreencasting = true;
     }
+}
+
+void ChromiumPage::OnFrame(const Json& params)
+{
+    // The browser holds back the frames the page draws while a few earlier ones wait for their
+    // acknowledgement, and drops them rather than sending them later; nor can this side tell when it
+    // did. A page that then stays still would show an old frame for good: once the frames stop, the
+    // screencast starts again, which sends the page as it is.
+    auto token = FAlive;
+    ++FFramesSinceStart;
+    Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+    if (Tracing())
+        Trace("frame");
+    if (const auto bytes = DecodeBase64(Str(params, "data")))
+        FWindow.SetFrame(*bytes);
+    FWindow.AfterQuiet(kScreencastQuietMs, [this, token] {
+        if (*token)
+            ScreencastQuiet();
+    });
+}
+
+void ChromiumPage::ScreencastQuiet()
+{
+    // A start sends one frame of the page as it is: when no other came after it, nothing was dropped.
+    if (!FScreencasting || FFramesSinceStart <= 1)
+        return;
+    if (Tracing())
+        Trace("screencast started again for the still page");
+    UpdateScreencast();
 }
 
 void ChromiumPage::SetBounds(const RECT& bounds)
@@ -748,11 +783,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
     if (method == "Fetch.requestPaused") {
         Paused(params);
     } else if (method == "Page.screencastFrame") {
-        Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
-        if (Tracing())
-            Trace("frame");
-        if (const auto bytes = DecodeBase64(Str(params, "data")))
-            FWindow.SetFrame(*bytes);
+        OnFrame(params);
     } else if (method == "Runtime.executionContextCreated") {
         const Json& context = params.contains("context") ? params["context"] : Json::object();
         const Json& aux = context.contains("auxData") ? context["auxData"] : Json::object();

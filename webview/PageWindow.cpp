@@ -18,6 +18,7 @@ namespace webview {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VeskWebView";
+constexpr UINT_PTR kQuietTimer = 1;
 
 HINSTANCE ThisModule()
 {
@@ -111,6 +112,12 @@ bool PageWindow::SetFrame(const std::string& picture)
     ++FFrames;
     ::InvalidateRect(FWindow, nullptr, FALSE);
     return true;
+}
+
+void PageWindow::AfterQuiet(UINT milliseconds, std::function<void()> quiet)
+{
+    FQuiet = std::move(quiet);
+    ::SetTimer(FWindow, kQuietTimer, milliseconds, nullptr);
 }
 
 void PageWindow::SetBackground(COLORREF color)
@@ -285,6 +292,16 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    case WM_TIMER:
+        if (wParam != kQuietTimer)
+            return ::DefWindowProcW(window, message, wParam, lParam);
+        ::KillTimer(FWindow, kQuietTimer);
+        if (FQuiet) {
+            const auto quiet = std::move(FQuiet);
+            FQuiet = nullptr;
+            quiet();
+        }
+        return 0;
     default:
         return ::DefWindowProcW(window, message, wParam, lParam);
     }

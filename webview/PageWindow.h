@@ -32,6 +32,8 @@ public:
         ::InvalidateRect(FWindow, nullptr, FALSE);
     }
     int FramesShown() const { return FFrames; }
+    // Calls quiet once nothing has called it again for that long; a new call starts the wait over.
+    void AfterQuiet(UINT milliseconds, std::function<void()> quiet);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,6 +51,7 @@ private:
     int FFrames = 0;
     int FButtons = 0; // DevTools button bits held: 1 left, 2 right, 4 middle
     char16_t FHighSurrogate = 0;
+    std::function<void()> FQuiet;
 };
 
 } // namespace webview

@@ -499,6 +499,32 @@ TEST_F(Browser, TheDockedWindowShowsThePage)
         PumpUntil([] { return false; }, 5000); // time for a screenshot from outside
 }
 
+// The browser sends the page's frames only while earlier ones are acknowledged: a window too busy to
+// take them for a while still ends up showing the page as it last changed.
+TEST_F(Browser, APageThatChangedWhileTheWindowWasBusyShowsItsLastLook)
+{
+    ::ShowWindow(Window, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(LoadPage(L"<body style=\"margin:0;background:rgb(200,30,40)\"></body>"));
+    HWND child = ::GetWindow(Window, GW_CHILD);
+    ASSERT_TRUE(child);
+    const auto pixel = [&] {
+        ::UpdateWindow(child);
+        const HDC dc = ::GetDC(child);
+        const COLORREF colour = ::GetPixel(dc, 300, 200);
+        ::ReleaseDC(child, dc);
+        return colour;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return pixel() == RGB(200, 30, 40); }, 15000)) << std::hex << pixel();
+
+    // Ten colours a frame apart, the last one kept, while this thread takes no message.
+    WebView->ExecuteScript(L"let step = 0; (function next() { document.body.style.background = "
+                           L"step < 9 ? 'rgb(' + (20 * step) + ',0,200)' : 'rgb(0,128,0)'; "
+                           L"if (++step < 10) requestAnimationFrame(next); })(); 0",
+                           nullptr);
+    ::Sleep(2000);
+    EXPECT_TRUE(PumpUntil([&] { return pixel() == RGB(0, 128, 0); }, 10000)) << std::hex << pixel();
+}
+
 using UnixName = char*(CDECL*)(const wchar_t*);
 using DosName = wchar_t*(CDECL*)(const char*);
 

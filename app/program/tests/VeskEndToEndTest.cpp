@@ -285,6 +285,40 @@ std::string Narrow(const std::wstring& text)
     return result;
 }
 
+// The process's top-level windows, each with its class, title and whether it shows: what a stuck
+// case was left with.
+std::string WindowsOf(DWORD processId)
+{
+    struct TList {
+        DWORD ProcessId;
+        std::string Text;
+    } list{processId, {}};
+    ::EnumWindows(
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto* l = reinterpret_cast<TList*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(wnd, &pid);
+            if (pid != l->ProcessId)
+                return TRUE;
+            wchar_t name[64]{}, title[256]{};
+            ::GetClassNameW(wnd, name, 64);
+            ::GetWindowTextW(wnd, title, 256);
+            std::string line = "\n  ";
+            for (const wchar_t* c = name; *c; ++c)
+                line += static_cast<char>(*c);
+            line += " \"";
+            for (const wchar_t* c = title; *c; ++c)
+                line += *c < 0x80 ? static_cast<char>(*c) : '?';
+            line += ::IsWindowVisible(wnd) ? "\" shown" : "\" hidden";
+            if (!::IsWindowEnabled(wnd))
+                line += ", disabled";
+            l->Text += line;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&list));
+    return list.Text.empty() ? " none" : list.Text;
+}
+
 int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
 int ActiveTab(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETCURSEL, 0, 0)); }
 
@@ -788,7 +822,8 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     Press('X');
     SendKey(VK_MENU, true);
     SendKey(VK_SHIFT, true);
-    ASSERT_EQ(::WaitForSingleObject(Process.hProcess, 30000), WAIT_OBJECT_0) << "Close All did not end the program";
+    ASSERT_EQ(::WaitForSingleObject(Process.hProcess, 30000), WAIT_OBJECT_0)
+        << "Close All did not end the program; its windows:" << WindowsOf(Process.dwProcessId);
     Forget();
     EXPECT_EQ(ReadBytes(file), "on disk\r\n");
 
