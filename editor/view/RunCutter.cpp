@@ -43,6 +43,24 @@ uint16_t ImeClauseClass(int32_t index) noexcept
     return kind >= 70 && kind <= 74 ? kind : 0;
 }
 
+// IsStandaloneChar with the view's switches read once, for the loops that ask it of every unit.
+inline bool StandsAlone(char16_t c, bool space, bool wideSpace, bool dwrite) noexcept
+{
+    if (c > u' ' && c < 0x7F)
+        return false; // printable ASCII, most of what a walk meets
+    if (IsControl(c))
+        return true;
+    if (c == u' ')
+        return space;
+    if (c == 0x3000)
+        return wideSpace;
+    if (!dwrite)
+        return false;
+    // Format characters that DirectWrite would shape into their neighbours.
+    return c == 0x7F || c == 0x200B || c == 0x200C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x206A && c <= 0x206F);
+}
+
 } // namespace
 
 bool TRunCutter::ShowsSpace() const noexcept { return FOptions.ShowSBSpaces || FOptions.SBSpace.BackColor != clNone; }
@@ -54,17 +72,7 @@ bool TRunCutter::ShowsWideSpace() const noexcept
 
 bool TRunCutter::IsStandaloneChar(char16_t c) const noexcept
 {
-    if (IsControl(c))
-        return true;
-    if (c == u' ')
-        return ShowsSpace();
-    if (c == 0x3000)
-        return ShowsWideSpace();
-    if (!FView.DWriteActive)
-        return false;
-    // Format characters that DirectWrite would shape into their neighbours.
-    return c == 0x7F || c == 0x200B || c == 0x200C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2064) || (c >= 0x206A && c <= 0x206F);
+    return StandsAlone(c, ShowsSpace(), ShowsWideSpace(), FView.DWriteActive);
 }
 
 bool TRunCutter::InUprightSet(char16_t c) const noexcept
@@ -177,13 +185,16 @@ int32_t TRunCutter::Cut(const char16_t* text, int32_t length, int32_t offset, in
             // Units well left of the text edge are only passed over; in a row of a long line scrolled
             // far to the right they are thousands at every paint. A unit that the view's table gives a
             // width, with such a unit or a tab after it, advances by that width without a call each.
-            if (const int16_t* table = FWidths.PlainWidthTable())
+            if (const int16_t* table = FWidths.PlainWidthTable()) {
+                const bool space = ShowsSpace(), wideSpace = ShowsWideSpace(), dwrite = FView.DWriteActive;
                 for (; i + 1 < length && pen < leftLimit; ++i) {
                     const char16_t c = text[i], next = text[i + 1];
-                    if (c == u'\t' || IsStandaloneChar(c) || table[c] < 0 || (next != u'\t' && table[next] < 0))
+                    const int16_t w = table[c];
+                    if (w < 0 || (next != u'\t' && table[next] < 0) || StandsAlone(c, space, wideSpace, dwrite))
                         break;
-                    pen += table[c];
+                    pen += w;
                 }
+            }
         }
         const char16_t c = text[i];
         if (c == u'\t') {

@@ -170,6 +170,63 @@ TEST_F(NotePadPaintTest, ARowOfALongLineScrolledFarRightShowsTheClassesOfItsWhol
     }
 }
 
+TEST_F(NotePadPaintTest, RowsOfALongLineScrolledFarRightPaintAsTheSameRowsFromTheirStart)
+{
+    // Rows of thousands of units repeat a piece that closes its string and spans whole tab stops: the
+    // screen scrolled whole pieces further right shows what it shows near the rows' start, where no
+    // unit is passed over, with every kind of cell on it and a string and a selection across the left
+    // edge. The piece's one tab stands early, so that the units before the edge are a long stretch
+    // that no tab stop puts right again.
+    TConfig c;
+    c.QuoteSingle = true;
+    View->Mode().SetConfig(c);
+    Apply([](TNotePadOptions& o) {
+        o.String.BackColor = 0x00FF00;
+        o.Selection.BackColor = 0x0000FF;
+        o.ShowTabs = true;
+        o.ShowSBSpaces = true;
+        o.ShowDBSpaces = true;
+    });
+    View->SetWrapMode(TWrapMode::None);
+    const int cw = View->ColumnWidth();
+    String piece = u"'q\u3042 b\te\u0301\U00020B9F \u3000x\x01y' \U0001F600z\u65E5\u672Cw";
+    const auto pieceWidth = [&] {
+        View->SetText(piece + piece);
+        Layout();
+        return View->PosToClient(static_cast<int32_t>(piece.size()), 0).X - View->PosToClient(0, 0).X;
+    };
+    while (pieceWidth() % (16 * cw) != 0)
+        piece += u'p';
+    const int width = pieceWidth();
+    const int pieces = 100;
+    String row;
+    for (int i = 0; i < pieces; ++i)
+        row += piece;
+    View->SetText(row + u"\n" + row + u"\n" + row);
+    Layout();
+    // The rows' pixels from the text's left edge to the right, with the view scrolled to x.
+    const auto rowsAt = [&](int x, int selectionStart) {
+        View->SetSelStart(selectionStart);
+        View->SetSelLength(6);
+        View->SetScrollX(x);
+        View->Invalidate();
+        PaintNow();
+        std::vector<TColor> pixels;
+        for (int y = RowTop(0); y < RowTop(3); ++y)
+            for (int x2 = View->TextLeft(); x2 < View->ClientWidth(); ++x2)
+                pixels.push_back(BackPixel(x2, y));
+        return pixels;
+    };
+    const int32_t farUnit = (pieces - 20) * static_cast<int32_t>(piece.size());
+    // The left edge on a piece's start, inside its string and on its wide character.
+    for (const int offset : {0, cw, 2 * cw + cw / 2}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset);
+        const std::vector<TColor> nearRows = rowsAt(offset, 1);
+        ASSERT_NE(std::count(nearRows.begin(), nearRows.end(), TColor(0x00FF00)), 0) << "the string is shown";
+        EXPECT_TRUE(rowsAt((pieces - 20) * width + offset, farUnit + 1) == nearRows);
+    }
+}
+
 TEST_F(NotePadPaintTest, SelectionOverlaysAreFainterInTheSecondPane)
 {
     Apply([](TNotePadOptions& o) {

@@ -262,21 +262,34 @@ TEST_F(RunCutterTest, UnitsLeftOfTheTextTakeTheirWidthsFromTheTable)
     // still take the way of their own), and the cells are those that measuring each unit gives.
     std::u16string row;
     while (row.size() < 6000)
-        row += u"The quick brown fox \u3042\u3044 e\u0301\t\x01 ";
-    for (const int32_t pen : {-8 * 5000, -8 * 5000 - 5, 0}) {
-        Widths.UseTable = false;
-        Widths.Calls = 0;
-        const Cells unitByUnit = Cut(row, pen);
-        const int32_t end = End;
-        const int64_t callsEach = Widths.Calls;
-        Widths.UseTable = true;
-        Widths.PlainWidthTable(); // measured once, as a view's table fills
-        Widths.Calls = 0;
-        EXPECT_EQ(Cut(row, pen), unitByUnit) << pen;
-        EXPECT_EQ(End, end) << pen;
-        if (pen < 0) {
-            EXPECT_GT(callsEach, 3000) << "the walk measured each unit left of the text";
-            EXPECT_LT(Widths.Calls, 800) << "units measured one by one, scrolled to " << pen;
+        row += u"The quick brown fox \u3042\u3044 e\u0301\t\x01 \u3000x\u200By\x7Fq\u202Aw\U0001F600z\U00020B9F~ ";
+    // Units that stand alone only under some switches: shown spaces and wide spaces, and the format
+    // characters under DirectWrite; each such cell is where it is when every unit is measured.
+    struct TSwitches {
+        bool Spaces, WideSpaces, DWrite;
+    };
+    for (const TSwitches& on : {TSwitches{false, false, false}, TSwitches{true, false, false},
+                                TSwitches{false, true, false}, TSwitches{false, false, true}}) {
+        Options.ShowSBSpaces = on.Spaces;
+        Options.ShowDBSpaces = on.WideSpaces;
+        View.DWriteActive = on.DWrite;
+        for (const int32_t pen : {-8 * 5000, -8 * 5000 - 5, 0}) {
+            SCOPED_TRACE(testing::Message() << "spaces " << on.Spaces << ", wide spaces " << on.WideSpaces
+                                            << ", DirectWrite " << on.DWrite << ", pen " << pen);
+            Widths.UseTable = false;
+            Widths.Calls = 0;
+            const Cells unitByUnit = Cut(row, pen);
+            const int32_t end = End;
+            const int64_t callsEach = Widths.Calls;
+            Widths.UseTable = true;
+            Widths.PlainWidthTable(); // measured once, as a view's table fills
+            Widths.Calls = 0;
+            EXPECT_EQ(Cut(row, pen), unitByUnit);
+            EXPECT_EQ(End, end);
+            if (pen < 0) {
+                EXPECT_GT(callsEach, 3000) << "the walk measured each unit left of the text";
+                EXPECT_LT(Widths.Calls, callsEach / 2) << "units measured one by one";
+            }
         }
     }
 }
