@@ -10,8 +10,8 @@
 //   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcfjro] [word=fox]
 // parts picks what runs: v the View toggles, c Ctrl+C (and the bare Win32 copy of the same text),
 // f find all and select of the word, j Remove line breaks, r Replace all, o the
-// reload and the save; p runs the undo and redo steps once more under the sampler (StepSampler.h)
-// and tells where each spent its time.
+// reload and the save; p runs the find all commands and the undo and redo steps once more under the
+// sampler (StepSampler.h) and tells where each spent its time.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -200,11 +200,17 @@ int wmain(int argc, wchar_t** argv)
         prepare();
         findSettings.FindRegEx = findSettings.FindMigemo = findSettings.FindFuzzy = false;
         state.FindReplaceSelOnly = selOnly;
+        if (sampler) {
+            sampled.push_back(std::string("find all and select ") + what);
+            sampler->SetStep(static_cast<int>(sampled.size()) - 1);
+        }
         const auto begin = std::chrono::steady_clock::now();
         if (!selOnly)
             findSettings.FindText = pane.GetSelText();
         const int32_t found = doc->FindAll();
         const double command = Seconds(begin);
+        if (sampler)
+            sampler->SetStep(-1);
         Paint(pane);
         const double painted = Seconds(begin);
         const auto paint = std::chrono::steady_clock::now();

@@ -8,7 +8,7 @@
 # installed), grep -o and vim counting the word's matches, tr -d removing its line breaks, sed
 # replacing the word, iconv reading and writing it as Shift_JIS. The files Vesk wrote are compared with theirs, and the text after the last undo with the
 # file. The load average before and after.
-# parts as CommandBench's (p adds the undo and redo steps under the sampler).
+# parts as CommandBench's (p adds the find all commands and the undo and redo steps under the sampler).
 #   usage: bench/windows/command-bench.sh <file> [windows build folder=build/windows] [rounds=1]
 #          [parts=vcfjro] [word=fox]
 #   COMMAND_BENCH=<program> runs another copy of it, named from the build's bench/windows folder (an
