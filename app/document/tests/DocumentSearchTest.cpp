@@ -286,6 +286,42 @@ TEST_F(SearchFixture, FindAllInsideSelectionsKeepsToThem)
     EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{5, 3}, {11, 9}}));
 }
 
+// A find all inside a selection keeps its matches wholly inside it, and its start reads as the start
+// of the text searched: a look-behind sees nothing before it, \b, ^ and a whole-word search take it for
+// a word's or a line's edge. A whole-word search still looks at the unit after the end.
+TEST_F(SearchFixture, FindAllInsideASelectionAtItsEdges)
+{
+    struct Case {
+        const char* Name;
+        String Text, Pattern;
+        bool RegEx, WholeWord;
+        int32_t From, To; // the selection
+        std::vector<std::pair<int32_t, int32_t>> Found;
+    } cases[] = {
+        {"a match across the end is left out", u"abab", u"ab", false, false, 0, 3, {{2, 0}}},
+        {"a match across the start is left out", u"abab", u"ab", false, false, 1, 4, {{4, 2}}},
+        {"a match filling the selection", u"xaby", u"ab", false, false, 1, 3, {{3, 1}}},
+        {"a look-behind sees nothing before the start", u"xaxa", u"(?<=x)a", true, false, 1, 4, {{4, 3}}},
+        {"\\b at the start is a boundary", u"xa a", u"\\ba", true, false, 1, 4, {{2, 1}, {4, 3}}},
+        {"^ at the start of the selection", u"xa a", u"^a", true, false, 1, 4, {{2, 1}}},
+        {"a whole word takes the start for a word's edge", u"xab ab", u"ab", false, true, 1, 6, {{3, 1}, {6, 4}}},
+        {"a whole word sees the unit after the end", u"ab abx", u"ab", false, true, 0, 5, {{2, 0}}},
+    };
+    for (const Case& c : cases) {
+        Load(c.Text);
+        Find(c.Pattern);
+        O.FindRegEx = c.RegEx;
+        O.FindWholeWord = c.WholeWord;
+        Host.State.FindReplaceSelOnly = true;
+        Select(c.From, c.To);
+        EXPECT_EQ(Search.FindAll(), static_cast<int32_t>(c.Found.size())) << c.Name;
+        // One match is the selection itself; more are the list of selections.
+        using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+        const Ranges found = c.Found.size() == 1 ? Ranges{Selected()} : SelectionOffsets();
+        EXPECT_EQ(found, c.Found) << c.Name;
+    }
+}
+
 TEST_F(SearchFixture, SelectionStartIsNoLineStartWithNotBol)
 {
     for (bool notBol : {false, true}) {
