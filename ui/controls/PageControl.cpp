@@ -84,6 +84,43 @@ void TPageControl::InvalidateTabs(int a, int b)
     }
 }
 
+TRect TPageControl::LastTabRect()
+{
+    if (!HandleAllocated())
+        return {};
+    const int count = GetTabCount();
+    return count > 0 ? TabRect(count - 1) : TRect{};
+}
+
+// The system invalidates the row of tabs after a change only as far as its last tab now reaches:
+// where tabs that got narrower or went had reached beyond that, the screen kept them (and a moved
+// close button's old cross). That part is invalidated here.
+void TPageControl::InvalidateTabsEnd(const TRect& lastTabBefore)
+{
+    const auto shown = [](const TRect& r) { return r.Right > r.Left && r.Bottom > r.Top; };
+    if (!HandleAllocated() || !shown(lastTabBefore))
+        return;
+    const TRect now = LastTabRect();
+    // Two pixels round the tab: the selected one reaches out of its rectangle.
+    RECT gone = ToRECT(lastTabBefore);
+    ::InflateRect(&gone, 2, 2);
+    if (shown(now)) {
+        const TTabPosition position = TabPosition();
+        if (position == TTabPosition::tpTop || position == TTabPosition::tpBottom) {
+            if (now.Top == lastTabBefore.Top) {
+                if (now.Right >= lastTabBefore.Right)
+                    return;
+                gone.left = now.Right;
+            }
+        } else if (now.Left == lastTabBefore.Left) {
+            if (now.Bottom >= lastTabBefore.Bottom)
+                return;
+            gone.top = now.Bottom;
+        }
+    }
+    ::InvalidateRect(Handle(), &gone, FALSE);
+}
+
 void TPageControl::InvalidateArrowArea()
 {
     if (!FArrowWindow)
@@ -248,7 +285,15 @@ void TPageControl::WndProc(TMessage& message)
     default: break;
     }
 
+    const bool layoutChanges = message.Msg == TCM_SETITEMW || message.Msg == TCM_DELETEITEM ||
+                               message.Msg == TCM_DELETEALLITEMS || message.Msg == TCM_SETITEMSIZE ||
+                               message.Msg == TCM_SETPADDING || message.Msg == WM_SETFONT;
+    const TRect lastTab = layoutChanges ? LastTabRect() : TRect{};
+
     ::TPageControl::WndProc(message);
+
+    if (layoutChanges)
+        InvalidateTabsEnd(lastTab);
 
     if (message.Msg == WM_NOTIFY && DarkModeActive()) {
         const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);

@@ -54,6 +54,10 @@ private:
     void StopLeaveTimer();
     void LeaveTimerTimer();
     void InvalidateArrowArea();
+    // The last tab's rectangle (empty without tabs or a window).
+    TRect LastTabRect();
+    // Invalidates what the row of tabs covered beyond its end before a change (its last tab then).
+    void InvalidateTabsEnd(const TRect& lastTabBefore);
     void SubclassArrows();
     void UnsubclassArrows();
     void PaintArrows(HDC dc);

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -769,6 +770,89 @@ TEST_F(TabsFixture, NewTabsInOneRowLeaveTheStripAsItIs)
         Sheets.pop_back();
     }
     EXPECT_TRUE(multiLine()) << "23 tabs fit a third of 900 pixels";
+}
+
+} // namespace
+
+namespace {
+
+// Wine's tab control invalidates its row only as far as the last tab reaches after a change: tabs
+// that got narrower or went left what they had drawn beyond it on the screen (the old end of the
+// row, a close button's old cross) until something else repainted the strip. The dark strip on the
+// screen equals a full paint of it.
+TEST_F(TabsFixture, NarrowerTabsLeaveNothingOfTheOldOnes)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TabsFixture&)> Before, Shrink;
+    };
+    const Case cases[] = {
+        {"a saved document's tab loses its mark", [](TabsFixture&) {},
+         [](TabsFixture& f) { f.Sheets[2]->SetCaption(u"gamma.txt"); }},
+        {"the last tab goes", [](TabsFixture&) {}, [](TabsFixture& f) { f.Sheets[2]->SetPageControl(nullptr); }},
+        {"the active tab's close button moves with its end",
+         [](TabsFixture& f) {
+             f.Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnActiveTab);
+             f.Sheets[2]->SetModified(true);
+             f.Tabs->SetActivePage(f.Sheets[2]);
+             f.Layout();
+         },
+         [](TabsFixture& f) {
+             f.Sheets[2]->SetModified(false);
+             f.Sheets[2]->SetCaption(u"gamma.txt");
+             f.Tabs->UpdateTabButtons();
+         }},
+    };
+    ForceDark();
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            Sheets[2]->SetPageControl(Tabs);
+            Sheets[2]->SetModified(false);
+            Sheets[2]->SetCaption(u"gamma with a long name.txt *");
+            Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpNone);
+            Tabs->SetActivePage(Sheets[0]);
+            Layout();
+            c.Before(*this);
+            ::RedrawWindow(Tabs->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Pump();
+            c.Shrink(*this);
+            Pump();
+            ::UpdateWindow(Tabs->Handle());
+
+            TBitmap printed;
+            Print(printed);
+            const int band = Tabs->DisplayRect().Top;
+            ASSERT_GT(band, 0);
+            TBitmap screen;
+            screen.SetPixelFormat(TPixelFormat::pf32bit);
+            screen.SetSize(Tabs->Width(), band);
+            HDC dc = ::GetDC(Tabs->Handle());
+            ::BitBlt(screen.Canvas().Handle(), 0, 0, Tabs->Width(), band, dc, 0, 0, SRCCOPY);
+            ::ReleaseDC(Tabs->Handle(), dc);
+            // The buttons and icons are windows of their own: the print leaves them out.
+            std::vector<RECT> children;
+            for (HWND child = ::GetWindow(Tabs->Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (::IsWindowVisible(child)) {
+                    RECT r{};
+                    ::GetWindowRect(child, &r);
+                    ::MapWindowPoints(nullptr, Tabs->Handle(), reinterpret_cast<POINT*>(&r), 2);
+                    children.push_back(r);
+                }
+            int differing = 0;
+            POINT first{-1, -1};
+            for (int y = 0; y < band; ++y)
+                for (int x = 0; x < Tabs->Width(); ++x) {
+                    const POINT p{x, y};
+                    if (std::any_of(children.begin(), children.end(), [&](const RECT& r) { return ::PtInRect(&r, p); }))
+                        continue;
+                    if (PixelAt(screen, x, y) != PixelAt(printed, x, y) && differing++ == 0)
+                        first = p;
+                }
+            EXPECT_EQ(differing, 0) << "first at " << first.x << "," << first.y;
+        }
+    }
+    ResetDarkMode();
 }
 
 } // namespace
