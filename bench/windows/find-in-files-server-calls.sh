@@ -15,17 +15,8 @@ trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 bash "$(dirname "$0")/find-in-files-tree.sh" "$tree" "$files" 40
 ztree=Z:${tree//\//\\}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  export WINEPREFIX="$0/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
-  /usr/lib/wine/wineserver -p
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\AppDefaults\\FindInFilesBench.exe\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
-  /usr/lib/wine/wineserver -k
-  /usr/lib/wine/wineserver -w
-  /usr/lib/wine/wineserver -f -d2 2>"$1" &
-  sleep 1
-  rc=0; /usr/lib/wine/wine64 "$0/bench/windows/FindInFilesBench.exe" "$2" "$3" "*.txt" | tr -d "\r" | grep -E "^(Vesk|workers)" || rc=$?
-  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$work/trace" "$ztree" "$word"
+bash "$(dirname "$0")/wine-traced-run.sh" "$build" "$work/trace" FindInFilesBench.exe "$ztree" "$word" "*.txt" |
+  tr -d "\r" | grep -E "^(Vesk|workers)"
 # Requests are lines "tid: name( ... )"; replies carry ") = ". A reader is a thread that opens a file of
 # the tree; the listing is the requests of the thread that opens the tree's folders, from its first such
 # open until the first file is opened.

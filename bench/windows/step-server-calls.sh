@@ -14,17 +14,7 @@ top=${3:-12}
 text=${4:-keys}
 trace=$(mktemp)
 trap 'rm -f "$trace"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  export WINEPREFIX="$0/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
-  /usr/lib/wine/wineserver -p
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\AppDefaults\\DocumentBench.exe\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
-  /usr/lib/wine/wineserver -k
-  /usr/lib/wine/wineserver -w
-  /usr/lib/wine/wineserver -f -d2 2>"$2" &
-  sleep 1
-  rc=0; VESK_STEP_MARKS=1 /usr/lib/wine/wine64 "$0/bench/windows/DocumentBench.exe" "$3" "$1" 1 >/dev/null 2>&1 || rc=$?
-  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$megabytes" "$trace" "$text"
+VESK_STEP_MARKS=1 bash "$(dirname "$0")/wine-traced-run.sh" "$build" "$trace" DocumentBench.exe "$text" "$megabytes" 1 >/dev/null 2>&1
 # Requests are lines "tid: name( ... )"; replies carry " = ". Only the first run's steps count (the
 # sampled run after it repeats the marks).
 awk -v top="$top" 'BEGIN { kind = -1 }
