@@ -427,13 +427,17 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
                 state.Marks.push_back(line);
             }
             // A history belongs to the text it was written with: without that text it is not loaded
-            // over the file's own.
+            // over the file's own. Nor is the file date, which is that of the file the unsaved text was
+            // kept against: a save or a close since then deleted the text, and a later run that ended
+            // without writing this file (a crash) would hand the old date to a document read from the
+            // newer file, which then took itself for changed by another program.
             if (textFile.empty() || !FileExistsSafe(textFile))
                 textFile.clear(), undoFile.clear();
+            const double textDate = textFile.empty() ? 0 : fileDate;
             try {
                 if (!state.FileName.empty() && !FWindows.PrepareFileToOpen(state.FileName))
                     continue; // its side files stay where they are
-                const TDocumentId document = FWindows.OpenDocument(window, state, fileDate, textFile, undoFile);
+                const TDocumentId document = FWindows.OpenDocument(window, state, textDate, textFile, undoFile);
                 if (!document)
                     continue; // its side files stay where they are
                 const bool restoredText = !textFile.empty() && FWindows.HoldsText(document, textFile);

@@ -474,6 +474,26 @@ TEST_F(WorkspaceTest, ARunEndingWithoutASaveFindsTheRestoredTextAgain)
         EXPECT_EQ(std::count(replaced.begin(), replaced.end(), old), 0) << "replaced by the save's own";
 }
 
+// A document saved after the restore deletes its side files, but the workspace file still names them
+// with the date of the file they were kept against until the next save of the workspace. When that
+// save never comes (a crash), the next start reads the document from its own, newer file: the old
+// date must not come with it, or the document takes its file for changed by another program (it asks
+// to reload and its auto-save goes elsewhere than the file).
+TEST_F(WorkspaceTest, ADocumentReadFromItsOwnFileGetsNoDateFromTheWorkspace)
+{
+    Folder.Write("prog/two.txt", "on disk");
+    Add(0, InProgram("two.txt"), true, u"two unsaved");
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    ASSERT_GT(Ini()->ReadFloat(u"Forms\\Form0\\Editor0", u"FileDate", 0), 0.0);
+    for (const String& side : SideFiles())
+        std::filesystem::remove(std::filesystem::path(side.c_str()));
+
+    Space.Restore(Keep);
+    ASSERT_EQ(Windows.Opens.size(), 1u);
+    EXPECT_TRUE(Windows.Opens[0].TextFile.empty());
+    EXPECT_EQ(Windows.Opens[0].FileDate, 0.0) << "the document reads its file's own date";
+}
+
 // A document that does not come back keeps its side files for a later try.
 // Counts come from the file and are believed only as far as its sections go: a hostile count opens
 // no documents beyond the sections there (it used to open untitled ones without end), and a document
