@@ -129,6 +129,13 @@ bool TApplication::HandleWindowMessage(TMessage& message)
         CheckSynchronize();
         message.Result = 0;
         return true;
+    case WM_CLOSE:
+        // A close sent to every window of the program (a task list's end-task, taskkill without /f)
+        // reaches this hidden window too: the default handling would destroy it, and with it the
+        // window that threads' calls and the plug-ins' messages come through. The program's forms
+        // answer their own close requests.
+        message.Result = 0;
+        return true;
     default: return false;
     }
 }

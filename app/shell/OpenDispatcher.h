@@ -58,7 +58,8 @@ public:
     // Selects the active tab again so that it scrolls into view.
     virtual void ReselectActiveTab(TWindow* window) = 0;
 
-    // Message boxes of the shell (caption Vesk, warning icon).
+    // Message boxes of the shell (caption Vesk, warning icon). AskYesNo asks whether unsaved edits may
+    // be discarded: No is its default button.
     virtual bool AskYesNo(const String& text) = 0;
     virtual void ShowWarning(const String& text) = 0;
 };

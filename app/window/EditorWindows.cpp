@@ -204,7 +204,9 @@ void TEditorWindows::ReselectActiveTab(TChildForm* window)
 
 bool TEditorWindows::AskYesNo(const String& text)
 {
-    return Application().MessageBox(text, {}, MB_YESNO | MB_ICONWARNING) == IDYES;
+    // No is the default: what is asked here is whether unsaved edits may go, and an Enter (or a key
+    // typed ahead that reaches the question) must not throw them away.
+    return Application().MessageBox(text, {}, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void TEditorWindows::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }

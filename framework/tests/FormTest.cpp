@@ -434,6 +434,25 @@ TEST(ApplicationHookTest, HooksSeeTheApplicationWindowsMessagesFirst)
     EXPECT_EQ(FromWStr(title), u"Vesk");
 }
 
+// A close request that another program sends to each of ours (taskkill without /f) leaves the hidden
+// application window: the calls of other threads and the plug-ins' messages still reach it.
+TEST(ApplicationHookTest, ACloseSentToTheHiddenWindowLeavesIt)
+{
+    const HWND window = Application().Handle();
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    Application().ProcessMessages();
+    ASSERT_TRUE(::IsWindow(window)) << "the close destroyed it";
+    const int id = Application().HookMainWindow([](TMessage& m) {
+        if (m.Msg != 0x801)
+            return false;
+        m.Result = 7;
+        return true;
+    });
+    EXPECT_EQ(::SendMessageW(window, 0x801, 0, 0), 7);
+    Application().UnhookMainWindow(id);
+}
+
 TEST(HintTest, ThePointerOverAControlGivesItsLongHintThenItsShortTip)
 {
     TQuietForm form(nullptr);

@@ -1,7 +1,8 @@
 // Opening files through the main form into real editor windows and documents: a file opened again in
 // other letter case opens no copy and moves the caret, and with tabs off each document gets its own
 // window; a document entry of the window menu brings its document to the front. (The question before a
-// modified document is read again is tested on the rules.) And the end of a run writes the settings once.
+// modified document is read again is tested on the rules; here, that Enter on it keeps the edits.) And the
+// end of a run writes the settings once.
 #include "app/document/EditorForm.h"
 #include "app/shell/MainForm.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -346,6 +347,37 @@ TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
     EXPECT_NE(third->GetChildForm(), first->GetChildForm()) << "tabs off: a window of its own";
     EXPECT_EQ(ChildForms->Count(), 2);
     MainState->Settings.TabsEnabled = true;
+}
+
+// A file opened again while its document holds unsaved edits (a second start's hand-off, the
+// command line beside a restored workspace) asks whether to discard them: a stray Enter (or a key
+// typed ahead that reaches the question) keeps them, and only Yes reads the file again.
+TEST_F(OpenFileTest, EnterOnTheQuestionBeforeAnEditedFileIsReadAgainKeepsTheEdits)
+{
+    const String path = File("edited.txt", "on disk\n");
+    TEditorForm* document = ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    struct Case {
+        const char* Answer;
+        UINT Message;
+        WPARAM WParam;
+        bool Kept;
+    };
+    for (const Case& c : {Case{"Enter", WM_KEYDOWN, VK_RETURN, true}, Case{"Yes", WM_COMMAND, IDYES, false}}) {
+        SCOPED_TRACE(c.Answer);
+        document->NotePad->SetSelText(u"typed ");
+        ASSERT_TRUE(document->NotePad->Modified());
+        const String edited = Text(document);
+        {
+            DialogPresser answer(L"#32770", c.Message, c.WParam);
+            EXPECT_EQ(ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true), document);
+            ASSERT_TRUE(answer.Found) << "nothing was asked";
+            EXPECT_EQ(answer.Text, u"変更を破棄して続行しますか?");
+        }
+        EXPECT_EQ(EditorForms->Count(), 1);
+        EXPECT_EQ(Text(document), c.Kept ? edited : u"on disk\n");
+        EXPECT_EQ(document->NotePad->Modified(), c.Kept);
+    }
 }
 
 // A file that cannot be read leaves no tab behind, however often it is tried: the message says why,
