@@ -72,6 +72,12 @@ bool CloseQueryAsks(bool modified, bool textEmpty, bool fileNameEmpty) noexcept
 
 String SaveChangesPrompt(const String& name) { return Format(DocumentTexts::SaveChanges, {name}); }
 
+int AnswerOrCancel(int answer) noexcept
+{
+    constexpr int Cancel = 2, Yes = 6, No = 7; // the message box's IDCANCEL, IDYES and IDNO
+    return answer == Yes || answer == No ? answer : Cancel;
+}
+
 bool CloseAllowed(TSaveAnswer answer, bool saved) noexcept
 {
     switch (answer) {

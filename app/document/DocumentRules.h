@@ -28,6 +28,10 @@ uint16_t CodePageMask(TFileEncoding encoding) noexcept;
 bool CloseQueryAsks(bool modified, bool textEmpty, bool fileNameEmpty) noexcept;
 // "%s への変更を保存しますか?" with the name.
 String SaveChangesPrompt(const String& name);
+// A save question's answer as its callers act on it: はい and いいえ as given, anything else as
+// キャンセル: a question that failed (0), or one whose loop a quit message ended (IDOK), keeps the
+// unsaved text, which only an explicit いいえ gives up.
+int AnswerOrCancel(int answer) noexcept;
 enum class TSaveAnswer { Yes, No, Cancel };
 // Whether the document may close: Cancel keeps it, No closes it, Yes closes it when the save worked.
 bool CloseAllowed(TSaveAnswer answer, bool saved) noexcept;

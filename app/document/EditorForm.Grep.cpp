@@ -106,7 +106,7 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     // The results take the document's whole text: unsaved text is saved first or given up knowingly.
     if (!replace && NotePad->Modified()) {
         const String name = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
-        const int answer = Ask(Format(DocumentTexts::SaveChanges, {name}), MB_YESNOCANCEL | MB_ICONWARNING);
+        const int answer = AnswerOrCancel(Ask(Format(DocumentTexts::SaveChanges, {name}), MB_YESNOCANCEL | MB_ICONWARNING));
         if (answer == IDCANCEL || (answer == IDYES && !Save(false)))
             return nullptr;
     }

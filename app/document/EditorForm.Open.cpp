@@ -255,7 +255,7 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     // Replacing a text with unsaved changes: asked first, whoever opens the file into it.
     if (!FBusy && NotePad->Modified()) {
         const String name = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
-        const int answer = Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING);
+        const int answer = AnswerOrCancel(Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING));
         if (answer == IDCANCEL || (answer == IDYES && !Save(false)))
             return;
     }

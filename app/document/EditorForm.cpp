@@ -359,8 +359,10 @@ void TEditorForm::FormCloseQuery(bool& canClose)
     // that a save in place never writes the text the user is about to decline. No keeps it held (the
     // text is given up, even when another document's Cancel keeps this one open) until it is edited.
     FAutoSaveHeld = true;
-    const int answer = Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer != IDCANCEL && answer != IDYES) {
+    // Only いいえ gives the text up: a question that failed (0) or was ended by a quit message (IDOK)
+    // keeps the document as Cancel does.
+    const int answer = AnswerOrCancel(Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING));
+    if (answer == IDNO) {
         canClose = true;
         return;
     }

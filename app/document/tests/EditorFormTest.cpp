@@ -68,6 +68,27 @@ TEST_F(EditorFormTest, UntitledDocumentsAreNumberedAndNamed)
     EXPECT_EQ(Window->Pages->ActivePage(), b->TabSheet());
 }
 
+// A save question that failed (MessageBox's 0) or that a quit message ended (IDOK) is no いいえ:
+// neither a close nor a file opened into the document gives the unsaved text up.
+TEST_F(EditorFormTest, OnlyAnExplicitNoGivesUnsavedTextUp)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"unsaved");
+    const String other = File("other.txt", "other");
+    for (const int answer : {0, IDOK, IDABORT}) {
+        Answers = {answer};
+        bool canClose = true;
+        doc->FormCloseQuery(canClose);
+        EXPECT_FALSE(canClose) << answer;
+        Answers = {answer};
+        doc->OpenFile(other, feNone, {}, 0, {}, {});
+        EXPECT_EQ(doc->NotePad->GetText(), u"unsaved") << answer;
+        EXPECT_TRUE(doc->FileName().empty()) << answer;
+    }
+    EXPECT_EQ(Questions.size(), 6u);
+    EXPECT_EQ(SaveAsDialogs, 0);
+}
+
 TEST_F(EditorFormTest, CloseQueryCancelKeepsTheDocumentAndNoClosesIt)
 {
     TEditorForm* doc = Open();
