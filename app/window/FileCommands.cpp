@@ -314,13 +314,16 @@ void TFileCommands::FileCloseOpenActionExecute()
             if (editor.Modified() && (editor.GetTextLength() > 0 || !document->FileName().empty())) {
                 const String name = document->FileName().empty() ? document->GetUntitledName()
                                                                   : ExtractFileName(document->FileName());
-                const int answer = FileCommandsUi().MessageBox(SaveChangesPrompt(name),
-                                                               MB_YESNOCANCEL | MB_ICONWARNING);
+                const int answer = AnswerOrCancel(
+                    FileCommandsUi().MessageBox(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING));
                 if (answer == IDCANCEL)
                     return;
                 if (answer == IDYES && !document->Save(false))
                     return;
             }
+            // Answered here (or, empty and untitled, not worth a question): the document's own open
+            // must not ask about the same text again.
+            editor.SetModified(false);
             document->OpenFile(path, encoding, {}, 0, {}, {});
             ApplyReadOnly(document, request->ReadOnly);
             replaced = true;

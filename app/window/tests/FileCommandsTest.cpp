@@ -129,7 +129,7 @@ protected:
     TFileCommandsUi SavedUi;
     TDocumentUi SavedDocumentUi;
     int Answer = IDYES;
-    int DocumentAnswer = IDOK;
+    int DocumentAnswer = IDNO;
     std::vector<String> Questions, DocumentQuestions, Started;
     std::vector<unsigned> QuestionFlags;
     std::vector<TOpenDialogRequest> Requests;
@@ -494,6 +494,7 @@ TEST_F(FileCommandsTest, CloseAndOpenReplacesTheActiveDocumentAfterItsQuestion)
     EXPECT_EQ(Bytes(Text(document)), "second");
     EXPECT_EQ(ReadAll(Folder.Path() / "first.txt"), "first");
     EXPECT_EQ(EditorForms->Count(), 2);
+    EXPECT_EQ(DocumentQuestions, std::vector<String>{}) << "asked once, by the command";
 
     // A file open in another tab is brought up, the active document is not replaced.
     Window->ActivateEditor(document);
