@@ -31,8 +31,9 @@ bash "$(dirname "$0")/wine-run.sh" "$build" "${COMMAND_BENCH:-CommandBench.exe}"
 
 seconds() { /usr/bin/time -f %e -o "$work/time.txt" bash -c "$1" >/dev/null 2>&1; cat "$work/time.txt"; }
 runs() { case $parts in *"$1"*) return 0 ;; *) return 1 ;; esac; }
-# cmp <written> <expected> <what>: says so when they are equal, where they differ otherwise.
-same() { if cmp "$1" "$2"; then echo "$3"; fi; }
+# cmp <written> <expected> <what>: says so when they are equal, where they differ otherwise (nothing when
+# the command that writes it did not run).
+same() { [ -f "$1" ] || return 0; if cmp "$1" "$2"; then echo "$3"; fi; }
 if runs c; then
   if command -v xclip >/dev/null; then
     echo "xclip -selection clipboard (Xvfb): $(xvfb-run -a bash -c "/usr/bin/time -f %e xclip -selection clipboard -loops 0 -i '$work/file.txt' 2>&1 >/dev/null" | tail -1) s"
