@@ -10,8 +10,13 @@
 //   usage: CommandBench <file> <folder for the files written> [rounds=1] [parts=vcfjro] [word=fox]
 // parts picks what runs: v the View toggles, c Ctrl+C (and the bare Win32 copy of the same text),
 // f find all and select of the word, j Remove line breaks, r Replace all, o the
-// reload and the save; p runs the find all commands and the undo and redo steps once more under the
-// sampler (StepSampler.h) and tells where each spent its time.
+// reload and the save; e the Edit menu's commands on everything selected (case and width conversions,
+// indent and unindent, tabs, the line commands, Delete, Ctrl+X, Ctrl+V), each with its undo, the
+// progress window's reports counted and the text after the undo compared with the text as opened
+// (COMMAND_BENCH_EDITS=<words> runs only those named); m more commands (the font size, the
+// highlighting mode, Go to line, bookmarks on every line, a caret on every line and a character typed
+// there with its undo, a save in UTF-16); p runs the find all commands, the undo and redo steps and
+// the commands of e once more under the sampler (StepSampler.h) and tells where each spent its time.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -21,10 +26,12 @@
 #include "bench/windows/StepSampler.h"
 #include "editor/input/Clipboard.h"
 #include "editor/input/NotePadEx.h"
+#include "editor/view/NotePadOptions.h"
 #include "editor/view/NotePadView.h"
 #include "engine/text/NotePadStrings.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/Graphics.h"
 
 #include <windows.h>
 
@@ -32,10 +39,12 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +323,129 @@ int wmain(int argc, wchar_t** argv)
             if (round == 1 && !doc->SaveToFile((folder / "restored.txt").u16string(), feUTF8NoBOM, 0xFF, true))
                 std::printf("  (the restored text was not saved)\n");
             pane.SetModified(false);
+        }
+
+        // The Edit menu's commands on everything selected, each with its undo: to its paint, the text's
+        // length after it and the text after the undo checked against the text as opened.
+        if (runs(L'e')) {
+            std::printf("  edit commands on everything selected, load average %.1f:\n", LoadAverage());
+            const String opened = pane.Strings().GetText();
+            // COMMAND_BENCH_EDITS=<words> runs only the commands whose names hold one of them.
+            const char* only = std::getenv("COMMAND_BENCH_EDITS");
+            // saveAs: the text after the command saved there (UTF-8, the file's line ends) for comparison.
+            const auto edit = [&](const char* what, const auto& command, const char* saveAs = nullptr) {
+                if (only && *only && !std::strstr(only, std::string(what, std::strcspn(what, ":( ")).c_str()))
+                    return;
+                const auto mark = [&](const char* kind) {
+                    if (!sampler)
+                        return;
+                    sampled.push_back(std::string(what) + kind);
+                    sampler->SetStep(static_cast<int>(sampled.size()) - 1);
+                };
+                pane.SelectAll();
+                // The progress window's reports (the window answers in them, and shows a cancel).
+                int reports = 0;
+                const auto report = s.OnProgress;
+                s.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+                    ++reports;
+                    report(sender, kind, index, count);
+                };
+                const auto begin = std::chrono::steady_clock::now();
+                mark(" the command");
+                command();
+                Paint(pane);
+                const double painted = Seconds(begin);
+                const int commandReports = std::exchange(reports, 0);
+                const int32_t after = s.GetTextLength();
+                if (saveAs && !doc->SaveToFile((folder / saveAs).u16string(), feUTF8NoBOM, 0xFF, true))
+                    std::printf("    (the text after it was not saved)\n");
+                const auto undoBegin = std::chrono::steady_clock::now();
+                mark(" its undo");
+                pane.Undo();
+                Paint(pane);
+                if (sampler)
+                    sampler->SetStep(-1);
+                const double undone = Seconds(undoBegin);
+                s.OnProgress = report;
+                std::printf("    %-24s %7.3f s to its paint (%d units after it, %d progress reports); its undo "
+                            "%7.3f s (%d reports; %s)\n",
+                            what, painted, after, commandReports, undone, reports,
+                            s.GetText() == opened ? "the text as opened" : "WRONG TEXT AFTER THE UNDO");
+                pane.SetModified(false);
+            };
+            edit("upper case:", [&] { pane.UpperCase(); }, "upper.txt");
+            edit("lower case:", [&] { pane.LowerCase(); });
+            edit("capitalize:", [&] { pane.Capitalize(); });
+            edit("full width:", [&] { pane.FullWidth(); });
+            edit("half width:", [&] { pane.HalfWidth(); });
+            edit("indent (Tab):", [&] { pane.Indent(); }, "indented.txt");
+            edit("unindent (Shift+Tab):", [&] { pane.Unindent(); });
+            edit("tabify:", [&] { pane.Tabify(); });
+            edit("untabify:", [&] { pane.Untabify(); });
+            edit("join lines:", [&] { pane.JoinLines(); });
+            edit("split lines:", [&] { pane.SplitLines(); });
+            edit("insert line breaks:", [&] { pane.InsertNewLines(); });
+            edit("delete line:", [&] { pane.DeleteLine(); });
+            edit("duplicate line:", [&] { pane.DuplicateLine(); });
+            edit("Delete (key):", [&] { ::SendMessageW(pane.Handle(), WM_KEYDOWN, VK_DELETE, 0); });
+            edit("Ctrl+X:", [&] { pane.CutToClipboard(); });
+            edit("Ctrl+V (after Ctrl+C):", [&] {
+                pane.CopyToClipboard();
+                pane.PasteFromClipboard();
+            });
+        }
+
+        // More of the menus' commands on the whole text: the font size, the highlighting mode, Go to
+        // line, bookmarks on every line, a caret on every line with a character typed there and its
+        // undo, a save in UTF-16.
+        if (runs(L'm') && round != 0) {
+            std::printf("  more commands, load average %.1f:\n", LoadAverage());
+            // The program's editor font, which the document form here leaves to the view's default.
+            const TNotePadOptions opened = pane.Options();
+            TNotePadOptions options = opened;
+            TFont font;
+            font.SetName(u"IPAGothic");
+            font.SetHeight(-13);
+            if (!options.Font)
+                options.Font = &font;
+            const int height = options.Font->Height();
+            toggle("font size larger (Ctrl++):", [&] {
+                options.Font->SetHeight(height - 4);
+                pane.SetOptions(options);
+            });
+            toggle("font size as it was:", [&] {
+                options.Font->SetHeight(height);
+                pane.SetOptions(opened.Font ? options : opened);
+            });
+            const String mode = doc->GetModeName();
+            toggle("highlighting mode C++:", [&] { doc->SetModeName(u"C++"); });
+            toggle("highlighting mode as it was:", [&] { doc->SetModeName(mode); });
+            toggle("Go to line (the last):", [&] { pane.SetCaretLine(s.RowLogicalLine(s.GetCount() - 1)); });
+            toggle("Go to line (the first):", [&] { pane.SetCaretLine(0); });
+            toggle("bookmarks on every line:", [&] {
+                pane.SelectAll();
+                pane.AddBookmarksInSelection();
+            });
+            toggle("bookmarks cleared:", [&] { pane.ClearBookmarks(); });
+            const int32_t lines = s.RowLogicalLine(s.GetCount() - 1) + 1;
+            toggle("a caret on every line (Ctrl+Alt+L):", [&] {
+                pane.SelectAll();
+                pane.SplitSelectionIntoLines();
+            });
+            // Each line is selected: the character takes the place of every line's text.
+            toggle("a character typed over every line:", [&] { ::SendMessageW(pane.Handle(), WM_CHAR, 'x', 0); });
+            std::printf("    %d units after it (%s)\n", s.GetTextLength(),
+                        s.GetTextLength() == 2 * lines - 1 ? "one character a line, as it must be" : "WRONG LENGTH");
+            toggle("its undo:", [&] { pane.Undo(); });
+            std::printf("    %s\n", s.GetTextLength() == length ? "the length as opened" : "WRONG LENGTH");
+            pane.ClearSelections();
+            pane.SetSelStart(0);
+            pane.SetSelLength(0);
+            pane.SetModified(false);
+            const auto begin = std::chrono::steady_clock::now();
+            if (!doc->SaveToFile((folder / "utf16.txt").u16string(), feUTF16LEBOM, 0xFF, true))
+                std::printf("  (the save as UTF-16 failed)\n");
+            std::printf("  save as UTF-16 LE with BOM:         %7.3f s\n", Seconds(begin));
         }
 
         if (!runs(L'o') || round == 0)

@@ -8,7 +8,8 @@
 # installed), grep -o and vim counting the word's matches, tr -d removing its line breaks, sed
 # replacing the word, iconv reading and writing it as Shift_JIS. The files Vesk wrote are compared with theirs, and the text after the last undo with the
 # file. The load average before and after.
-# parts as CommandBench's (p adds the find all commands and the undo and redo steps under the sampler).
+# parts as CommandBench's (p adds the find all commands and the undo and redo steps under the sampler);
+# with e, the upper-cased and the indented texts Vesk saved are compared with tr's and sed's.
 #   usage: bench/windows/command-bench.sh <file> [windows build folder=build/windows] [rounds=1]
 #          [parts=vcfjro] [word=fox]
 #   COMMAND_BENCH=<program> runs another copy of it, named from the build's bench/windows folder (an
@@ -30,8 +31,9 @@ bash "$(dirname "$0")/wine-run.sh" "$build" "${COMMAND_BENCH:-CommandBench.exe}"
 
 seconds() { /usr/bin/time -f %e -o "$work/time.txt" bash -c "$1" >/dev/null 2>&1; cat "$work/time.txt"; }
 runs() { case $parts in *"$1"*) return 0 ;; *) return 1 ;; esac; }
-# cmp <written> <expected> <what>: says so when they are equal, where they differ otherwise.
-same() { if cmp "$1" "$2"; then echo "$3"; fi; }
+# cmp <written> <expected> <what>: says so when they are equal, where they differ otherwise (nothing when
+# the command that writes it did not run).
+same() { [ -f "$1" ] || return 0; if cmp "$1" "$2"; then echo "$3"; fi; }
 if runs c; then
   if command -v xclip >/dev/null; then
     echo "xclip -selection clipboard (Xvfb): $(xvfb-run -a bash -c "/usr/bin/time -f %e xclip -selection clipboard -loops 0 -i '$work/file.txt' 2>&1 >/dev/null" | tail -1) s"
@@ -53,6 +55,14 @@ if runs r; then
   echo "sed 's/fox/cat/g' to a file:       $(seconds "sed 's/fox/cat/g' '$work/file.txt' > '$work/sed.txt'") s"
   same "$work/replaced.txt" "$work/sed.txt" "the replaced text Vesk saved after its redo is sed's"
   same "$work/restored.txt" "$work/file.txt" "the text Vesk saved after the last undo is the file's"
+fi
+if runs e; then
+  echo "tr a-z A-Z to a file:             $(seconds "tr a-z A-Z < '$work/file.txt' > '$work/tr-upper.txt'") s"
+  same "$work/upper.txt" "$work/tr-upper.txt" "the upper-cased text Vesk saved is tr's"
+  # Indent puts a tab before every line the selection reaches; the empty last line after the final
+  # break is left alone.
+  echo "sed 's/^/\\t/' to a file:          $(seconds "sed 's/^/\t/' '$work/file.txt' > '$work/sed-indent.txt'") s"
+  same "$work/indented.txt" "$work/sed-indent.txt" "the indented text Vesk saved is sed's"
 fi
 if runs o; then
   echo "iconv -f UTF-8 -t CP932 to a file: $(seconds "iconv -f UTF-8 -t CP932 '$work/file.txt' > '$work/iconv-sjis.txt'") s"

@@ -3,6 +3,8 @@
 #include "editor/input/CaretPositions.h"
 #include "editor/input/NotePad.h"
 
+#include <algorithm>
+
 void TNotePad::DeleteRange(const std::function<void()>& body, bool progress)
 {
     TNotePadStrings& s = *FStrings;
@@ -136,5 +138,9 @@ void TNotePad::DuplicateLine()
 {
     ResetKeepX();
     TNotePadStrings& s = *FStrings;
-    s.ForEachSelection([&s] { DuplicateSelectedLines(s); });
+    // The lines the selection reaches are copied and put in once more: for everything selected in a
+    // large text, under the progress window.
+    const TLine& last = *s.GetItem(LastRowOfLine(s, std::max(s.Anchor().Y, s.Caret().Y)));
+    const int64_t units = last.Offset + last.Length - s.GetItem(FirstRowOfLine(s, std::min(s.Anchor().Y, s.Caret().Y)))->Offset;
+    LargeEdit(units, [&s] { s.ForEachSelection([&s] { DuplicateSelectedLines(s); }); });
 }

@@ -145,9 +145,12 @@ void TNotePad::CutToClipboard()
         wholeLine = true;
         SelectLine();
     }
-    const String text = s.GetSelTextWithLineEnding();
-    if (!text.empty() && SetClipboardText(text, wholeLine, HasBoxSelection()))
-        SetSelText(String());
+    // Everything selected in a large text is copied and deleted under the progress window.
+    LargeEdit(s.GetSelLength(), [&] {
+        const String text = s.GetSelTextWithLineEnding();
+        if (!text.empty() && SetClipboardText(text, wholeLine, HasBoxSelection()))
+            SetSelText(String());
+    });
 }
 
 void TNotePad::CopyQuotes()
@@ -244,18 +247,21 @@ void TNotePad::PasteText(const String& text, int32_t kind)
     }
 
     const bool lineMark = (automatic && ClipboardHasLine()) || kind == 1;
-    if (lineMark && s.GetSelLength() == 0) {
-        SetBoxSelection(false);
-        s.InUpdate([&] {
-            const int32_t caret = s.GetCaretOffset();
-            const int32_t before = s.GetTextLength();
-            s.Replace(text, LogicalLineStart(s, caret), 0);
-            // The caret stays on the character it was on.
-            s.SetCaretOffset(caret + s.GetTextLength() - before);
-            s.CollapseToCaret(true);
-            s.UndoList().SetLastCaret(s.GetAnchorOffset(), s.GetCaretOffset());
-        });
-        return;
-    }
-    SetSelText(text);
+    // A large text pasted, or pasted over a large selection, goes in under the progress window.
+    LargeEdit(static_cast<int64_t>(text.size()) + s.GetSelLength(), [&] {
+        if (lineMark && s.GetSelLength() == 0) {
+            SetBoxSelection(false);
+            s.InUpdate([&] {
+                const int32_t caret = s.GetCaretOffset();
+                const int32_t before = s.GetTextLength();
+                s.Replace(text, LogicalLineStart(s, caret), 0);
+                // The caret stays on the character it was on.
+                s.SetCaretOffset(caret + s.GetTextLength() - before);
+                s.CollapseToCaret(true);
+                s.UndoList().SetLastCaret(s.GetAnchorOffset(), s.GetCaretOffset());
+            });
+            return;
+        }
+        SetSelText(text);
+    });
 }

@@ -209,6 +209,11 @@ void TNotePadView::ParseAheadTick()
     // hold thousands of units each), as long as it parses a few rows.
     constexpr int32_t ParseSliceUnits = 1 << 17;
     TNotePadStrings& s = *FStrings; // with FMode, the store shown and its mode
+    // A long command reporting its progress holds the text while its window serves messages: this is
+    // not idle time. Run there, the 1 ms ticks kept the report's message loop busy until the whole text
+    // was parsed (a minute for a line of 50 MB), before the command went on or saw a cancel.
+    if (s.TextBuffer().GapHeld())
+        return;
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     // The store's gap stands where the last edit or the open left it; the next key comes at the caret.

@@ -11,6 +11,7 @@
 #include "base/ScopeExit.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -66,8 +67,26 @@ void TNotePadView::HistoryStep(bool redo)
     const TUndoList& history = s.UndoList();
     const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits() : 0)
                                : (history.CanUndo() ? history.UndoGroupUnits() : 0);
+    // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
+    // step (the store replays no record once aborted); one record cannot be cut short later.
+    RunUnderProgress(units, redo ? 1 : 2, 1, [&] { redo ? s.Redo() : s.Undo(); });
+}
+
+void TNotePadView::LargeEdit(int64_t units, const std::function<void()>& edit)
+{
+    const auto count = static_cast<int32_t>(std::min<int64_t>(units, std::numeric_limits<int32_t>::max()));
+    // A cancel in the first report leaves the text as it was: the edit has not begun.
+    RunUnderProgress(units, 3, count, [&] {
+        if (!FStrings->Aborted())
+            edit();
+    });
+}
+
+void TNotePadView::RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step)
+{
+    TNotePadStrings& s = *FStrings;
     if (units < LargeHistoryStepUnits || !HandleAllocated()) {
-        redo ? s.Redo() : s.Undo();
+        step();
         return;
     }
     // The progress window takes the focus while it is up, and an unfocused pane does not follow the
@@ -83,13 +102,10 @@ void TNotePadView::HistoryStep(bool redo)
             if (view->ScrollFlags == ScrollFlag::Follow)
                 view->ScrollFlags = 0;
     });
-    // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
-    // step (the store replays no record once aborted); one record cannot be cut short later.
-    const uint8_t kind = redo ? 1 : 2;
     const StoreProgress progress(s, kind);
-    s.ReportProgressNow(kind, 0, 1);
-    redo ? s.Redo() : s.Undo();
-    s.ReportProgressNow(kind, 1, 1);
+    s.ReportProgressNow(kind, 0, count);
+    step();
+    s.ReportProgressNow(kind, count, count);
     // The paint parses the rows it shows (for a caret at the end of the text, the lines above it up
     // to the bound of a deferred parse) while the window is still up.
     for (TNotePadView* view : {this, SecondView, OwnerView})

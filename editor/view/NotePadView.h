@@ -565,6 +565,13 @@ protected:
     void ResetKeepX();
     // One undo or redo step of the store; a large one under its progress window.
     void HistoryStep(bool redo);
+    // One edit that moves about units of text (a cut, a paste or a duplication of a whole large
+    // text): a large one under the progress window as a large undo step, its Cancel before the edit
+    // leaving the text as it was.
+    void LargeEdit(int64_t units, const std::function<void()>& edit);
+    // step(), when it handles units or more of text between two reports of the store's progress of
+    // kind (0 of count, then count of count) and the paint of the rows shown.
+    void RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step);
     // Whether an update's end would bring the caret into view without being asked to.
     bool FollowsCaretNow() const;
     // After undo or redo: repaints the selections and answers whether the history stands at the

@@ -4,10 +4,12 @@
 
 #include "editor/input/ClipbrdNotifier.h"
 #include "engine/text/OutOfMemory.h"
+#include "base/ScopeExit.h"
 
 #include <shlobj.h>
 
 #include <atomic>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -44,6 +46,68 @@ TEST_F(ClipboardTest, CopyWithoutSelectionTakesTheWholeLineAndPastesItInFrontOfT
     Select(1, 1);
     View->PasteText(u"abc\r\n", 0);
     EXPECT_EQ(View->GetTextLF(), u"aabc\nbc\nabc\nxyz\n");
+}
+
+// Ctrl+X, Ctrl+V and Duplicate line over everything selected in a large text ran for seconds with the
+// window not answering and no progress window. They run under it now, as a large undo step does: it
+// shows before the text changes, and its Cancel there leaves text, history and clipboard as they were.
+TEST_F(ClipboardTest, LargeCutPasteAndDuplicateRunUnderTheProgressWindow)
+{
+    Apply();
+    TNotePadStrings& s = View->Strings();
+    String text, pasted;
+    for (int i = 0; i < 300; ++i) {
+        text += u"line " + String(static_cast<size_t>(i % 7), u'x') + u"\n";
+        pasted += u"pasted\n";
+    }
+    const int64_t savedUnits = LargeHistoryStepUnits;
+    const ScopeExit restore([&] {
+        LargeHistoryStepUnits = savedUnits;
+        s.OnProgress = nullptr;
+    });
+    LargeHistoryStepUnits = 1000;
+    struct Case {
+        const char* Name;
+        std::function<void()> Command;
+        String Expected;
+        String Clipboard; // after the command
+    };
+    const Case cases[] = {
+        {"Ctrl+X", [&] { View->CutToClipboard(); }, u"", text},
+        {"Ctrl+V", [&] { View->PasteFromClipboard(); }, pasted, pasted},
+        {"duplicate line", [&] { View->DuplicateLine(); }, text + text, u"before"},
+    };
+    for (const Case& c : cases) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (cancel ? ", cancelled" : ""));
+            View->SetText(text);
+            View->ClearUndo();
+            const String clipboard = c.Name == std::string("Ctrl+V") ? pasted : String(u"before");
+            ASSERT_TRUE(SetClipboardText(clipboard, false, false));
+            std::vector<int32_t> reports;
+            String atFirstReport;
+            s.OnProgress = [&](TNotePadStrings& sender, uint8_t, int32_t index, int32_t) {
+                reports.push_back(index);
+                if (reports.size() == 1) {
+                    atFirstReport = sender.GetText();
+                    if (cancel)
+                        sender.Abort();
+                }
+            };
+            View->SelectAll();
+            c.Command();
+            ASSERT_EQ(reports.size(), 2u) << "the command ran without the progress window";
+            EXPECT_EQ(reports[0], 0);
+            EXPECT_EQ(atFirstReport, text) << "the window showed only after the text changed";
+            EXPECT_EQ(View->GetTextLF(), cancel ? text : c.Expected);
+            EXPECT_EQ(s.CanUndo(), !cancel);
+            EXPECT_EQ(GetClipboardText(), cancel ? clipboard : c.Clipboard);
+            if (!cancel) {
+                View->Undo();
+                EXPECT_EQ(View->GetTextLF(), text);
+            }
+        }
+    }
 }
 
 TEST_F(ClipboardTest, CopyOfAnEmptyLineLeavesTheClipboardAlone)

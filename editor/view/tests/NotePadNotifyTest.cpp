@@ -3,6 +3,7 @@
 #include "NotePadFixture.h"
 
 #include "base/Processors.h"
+#include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/language/Word.h"
 #include "test/User32Calls.h"
@@ -609,6 +610,57 @@ TEST_F(NotePadDeferredParseTest, LineBreaksRemovedFromAnOpenedTextUndoneAndRedon
     ExpectWholeParse();
     step("undo again", [&] { View->Undo(); }, lines);
     ExpectWholeParse();
+}
+
+// A large undo and redo run under the progress window, whose reports serve the window's messages while
+// the step holds the text (as the document form's do). The view's idle parse must wait for the step's
+// end there: its 1 ms timer kept such a report's message loop busy until every row was parsed, once
+// before the step and once after it (a minute for a 50 MB line), and a cancel waited as long.
+TEST_F(NotePadDeferredParseTest, ALargeUndoReportingItsProgressLeavesTheParseToIdle)
+{
+    TNotePadStrings& s = View->Strings();
+    const String text = Text(30000);
+    String upper = text;
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    s.SetText(text);
+    s.ClearUndo();
+    PaintNow();
+    ASSERT_TRUE(WaitForParseAhead());
+    View->SelectAll();
+    s.ReplaceTaking(upper, 0, s.GetTextLength());
+    PaintNow();
+    ASSERT_LT(s.StatesFrom(), s.GetCount() / 2) << "the edit left its rows to the idle parse";
+
+    const int64_t savedUnits = LargeHistoryStepUnits;
+    const ScopeExit restore([&] {
+        LargeHistoryStepUnits = savedUnits;
+        s.OnProgress = nullptr;
+    });
+    LargeHistoryStepUnits = 1000;
+    int reports = 0;
+    int64_t parsedInReports = 0;
+    s.OnProgress = [&](TNotePadStrings& sender, uint8_t, int32_t, int32_t) {
+        ++reports;
+        const TGapHold hold(sender.TextBuffer());
+        ::Sleep(5); // the window's labels and bar updated: the timer's tick is due
+        const int64_t before = StateLinesParsed.load();
+        Application().ProcessMessages();
+        parsedInReports += StateLinesParsed.load() - before;
+    };
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        reports = 0;
+        parsedInReports = 0;
+        redo ? View->Redo() : View->Undo();
+        EXPECT_GT(reports, 0) << "the step ran without the progress window";
+        // A paint the report serves parses the rows it shows, no more.
+        EXPECT_LT(parsedInReports, 1000) << "rows parsed while the step reported its progress";
+        EXPECT_LT(s.StatesFrom(), s.GetCount() / 2) << "every row parsed before the step returned";
+        EXPECT_EQ(s.GetText(), redo ? upper : text);
+        ExpectWholeParse(); // once the step has ended, the program's idle time parses the rest
+    }
 }
 
 TEST_F(NotePadNotifyTest, RowsALongLineMovesBelowTheScreenAreLaidOutWhileIdle)
