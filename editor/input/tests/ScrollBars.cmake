@@ -12,4 +12,10 @@ if(VESK_WINDOWS)
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:NotePadExTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
               $<TARGET_FILE_DIR:NotePadExTest>/Fonts/ipag.ttf)
+  # The bars follow the real pointer: a move over the editor lights a part and starts the hover
+  # timer, whose tick cools the parts down again. On the desktop the other programs share, the pointer
+  # they leave or move over the test's window (all of them open theirs at the same place) changed the
+  # bars in the middle of the cases that count their paints; and its own cases move the pointer over
+  # the other programs' windows. A desktop of its own.
+  vesk_test_own_desktop(NotePadExTest)
 endif()
