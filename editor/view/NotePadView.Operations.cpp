@@ -134,7 +134,8 @@ void TNotePadView::SplitSelectionIntoLines()
     const bool crossing = GetSelLength() != 0 && !SelectionWithinLine();
     if (!box && !multi && !crossing)
         return;
-    FStrings->SplitSelectionIntoLines();
+    // A caret for every line of everything selected in a large text: under the progress window.
+    LargeEdit(GetSelLength(), [this] { FStrings->SplitSelectionIntoLines(); });
     InvalidatePanes();
 }
 
