@@ -48,21 +48,24 @@ TEST_F(ClipboardTest, CopyWithoutSelectionTakesTheWholeLineAndPastesItInFrontOfT
     EXPECT_EQ(View->GetTextLF(), u"aabc\nbc\nabc\nxyz\n");
 }
 
-// The edits over everything selected in a large text ran for seconds with the window not answering
-// and no progress window. They run under it now, as a large undo step does: it shows before the text
-// changes, and its Cancel there leaves text, history, selections and clipboard as they were.
+// The edits over everything selected in a large text, and a character typed over many selections
+// and its undo, ran for seconds with the window not answering and no progress window. They run under
+// it now, as a large undo step does: it shows before the text changes, and its Cancel there leaves
+// text, history, selections and clipboard as they were.
 TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
 {
     Apply();
     TNotePadStrings& s = View->Strings();
     // Some lines end in spaces, which Split lines strips.
-    String text, pasted, stripped;
+    String text, pasted, stripped, typed;
     for (int i = 0; i < 300; ++i) {
         const String line = u"line" + String(static_cast<size_t>(i % 7), u'x');
         text += line + (i % 3 == 0 ? u"  \n" : u"\n");
         stripped += line + u"\n";
         pasted += u"pasted\n";
+        typed += u"x\n";
     }
+    typed += u"x"; // the empty last line has its caret too
     const int64_t savedUnits = LargeHistoryStepUnits;
     const ScopeExit restore([&] {
         LargeHistoryStepUnits = savedUnits;
@@ -70,6 +73,7 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
     });
     LargeHistoryStepUnits = 1000;
     const auto caretOnEveryLine = [&] { View->SplitSelectionIntoLines(); };
+    const auto typeX = [&] { ::SendMessageW(View->Handle(), WM_CHAR, 'x', 0); };
     struct Case {
         const char* Name;
         std::function<void()> Setup; // after Select all, before the command
@@ -86,6 +90,14 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
         {"split lines", nullptr, [&] { View->SplitLines(); }, stripped, u"before"},
         {"insert line breaks", nullptr, [&] { View->InsertNewLines(); }, text, u"before"},
         {"a caret on every line", nullptr, caretOnEveryLine, text, u"before"},
+        {"a character typed over every line", caretOnEveryLine, typeX, typed, u"before"},
+        // The second character's records hold less text than the bound: their number counts.
+        {"the undo of a character typed at every caret", [&] {
+             caretOnEveryLine();
+             typeX();
+             typeX();
+         },
+         [&] { View->Undo(); }, typed, u"before", false},
     };
     struct Selections {
         int32_t Anchor, Caret;
