@@ -428,16 +428,46 @@ int wmain(int argc, wchar_t** argv)
             });
             toggle("bookmarks cleared:", [&] { pane.ClearBookmarks(); });
             const int32_t lines = s.RowLogicalLine(s.GetCount() - 1) + 1;
-            toggle("a caret on every line (Ctrl+Alt+L):", [&] {
+            const String openedText = s.GetText();
+            // The progress window's reports of a step, how long after its start the first came (the
+            // window shows at the first) and the longest the window went without one (from the start
+            // to the first, between two, from the last to the paint's end): how long it did not answer.
+            const auto counted = [&](const char* what, const auto& command) {
+                int reports = 0;
+                double first = -1, last = 0, longest = 0;
+                const auto report = s.OnProgress;
+                const auto begin = std::chrono::steady_clock::now();
+                s.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+                    const double now = Seconds(begin);
+                    if (reports++ == 0)
+                        first = now;
+                    longest = std::max(longest, now - last);
+                    last = now;
+                    report(sender, kind, index, count);
+                };
+                toggle(what, [&] {
+                    command();
+                    Paint(pane);
+                    longest = std::max(longest, Seconds(begin) - last);
+                });
+                s.OnProgress = report;
+                std::printf("    %d progress reports, the first %.3f s after its start; %.3f s at most without one\n",
+                            reports, first, longest);
+            };
+            counted("a caret on every line (Ctrl+Alt+L):", [&] {
                 pane.SelectAll();
                 pane.SplitSelectionIntoLines();
             });
             // Each line is selected: the character takes the place of every line's text.
-            toggle("a character typed over every line:", [&] { ::SendMessageW(pane.Handle(), WM_CHAR, 'x', 0); });
+            counted("a character typed over every line:", [&] { ::SendMessageW(pane.Handle(), WM_CHAR, 'x', 0); });
+            String typed;
+            typed.reserve(static_cast<size_t>(2 * lines));
+            for (int32_t i = 0; i < lines; ++i)
+                typed += i + 1 < lines ? u"x\n" : u"x";
             std::printf("    %d units after it (%s)\n", s.GetTextLength(),
-                        s.GetTextLength() == 2 * lines - 1 ? "one character a line, as it must be" : "WRONG LENGTH");
-            toggle("its undo:", [&] { pane.Undo(); });
-            std::printf("    %s\n", s.GetTextLength() == length ? "the length as opened" : "WRONG LENGTH");
+                        s.GetBufferText() == typed ? "one character a line, as it must be" : "WRONG TEXT");
+            counted("its undo:", [&] { pane.Undo(); });
+            std::printf("    %s\n", s.GetText() == openedText ? "the text as opened" : "WRONG TEXT AFTER THE UNDO");
             pane.ClearSelections();
             pane.SetSelStart(0);
             pane.SetSelLength(0);

@@ -66,9 +66,18 @@ void TNotePad::SelectWholeLines()
     SelectRange(start, end);
 }
 
+int64_t TNotePad::SelectedLinesUnits() const
+{
+    const TNotePadStrings& s = *FStrings;
+    const TLine& last = *s.GetItem(LastRowOfLine(s, std::max(s.Anchor().Y, s.Caret().Y)));
+    return last.Offset + last.Length - s.GetItem(FirstRowOfLine(s, std::min(s.Anchor().Y, s.Caret().Y)))->Offset;
+}
+
 void TNotePad::DeleteLine()
 {
-    DeleteRange([this] { SelectWholeLines(); }, false);
+    // The lines the selection reaches go: for everything selected in a large text, under the progress
+    // window.
+    LargeEdit(SelectedLinesUnits(), [this] { DeleteRange([this] { SelectWholeLines(); }, false); });
 }
 
 void TNotePad::SelectLine()
@@ -140,7 +149,5 @@ void TNotePad::DuplicateLine()
     TNotePadStrings& s = *FStrings;
     // The lines the selection reaches are copied and put in once more: for everything selected in a
     // large text, under the progress window.
-    const TLine& last = *s.GetItem(LastRowOfLine(s, std::max(s.Anchor().Y, s.Caret().Y)));
-    const int64_t units = last.Offset + last.Length - s.GetItem(FirstRowOfLine(s, std::min(s.Anchor().Y, s.Caret().Y)))->Offset;
-    LargeEdit(units, [&s] { s.ForEachSelection([&s] { DuplicateSelectedLines(s); }); });
+    LargeEdit(SelectedLinesUnits(), [&s] { s.ForEachSelection([&s] { DuplicateSelectedLines(s); }); });
 }

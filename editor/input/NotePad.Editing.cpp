@@ -74,14 +74,16 @@ void TNotePad::RemoveNewLines()
     EditSelections([this] { Reshape(*this, TReshape::RemoveNewLines); });
 }
 
+// Both measure every line selected: for everything selected in a large text, under the progress
+// window.
 void TNotePad::InsertNewLines()
 {
-    EditSelections([this] { Reshape(*this, TReshape::InsertNewLines); });
+    LargeEdit(FStrings->GetSelLength(), [this] { EditSelections([this] { Reshape(*this, TReshape::InsertNewLines); }); });
 }
 
 void TNotePad::SplitLines()
 {
-    EditSelections([this] { Reshape(*this, TReshape::SplitLines); });
+    LargeEdit(FStrings->GetSelLength(), [this] { EditSelections([this] { Reshape(*this, TReshape::SplitLines); }); });
 }
 
 void TNotePad::Indent()

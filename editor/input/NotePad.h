@@ -244,6 +244,8 @@ private:
     void DeleteRange(const std::function<void()>& body, bool progress);
     void SelectRange(TPoint anchor, TPoint caret);
     void SelectWholeLines();
+    // The units of the lines the selection reaches, from the first one's start to the last one's end.
+    int64_t SelectedLinesUnits() const;
     // The end of a move: caret (and anchor unless extending) at p in one store update, rows repainted.
     void FinishMove(TPoint p, TMoveFlags flags);
     void CollapseAt(TPoint p);

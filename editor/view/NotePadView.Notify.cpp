@@ -19,6 +19,9 @@ int32_t SettleParseUnits = 1 << 16;
 // The undo of Remove line breaks over a 100 MB text replays about 165 M units in 1.5 to 2.5 s under a
 // load of 15 to 20 on 8 cores: this bound is a fifth of that.
 int64_t LargeHistoryStepUnits = int64_t{1} << 25;
+// A character typed over 2.8 M line selections, and its undo, take 11 s under Wine at the same load:
+// about 4 us a selection, where the replay above takes some 12 ns a unit.
+int64_t SelectionEditUnits = 256;
 
 namespace {
 

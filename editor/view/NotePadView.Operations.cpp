@@ -11,6 +11,7 @@
 #include "base/ScopeExit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -65,8 +66,9 @@ void TNotePadView::HistoryStep(bool redo)
 {
     TNotePadStrings& s = *FStrings;
     const TUndoList& history = s.UndoList();
-    const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits() : 0)
-                               : (history.CanUndo() ? history.UndoGroupUnits() : 0);
+    // A step of many short records (a character typed at every caret) replays them one by one.
+    const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits(SelectionEditUnits) : 0)
+                               : (history.CanUndo() ? history.UndoGroupUnits(SelectionEditUnits) : 0);
     // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
     // step (the store replays no record once aborted); one record cannot be cut short later.
     RunUnderProgress(units, redo ? 1 : 2, 1, [&] { redo ? s.Redo() : s.Undo(); });
@@ -78,6 +80,25 @@ void TNotePadView::LargeEdit(int64_t units, const std::function<void()>& edit)
     // A cancel in the first report leaves the text as it was: the edit has not begun.
     RunUnderProgress(units, 3, count, [&] {
         if (!FStrings->Aborted())
+            edit();
+    });
+}
+
+void TNotePadView::SelectionsEdit(const std::function<void()>& edit)
+{
+    TNotePadStrings& s = *FStrings;
+    const TSelectionList& list = s.Selections();
+    if (list.IsEmpty()) {
+        edit();
+        return;
+    }
+    int64_t units = 0;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        units += std::abs(int64_t{list[i].Caret.Offset} - list[i].Anchor.Offset) + SelectionEditUnits;
+    // The kind the store's own run at every selection reports under, counting them. A cancel in the
+    // first report leaves all as it was; a later one takes back what the run did.
+    RunUnderProgress(units, 0, list.Count(), [&] {
+        if (!s.Aborted())
             edit();
     });
 }
@@ -134,7 +155,8 @@ void TNotePadView::SplitSelectionIntoLines()
     const bool crossing = GetSelLength() != 0 && !SelectionWithinLine();
     if (!box && !multi && !crossing)
         return;
-    FStrings->SplitSelectionIntoLines();
+    // A caret for every line of everything selected in a large text: under the progress window.
+    LargeEdit(GetSelLength(), [this] { FStrings->SplitSelectionIntoLines(); });
     InvalidatePanes();
 }
 

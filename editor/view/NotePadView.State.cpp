@@ -416,7 +416,7 @@ void TNotePadView::SetCaretRow(int32_t row)
 void TNotePadView::InsertChar(char16_t ch)
 {
     ResetKeepX();
-    FStrings->ReplaceSelections(StringView(&ch, 1), FOverwrite);
+    SelectionsEdit([&] { FStrings->ReplaceSelections(StringView(&ch, 1), FOverwrite); });
 }
 
 void TNotePadView::InsertText(const String& text)

@@ -44,6 +44,9 @@ extern int32_t SettleParseUnits;
 // joining of lines through a large text: seconds on a loaded machine) runs under the store's progress:
 // its window shows before the step, and stays up until the rows shown are parsed and painted.
 extern int64_t LargeHistoryStepUnits;
+// What one selection's part of an edit at every selection (or one record of an undo step) weighs
+// against LargeHistoryStepUnits beside the text it moves.
+extern int64_t SelectionEditUnits;
 
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
@@ -569,6 +572,9 @@ protected:
     // text): a large one under the progress window as a large undo step, its Cancel before the edit
     // leaving the text as it was.
     void LargeEdit(int64_t units, const std::function<void()>& edit);
+    // An edit at every selection (typing over them): over many, under the progress window as
+    // LargeEdit, its reports counting the selections.
+    void SelectionsEdit(const std::function<void()>& edit);
     // step(), when it handles units or more of text between two reports of the store's progress of
     // kind (0 of count, then count of count) and the paint of the rows shown.
     void RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step);

@@ -245,11 +245,12 @@ int32_t TUndoList::CountGroup(const std::vector<TUndoData>& stack) noexcept
     return count;
 }
 
-int64_t TUndoList::UndoGroupUnits() const noexcept
+int64_t TUndoList::UndoGroupUnits(int64_t perRecord) const noexcept
 {
     int64_t units = 0;
     for (size_t i = FUndoList.size(); i > 0; --i) {
         const TUndoData& record = FUndoList[i - 1];
+        units += perRecord;
         if (record.Hits)
             units += int64_t{record.Hits->OldLength()} + record.Hits->NewLength();
         else
@@ -262,11 +263,12 @@ int64_t TUndoList::UndoGroupUnits() const noexcept
     return units;
 }
 
-int64_t TUndoList::RedoGroupUnits() const noexcept
+int64_t TUndoList::RedoGroupUnits(int64_t perRecord) const noexcept
 {
     int64_t units = 0;
     for (size_t i = FRedoList.size(); i > 0; --i) {
         const TUndoData& record = FRedoList[i - 1];
+        units += perRecord;
         if (record.Hits)
             units += int64_t{record.Hits->OldLength()} + record.Hits->NewLength();
         else

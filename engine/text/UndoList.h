@@ -124,9 +124,10 @@ public:
     int32_t CountUndoGroup() const noexcept { return CountGroup(FUndoList); }
     int32_t CountRedoGroup() const noexcept { return CountGroup(FRedoList); }
     // Units the newest undo or redo group's replay walks: each record's old and new text (a
-    // replace-all's range as it stands before and after), a text held in the buffer included.
-    int64_t UndoGroupUnits() const noexcept;
-    int64_t RedoGroupUnits() const noexcept;
+    // replace-all's range as it stands before and after), a text held in the buffer included, and
+    // perRecord for each record.
+    int64_t UndoGroupUnits(int64_t perRecord = 0) const noexcept;
+    int64_t RedoGroupUnits(int64_t perRecord = 0) const noexcept;
     bool IsSavedState() const noexcept;
     void SetSavePoint() noexcept;
     void SetLastCaret(int32_t anchorOffset, int32_t caretOffset) noexcept;

@@ -48,42 +48,82 @@ TEST_F(ClipboardTest, CopyWithoutSelectionTakesTheWholeLineAndPastesItInFrontOfT
     EXPECT_EQ(View->GetTextLF(), u"aabc\nbc\nabc\nxyz\n");
 }
 
-// Ctrl+X, Ctrl+V and Duplicate line over everything selected in a large text ran for seconds with the
-// window not answering and no progress window. They run under it now, as a large undo step does: it
-// shows before the text changes, and its Cancel there leaves text, history and clipboard as they were.
-TEST_F(ClipboardTest, LargeCutPasteAndDuplicateRunUnderTheProgressWindow)
+// The edits over everything selected in a large text, and a character typed over many selections
+// and its undo, ran for seconds with the window not answering and no progress window. They run under
+// it now, as a large undo step does: it shows before the text changes, and its Cancel there leaves
+// text, history, selections and clipboard as they were.
+TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
 {
     Apply();
     TNotePadStrings& s = View->Strings();
-    String text, pasted;
+    // Some lines end in spaces, which Split lines strips.
+    String text, pasted, stripped, typed;
     for (int i = 0; i < 300; ++i) {
-        text += u"line " + String(static_cast<size_t>(i % 7), u'x') + u"\n";
+        const String line = u"line" + String(static_cast<size_t>(i % 7), u'x');
+        text += line + (i % 3 == 0 ? u"  \n" : u"\n");
+        stripped += line + u"\n";
         pasted += u"pasted\n";
+        typed += u"x\n";
     }
+    typed += u"x"; // the empty last line has its caret too
     const int64_t savedUnits = LargeHistoryStepUnits;
     const ScopeExit restore([&] {
         LargeHistoryStepUnits = savedUnits;
         s.OnProgress = nullptr;
     });
     LargeHistoryStepUnits = 1000;
+    const auto caretOnEveryLine = [&] { View->SplitSelectionIntoLines(); };
+    const auto typeX = [&] { ::SendMessageW(View->Handle(), WM_CHAR, 'x', 0); };
     struct Case {
         const char* Name;
+        std::function<void()> Setup; // after Select all, before the command
         std::function<void()> Command;
         String Expected;
         String Clipboard; // after the command
+        bool Undo = true; // whether the command's own undo brings the text back (else its redo does)
     };
     const Case cases[] = {
-        {"Ctrl+X", [&] { View->CutToClipboard(); }, u"", text},
-        {"Ctrl+V", [&] { View->PasteFromClipboard(); }, pasted, pasted},
-        {"duplicate line", [&] { View->DuplicateLine(); }, text + text, u"before"},
+        {"Ctrl+X", nullptr, [&] { View->CutToClipboard(); }, u"", text},
+        {"Ctrl+V", nullptr, [&] { View->PasteFromClipboard(); }, pasted, pasted},
+        {"duplicate line", nullptr, [&] { View->DuplicateLine(); }, text + text, u"before"},
+        {"delete line", nullptr, [&] { View->DeleteLine(); }, u"", u"before"},
+        {"split lines", nullptr, [&] { View->SplitLines(); }, stripped, u"before"},
+        {"insert line breaks", nullptr, [&] { View->InsertNewLines(); }, text, u"before"},
+        {"a caret on every line", nullptr, caretOnEveryLine, text, u"before"},
+        {"a character typed over every line", caretOnEveryLine, typeX, typed, u"before"},
+        // The second character's records hold less text than the bound: their number counts.
+        {"the undo of a character typed at every caret", [&] {
+             caretOnEveryLine();
+             typeX();
+             typeX();
+         },
+         [&] { View->Undo(); }, typed, u"before", false},
+    };
+    struct Selections {
+        int32_t Anchor, Caret;
+        std::vector<std::pair<int32_t, int32_t>> Items;
+        bool operator==(const Selections&) const = default;
+    };
+    const auto selections = [&] {
+        Selections now{s.GetAnchorOffset(), s.GetCaretOffset(), {}};
+        for (int32_t i = 0; i < s.Selections().Count(); ++i)
+            now.Items.emplace_back(s.Selections()[i].Anchor.Offset, s.Selections()[i].Caret.Offset);
+        return now;
     };
     for (const Case& c : cases) {
         for (const bool cancel : {false, true}) {
             SCOPED_TRACE(std::string(c.Name) + (cancel ? ", cancelled" : ""));
+            View->ClearSelections();
             View->SetText(text);
             View->ClearUndo();
             const String clipboard = c.Name == std::string("Ctrl+V") ? pasted : String(u"before");
             ASSERT_TRUE(SetClipboardText(clipboard, false, false));
+            View->SelectAll();
+            if (c.Setup)
+                c.Setup();
+            const String before = View->GetTextLF();
+            const Selections selected = selections();
+            const size_t undoCount = s.UndoList().UndoCount();
             std::vector<int32_t> reports;
             String atFirstReport;
             s.OnProgress = [&](TNotePadStrings& sender, uint8_t, int32_t index, int32_t) {
@@ -94,18 +134,26 @@ TEST_F(ClipboardTest, LargeCutPasteAndDuplicateRunUnderTheProgressWindow)
                         sender.Abort();
                 }
             };
-            View->SelectAll();
             c.Command();
-            ASSERT_EQ(reports.size(), 2u) << "the command ran without the progress window";
+            s.OnProgress = nullptr;
+            EXPECT_EQ(reports.size(), 2u) << "the command ran without the progress window";
+            if (reports.size() != 2)
+                continue; // the next row: each shows its own fault
             EXPECT_EQ(reports[0], 0);
-            EXPECT_EQ(atFirstReport, text) << "the window showed only after the text changed";
-            EXPECT_EQ(View->GetTextLF(), cancel ? text : c.Expected);
-            EXPECT_EQ(s.CanUndo(), !cancel);
+            EXPECT_EQ(atFirstReport, before) << "the window showed only after the text changed";
             EXPECT_EQ(GetClipboardText(), cancel ? clipboard : c.Clipboard);
-            if (!cancel) {
-                View->Undo();
-                EXPECT_EQ(View->GetTextLF(), text);
+            if (cancel) {
+                EXPECT_EQ(View->GetTextLF(), before);
+                EXPECT_EQ(s.UndoList().UndoCount(), undoCount);
+                EXPECT_TRUE(selections() == selected) << "the selections changed";
+                continue;
             }
+            EXPECT_EQ(View->GetTextLF(), c.Expected);
+            if (c.Name == std::string("a caret on every line")) {
+                EXPECT_EQ(s.Selections().Count(), 301);
+            }
+            c.Undo ? View->Undo() : View->Redo();
+            EXPECT_EQ(View->GetTextLF(), c.Undo ? text : before);
         }
     }
 }
