@@ -208,6 +208,9 @@ void TNotePadView::ParseAheadTick()
     constexpr int32_t RowsAtATime = 1024;
     // Units of text a slice of the gap's move carries: about a quarter of a millisecond of copying.
     constexpr int32_t GapSliceUnits = 1 << 18;
+    // Units of the gap's fresh room a slice writes: 16 pages, each of which may cost tens of
+    // microseconds to take from the system.
+    constexpr int32_t FreshRoomSliceUnits = 1 << 15;
     // Units of text a step of the parse reads at most, however long the rows are (a long line's rows
     // hold thousands of units each), as long as it parses a few rows.
     constexpr int32_t ParseSliceUnits = 1 << 17;
@@ -227,6 +230,10 @@ void TNotePadView::ParseAheadTick()
     FGapMoving = !gapMoved;
     // The records of an opened text's rows, all of which a re-wrap of the whole text needs.
     while (spent() < TickMs && s.MakeWaitingRows(RowsAtATime * 4)) {
+    }
+    // The room an open laid in front of the text, written once, so that the first long move of the
+    // gap (the first key after a jump) finds its pages taken.
+    while (spent() < TickMs && s.TextBuffer().WriteFreshRoom(FreshRoomSliceUnits)) {
     }
     // The rows of a long line that the last edit left for later (no change the user made: the view
     // keeps its text on the screen, see StringsEndUpdate).
@@ -253,7 +260,7 @@ void TNotePadView::ParseAheadTick()
     }
     // A held gap is moved once the hold ends: the timer goes on until then.
     if (gapMoved && !s.TextBuffer().GapHeld() && s.StatesFrom() >= s.GetCount() && !s.LayoutPending() &&
-        !s.RowsWaiting())
+        !s.RowsWaiting() && !s.TextBuffer().HasFreshRoom())
         FParseAheadTimer->SetEnabled(false);
 }
 

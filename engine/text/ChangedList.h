@@ -34,7 +34,10 @@ public:
         if (size < FSize) {
             std::memset(FItems.get() + size, 0, (FSize - size) * sizeof(T));
         } else if (size > FCapacity) {
-            const size_t capacity = std::max(size, FCapacity * 2);
+            // Room past the entry asked for too, which costs nothing until written: the first mark far
+            // down a text sized the array to that line, and the next line (Enter after a key there)
+            // copied every entry above it into fresh pages, some milliseconds for a large text.
+            const size_t capacity = std::max(size + size / 2, FCapacity * 2);
             TBlock items(static_cast<T*>(std::calloc(capacity, sizeof(T))));
             if (!items)
                 throw std::bad_alloc();

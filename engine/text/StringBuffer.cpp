@@ -106,6 +106,23 @@ bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
     return FGapStart == index;
 }
 
+bool TStringBuffer::WriteFreshRoom(int32_t units) const noexcept
+{
+    if (FGapHolds > 0)
+        return HasFreshRoom();
+    // What lies outside the gap now is text, which was written when it came there: only the part of
+    // the fresh room that the gap still covers is left to write.
+    const int32_t from = std::max(FFreshFrom, FGapStart);
+    const int32_t to = std::min(FFreshTo, FGapStart + Gap());
+    const int32_t end = from + std::min(std::max(units, 1), std::max(to - from, 0));
+    if (from < end)
+        std::memset(FText + from, 0, static_cast<size_t>(end - from) * sizeof(char16_t));
+    FFreshFrom = end;
+    if (end >= to)
+        FFreshFrom = FFreshTo = 0;
+    return HasFreshRoom();
+}
+
 void TStringBuffer::Grow(int64_t needed, int64_t limit)
 {
     int64_t capacity = std::max<int64_t>(FCapacity, 2);
@@ -127,6 +144,7 @@ void TStringBuffer::Grow(int64_t needed, int64_t limit)
     FAdopted = String();
     FText = FBlock.get();
     FCapacity = static_cast<int32_t>(capacity);
+    FFreshFrom = FFreshTo = 0;
 }
 
 char16_t* TStringBuffer::Append(StringView s)
@@ -285,6 +303,7 @@ void TStringBuffer::Adopt(String&& text)
     FBlock.reset();
     FText = FAdopted.data();
     FCapacity = static_cast<int32_t>(FAdopted.size());
+    FFreshFrom = FFreshTo = 0;
     FLength = length;
     FGapStart = length;
     FText[FLength] = 0;
@@ -312,11 +331,14 @@ void TStringBuffer::Adopt(TTextBlock&& text)
         FText = text.Text - gap;
         FCapacity = gap + FLength;
         FGapStart = 0;
+        FFreshFrom = 0;
+        FFreshTo = gap;
         if (FLength == 0)
             FText[0] = 0;
     } else {
         FText = text.Text;
         FCapacity = std::min(text.Capacity, MaxBufferLength);
+        FFreshFrom = FFreshTo = 0;
         FGapStart = FLength;
         FText[FLength] = 0;
     }

@@ -100,6 +100,14 @@ public:
     // buffer it moves nothing (and says false unless the gap already stands there).
     bool MoveGapTowards(int32_t index, int32_t units) const noexcept;
     bool GapHeld() const noexcept { return FGapHolds > 0; }
+    // Writes up to `units` units of the gap's room that nothing has written yet; true while some is
+    // left. The room an open lays in front of the text comes from the system untouched, and the first
+    // move of the gap across it (the first key after a jump) took a fresh page every few thousand
+    // units while the user waited: the idle step writes it once, a slice at a time. Only the gap is
+    // written, so no text moves and no pointer handed out goes stale; while a TGapHold holds the
+    // buffer nothing is written.
+    bool WriteFreshRoom(int32_t units) const noexcept;
+    bool HasFreshRoom() const noexcept { return FFreshFrom < FFreshTo; }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     // Where the gap stands (Length() when it is closed): how much of the text the next read near the
     // end would move, and what tests read to see that a command read only near its row.
@@ -145,6 +153,9 @@ private:
     // each after the owning thread has made its block.
     mutable std::atomic<bool> FReadBehind{false};
     mutable uint64_t FMovedUnits = 0;
+    // Units of FText from FFreshFrom to FFreshTo that may not have been written since the open laid
+    // them out as room (WriteFreshRoom); none once the block changes.
+    mutable int32_t FFreshFrom = 0, FFreshTo = 0;
     friend class TGapHold;
     uint64_t FStamp = 0;
     void Touch() noexcept;

@@ -29,6 +29,25 @@ TEST(ChangedListTest, PutGrowsTrimKeepsUpToLastNonZero)
     EXPECT_EQ(list.GetCount(), 4);
 }
 
+// A first mark far down a large text and then the line below it (a key typed in the middle, then
+// Enter): the second growth finds room, instead of copying every entry above into a new block.
+TEST(ChangedListTest, GrowingByALineAfterAFarMarkKeepsTheBlock)
+{
+    TZeroedItems<uint16_t> items;
+    items.Resize(700001);
+    items[700000] = 2;
+    const uint16_t* const block = items.Data();
+    for (size_t size : {700002u, 700100u, 1000000u}) {
+        items.Resize(size);
+        EXPECT_EQ(items.Data(), block) << size;
+        EXPECT_EQ(items[700000], 2) << size;
+        EXPECT_EQ(items[size - 1], 0) << size;
+    }
+    items.Resize(3000000);
+    EXPECT_EQ(items[700000], 2) << "a move keeps the entries";
+    EXPECT_EQ(items[2999999], 0);
+}
+
 TEST(ChangedListTest, OutOfRangeReadsAreZero)
 {
     TChangedList list;

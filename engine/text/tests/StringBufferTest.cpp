@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -295,6 +297,62 @@ TEST(StringBufferTest, AReadFarBelowTheGapMovesTheShorterSide)
         if (!behind) {
             EXPECT_EQ(b.MovedUnits() - beforeView, c.moved) << c.name << " (view)";
         }
+    }
+}
+
+// The room a loader lays in front of the text, written once by the idle step: only the part the gap
+// still covers is written (what the gap left behind holds text), nothing at all while a hold is on, and
+// the text reads the same throughout.
+TEST(StringBufferTest, FreshRoomIsWrittenOnlyWhereTheGapStillCoversIt)
+{
+    constexpr int32_t Room = 100, Units = 50;
+    constexpr char16_t Untouched = u'#'; // stands for a page nothing has written
+    const struct {
+        const char* name;
+        std::function<void(TStringBuffer&)> before; // what happens to the buffer before the writes
+        int32_t untouched;                          // units of the room that nothing wrote before
+    } cases[] = {
+        {"the gap where the open left it", [](TStringBuffer&) {}, Room},
+        {"the gap moved into the text", [](TStringBuffer& b) { b.MoveGapTowards(30, 30); }, Room - 30},
+        {"text typed into the room", [](TStringBuffer& b) { b.Insert(0, u"0123456789"); }, Room - 10},
+        {"the gap moved there and back", [](TStringBuffer& b) { b.MoveGapTowards(40, 40); b.MoveGapTowards(0, 40); }, Room - 40},
+    };
+    for (const auto& c : cases) {
+        TTextBlock block;
+        block.Block = std::make_unique_for_overwrite<char16_t[]>(Room + Units + 1);
+        char16_t* const units = block.Block.get();
+        std::fill_n(units, Room, Untouched);
+        block.Text = units + Room;
+        String text;
+        for (int32_t i = 0; i < Units; ++i)
+            text.push_back(static_cast<char16_t>(u'a' + i % 26));
+        std::copy(text.begin(), text.end(), block.Text);
+        block.Text[Units] = 0;
+        block.Length = block.Capacity = Units;
+        block.Front = Room;
+        TStringBuffer b;
+        b.Adopt(std::move(block));
+        ASSERT_TRUE(b.HasFreshRoom()) << c.name;
+        c.before(b);
+        const String expected = b.GetText();
+        const int32_t gapAt = b.GapStart();
+        {
+            TGapHold hold(b);
+            EXPECT_TRUE(b.WriteFreshRoom(1000)) << c.name << ": held, it waits";
+            EXPECT_EQ(std::count(units, units + Room, Untouched), c.untouched) << c.name << ": held, nothing written";
+        }
+        int slices = 0;
+        while (b.WriteFreshRoom(16))
+            ++slices;
+        EXPECT_FALSE(b.HasFreshRoom()) << c.name;
+        EXPECT_GE(slices, (c.untouched - 1) / 16) << c.name << ": a slice at a time";
+        EXPECT_EQ(std::count(units, units + Room + Units + 1, Untouched), 0) << c.name;
+        EXPECT_EQ(b.GetText(), expected) << c.name;
+        EXPECT_EQ(b.GapStart(), gapAt) << c.name << ": the gap stays";
+        ExpectNulBehindText(b, c.name);
+        // The buffer goes on as before.
+        b.Insert(b.Length(), u"!");
+        EXPECT_EQ(b.GetText(), expected + u"!") << c.name;
     }
 }
 
