@@ -222,8 +222,12 @@ bool TApplication::IsKeyMsg(const MSG& msg)
 
 namespace {
 
-// Set while ProcessMessages runs inside a menu's own loop.
+// Set while ProcessMessages runs inside a menu's own loop or while a menu gets ready to open, with the
+// modal level it was set at: a modal form shown by a message handled meanwhile has its own input.
 bool LeaveInputToMenu = false;
+int LeaveInputModalLevel = 0;
+// The modal level at which a menu gets ready to open (TMenuOpeningScope), else -1.
+int MenuOpeningModalLevel = -1;
 
 bool MenuBeingTracked()
 {
@@ -244,7 +248,8 @@ bool PeekOtherThanInput(MSG& msg)
 
 bool TApplication::ProcessMessage(MSG& msg)
 {
-    if (!(LeaveInputToMenu ? PeekOtherThanInput(msg) : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)))
+    const bool leaveInput = LeaveInputToMenu && LeaveInputModalLevel == FModalLevel;
+    if (!(leaveInput ? PeekOtherThanInput(msg) : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
     if (msg.message == WM_QUIT) {
         FTerminated = true;
@@ -281,15 +286,31 @@ void TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
-    // Inside a menu (a sub-menu refreshed as it opens) the keys and clicks waiting in the queue are
-    // the menu's: handed to the window under it they would type into the document.
-    const bool saved = std::exchange(LeaveInputToMenu, LeaveInputToMenu || MenuBeingTracked());
+    // Inside a menu (a sub-menu refreshed as it opens), and while a menu gets ready to open (a menu of
+    // the bar brought up to date by its OnPopup), the keys and clicks waiting in the queue are the
+    // menu's: the user typed them after asking for it (Alt+F, S), and handed to the window under it
+    // they would type into the document.
+    const bool savedLeave = LeaveInputToMenu;
+    const int savedLevel = LeaveInputModalLevel;
+    if (!(LeaveInputToMenu && LeaveInputModalLevel == FModalLevel) &&
+        (MenuOpeningModalLevel == FModalLevel || MenuBeingTracked())) {
+        LeaveInputToMenu = true;
+        LeaveInputModalLevel = FModalLevel;
+    }
     MSG msg;
     while (ProcessMessage(msg))
         if (msg.message == WM_QUIT)
             break;
-    LeaveInputToMenu = saved;
+    LeaveInputToMenu = savedLeave;
+    LeaveInputModalLevel = savedLevel;
 }
+
+TMenuOpeningScope::TMenuOpeningScope()
+    : FSavedLevel(std::exchange(MenuOpeningModalLevel, Application().ModalLevel()))
+{
+}
+
+TMenuOpeningScope::~TMenuOpeningScope() { MenuOpeningModalLevel = FSavedLevel; }
 
 bool TApplication::Idle()
 {
