@@ -148,8 +148,8 @@ private:
 TApplication& Application();
 
 // Held while a menu gets ready to open (its OnPopup handlers run, which may let messages run): the keys
-// and clicks waiting in the queue are then the menu's, as they are inside its own loop, and
-// ProcessMessages leaves them to it. A modal form shown meanwhile has its own.
+// waiting in the queue are then the menu's, as they are inside its own loop, and ProcessMessages
+// leaves them to it. A modal form shown meanwhile has its own.
 class TMenuOpeningScope {
 public:
     TMenuOpeningScope();
