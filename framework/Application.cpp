@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -222,8 +223,14 @@ bool TApplication::IsKeyMsg(const MSG& msg)
 
 namespace {
 
-// Set while ProcessMessages runs inside a menu's own loop.
-bool LeaveInputToMenu = false;
+// What ProcessMessages leaves in the queue to a menu: keys and clicks inside a menu's own loop, keys
+// while a menu gets ready to open (a click meanwhile still goes where it was made). Set with the modal
+// level it was set at: a modal form shown by a message handled meanwhile has its own input.
+enum class TInputLeft : uint8_t { None, Keys, KeysAndMouse };
+TInputLeft InputLeftToMenu = TInputLeft::None;
+int LeaveInputModalLevel = 0;
+// The modal level at which a menu gets ready to open (TMenuOpeningScope), else -1.
+int MenuOpeningModalLevel = -1;
 
 bool MenuBeingTracked()
 {
@@ -240,11 +247,22 @@ bool PeekOtherThanInput(MSG& msg)
            ::PeekMessageW(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);
 }
 
+// The next message that is no key message.
+bool PeekOtherThanKeys(MSG& msg)
+{
+    return ::PeekMessageW(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+           ::PeekMessageW(&msg, nullptr, WM_KEYLAST + 1, 0xFFFFFFFF, PM_REMOVE);
+}
+
 } // namespace
 
 bool TApplication::ProcessMessage(MSG& msg)
 {
-    if (!(LeaveInputToMenu ? PeekOtherThanInput(msg) : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)))
+    const TInputLeft left = LeaveInputModalLevel == FModalLevel ? InputLeftToMenu : TInputLeft::None;
+    const bool got = left == TInputLeft::KeysAndMouse ? PeekOtherThanInput(msg)
+                     : left == TInputLeft::Keys       ? PeekOtherThanKeys(msg)
+                                                      : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (!got)
         return false;
     if (msg.message == WM_QUIT) {
         FTerminated = true;
@@ -282,14 +300,34 @@ void TApplication::HandleMessage()
 void TApplication::ProcessMessages()
 {
     // Inside a menu (a sub-menu refreshed as it opens) the keys and clicks waiting in the queue are
-    // the menu's: handed to the window under it they would type into the document.
-    const bool saved = std::exchange(LeaveInputToMenu, LeaveInputToMenu || MenuBeingTracked());
+    // the menu's, and so are the keys while a menu gets ready to open (a menu of the bar brought up to
+    // date by its OnPopup): the user typed them after asking for it (Alt+F, S), and handed to the
+    // window under it they would type into the document. (A mouse move left to the menu then would
+    // switch it to the bar's button under a resting cursor.)
+    const TInputLeft savedLeft = InputLeftToMenu;
+    const int savedLevel = LeaveInputModalLevel;
+    const TInputLeft left = LeaveInputModalLevel == FModalLevel ? InputLeftToMenu : TInputLeft::None;
+    const TInputLeft wanted = MenuBeingTracked()                       ? TInputLeft::KeysAndMouse
+                              : MenuOpeningModalLevel == FModalLevel ? TInputLeft::Keys
+                                                                       : TInputLeft::None;
+    if (wanted > left) {
+        InputLeftToMenu = wanted;
+        LeaveInputModalLevel = FModalLevel;
+    }
     MSG msg;
     while (ProcessMessage(msg))
         if (msg.message == WM_QUIT)
             break;
-    LeaveInputToMenu = saved;
+    InputLeftToMenu = savedLeft;
+    LeaveInputModalLevel = savedLevel;
 }
+
+TMenuOpeningScope::TMenuOpeningScope()
+    : FSavedLevel(std::exchange(MenuOpeningModalLevel, Application().ModalLevel()))
+{
+}
+
+TMenuOpeningScope::~TMenuOpeningScope() { MenuOpeningModalLevel = FSavedLevel; }
 
 bool TApplication::Idle()
 {

@@ -147,6 +147,20 @@ private:
 // The one application object of the program.
 TApplication& Application();
 
+// Held while a menu gets ready to open (its OnPopup handlers run, which may let messages run): the keys
+// waiting in the queue are then the menu's, as they are inside its own loop, and ProcessMessages
+// leaves them to it. A modal form shown meanwhile has its own.
+class TMenuOpeningScope {
+public:
+    TMenuOpeningScope();
+    ~TMenuOpeningScope();
+    TMenuOpeningScope(const TMenuOpeningScope&) = delete;
+    TMenuOpeningScope& operator=(const TMenuOpeningScope&) = delete;
+
+private:
+    int FSavedLevel;
+};
+
 // The text of an exception for a report.
 String ExceptionMessage(std::exception_ptr error);
 

@@ -509,9 +509,13 @@ void TMainMenu::ItemsChanged()
 void TPopupMenu::Popup(int x, int y)
 {
     PopupPoint = {x, y};
-    if (OnPopup)
-        OnPopup(*this);
-    FItems->RebuildHandle();
+    {
+        // Keys typed right after the menu was asked for wait for it, even where OnPopup lets messages run.
+        const TMenuOpeningScope opening;
+        if (OnPopup)
+            OnPopup(*this);
+        FItems->RebuildHandle();
+    }
     UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | (LeftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON);
     if (Recursive)
         flags |= TPM_RECURSE;

@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -166,6 +167,9 @@ protected:
             menu->AutoPopup = false;
             menu->OnPopup = [this, button](TPopupMenu&) {
                 Log.push_back(button->Caption().substr(1) + (Bar->MenuButton() == button ? u"" : u"?"));
+                // As the window's menus do when they bring their items up to date.
+                if (OnMenuOpening)
+                    OnMenuOpening();
             };
             for (const char16_t* item : {u"&Open", u"&Recent", u"&Close"}) {
                 TMenuItem* entry = menu->Items()->NewSubItem(item, nullptr);
@@ -254,6 +258,7 @@ return Log.size() >= entries && !Bar->MenuButton() && !MenuOnScreen();
     TKeyProbe* Probe = nullptr;
     std::vector<TToolButton*> Buttons;
     std::vector<String> Log; // "File" when File's menu opened as the bar's open menu, "File.Open" when chosen
+    std::function<void()> OnMenuOpening; // run by each menu as it gets ready to open
     UINT_PTR Watchdog = 0;
 };
 
@@ -313,6 +318,76 @@ TEST_F(MenuBarTest, AltAloneEntersTheMenuModeAndLettersOpenMenus)
     Tap({VK_DOWN, VK_RETURN});
     ASSERT_TRUE(Settled(2));
     EXPECT_EQ(Log, (std::vector<String>{u"File", u"File.Open"}));
+}
+
+TEST_F(MenuBarTest, KeysTypedAfterTheAccessKeyGoToTheMenuThatLetsMessagesRunAsItOpens)
+{
+    // The keys after Alt+E (or Alt, E) are queued before Edit's menu runs its loop, and the menu lets
+    // messages run as it gets ready: C still chooses Close and reaches no control under the menu.
+    OnMenuOpening = [] { Application().ProcessMessages(); };
+    const struct {
+        const char* Name;
+        std::vector<std::pair<WORD, bool>> Keys;
+    } cases[] = {
+        {"Alt+E, C", {{VK_MENU, false}, {'E', false}, {'E', true}, {VK_MENU, true}, {'C', false}, {'C', true}}},
+        {"Alt, E, C", {{VK_MENU, false}, {VK_MENU, true}, {'E', false}, {'E', true}, {'C', false}, {'C', true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log.clear();
+        Probe->Keys.clear();
+        Probe->Chars.clear();
+        for (const auto& key : c.Keys)
+            SendKeys({key});
+        ASSERT_TRUE(Settled(2));
+        EXPECT_EQ(Log, (std::vector<String>{u"Edit", u"Edit.Close"}));
+        for (WORD key : Probe->Keys)
+            EXPECT_TRUE(key == VK_MENU || key == 'E') << "key " << key << " reached the control";
+        EXPECT_TRUE(Probe->Chars.empty()) << "typed into the control: " << ::testing::PrintToString(Probe->Chars);
+    }
+}
+
+TEST_F(MenuBarTest, AModalFormShownWhileAMenuGetsReadyHasItsOwnKeys)
+{
+    // A timer that fires while Edit's menu gets ready (and lets messages run) shows a modal form: the
+    // key waiting for the form is its own, not held for the menu (the form would wait for it forever),
+    // and the menu opens once the form has closed.
+    static TForm* owner = nullptr;
+    static TQuietForm* dialog = nullptr;
+    static std::vector<WORD>* dialogKeys = nullptr;
+    std::vector<WORD> keys;
+    owner = Form;
+    dialog = nullptr;
+    dialogKeys = &keys;
+    OnMenuOpening = [] {
+        ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            dialog = CreateForm<TQuietForm>(owner);
+            dialog->SetBounds(100, 100, 200, 100);
+            dialog->KeyPreview = true;
+            dialog->OnKeyDown = [](TForm& sender, WORD& key, TShiftState) {
+                dialogKeys->push_back(key);
+                sender.SetModalResult(mrOk);
+            };
+            // Without its key the form closes by itself, and the test fails instead of hanging.
+            const UINT_PTR fallback = ::SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+                dialog->SetModalResult(mrCancel);
+            });
+            ::PostMessageW(dialog->Handle(), WM_KEYDOWN, 'X', 0);
+            dialog->ShowModal();
+            ::KillTimer(nullptr, fallback);
+        });
+        for (int i = 0; i < 500 && !dialog; ++i) {
+            Application().ProcessMessages();
+            ::Sleep(5);
+        }
+    };
+    SendKeys({{VK_MENU, false}, {'E', false}, {'E', true}, {VK_MENU, true}});
+    Tap({VK_ESCAPE, VK_ESCAPE});
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(keys, (std::vector<WORD>{'X'}));
+    EXPECT_EQ(Log, (std::vector<String>{u"Edit"}));
+    dialogKeys = nullptr;
 }
 
 TEST_F(MenuBarTest, APressOpensAMenuAndTheMouseMovesAlongTheBar)
