@@ -379,6 +379,8 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     TDateTime age = 0;
     if ((FFileDate > 0 || wasUntitled) && FileAge(FFileName, age))
         FFileDate = age;
+    else if (FFileDate == 0 && FDeclinedDate != 0)
+        FDeclinedDate = FileAge(FFileName, age) ? age : 0; // the declined document's own write is no change
     RememberFileSize();
     FGrepResult = false;
     Main->SetLastOpenDir(ExtractFilePath(FFileName));

@@ -317,8 +317,9 @@ private:
     // The questions before a write to fileName in encoding: characters it cannot hold, bytes that did
     // not decode when the file was read. False when one was answered No.
     bool AgreeToWrite(const String& fileName, TFileEncoding encoding);
-    // Whether the document's file changed on disk since the document last read or wrote it: its time or
-    // its size differs from what the document remembers. False while changes are not tracked (date 0).
+    // Whether the document's file changed on disk since the document last read or wrote it, or since the
+    // user declined to reload it: its time or its size differs from what the document remembers. False
+    // while no time of the file is known.
     bool FileChangedOutside() const;
     void RememberFileSize();
     void AutoSaveDone(bool ok);
@@ -349,6 +350,9 @@ private:
     TFileEncoding FEncoding = feNone;
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;
+    // The file's time when the user declined to reload it (FFileDate is then 0, so that activation asks
+    // no more): a save still checks against it, and a save of its own moves it on. 0 otherwise.
+    TDateTime FDeclinedDate = 0;
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
     bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding

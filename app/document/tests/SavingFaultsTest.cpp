@@ -77,6 +77,53 @@ TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSave
     EXPECT_EQ(Questions.size(), 2u);
 }
 
+// No to the reload question stops the questions at activation only: a save still sees a change made
+// on disk after the answer (not the one declined), and so does the later of two saves of one file.
+TEST_F(SavingFaultsTest, AfterNoToTheReloadQuestionASaveStillAsksAboutLaterChanges)
+{
+    Options().CheckFileChanged = 1;
+    const String name = File("declined.txt", "v1");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"mine ");
+    WriteOutside(name, "v1 theirs", 3);
+    Answers = {IDNO};
+    doc->VMFileChanged();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].find(u"外部でファイルが変更されています。"), 0u);
+    WriteOutside(name, "v1 theirs again", 6);
+    doc->VMFileChanged();
+    EXPECT_EQ(Questions.size(), 1u) << "activation asks no more after No";
+
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "the change after the answer was overwritten unasked";
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "v1 theirs again");
+    Answers = {IDYES};
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(FileBytes(name), "mine v1");
+    EXPECT_EQ(doc->FileDate(), 0.0) << "still no questions at activation";
+    doc->NotePad->InsertText(u"+");
+    EXPECT_TRUE(doc->Save(false)) << "its own write is no change";
+    EXPECT_EQ(Questions.size(), 3u);
+
+    // Another instance's document of the file saves: the declined document's next save asks.
+    TEditorFormList* forms = EditorForms;
+    EditorForms = nullptr;
+    TEditorForm* other = Open(name);
+    EditorForms = forms;
+    ASSERT_NE(other, doc);
+    Forms->Add(other);
+    other->NotePad->InsertText(u"other's ");
+    EXPECT_TRUE(other->Save(false));
+    doc->NotePad->InsertText(u"-");
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "the other instance's save was overwritten unasked";
+    ASSERT_EQ(Questions.size(), 4u);
+    EXPECT_EQ(Questions[3], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "other's mine +v1");
+}
+
 TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
 {
     Options().AutoSaveEnabled = true;
