@@ -342,10 +342,14 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
         UnlockFile();
     bool written = SaveTextFile(fileName, buffer, ending, encoding, readers);
     if (!written) {
+        const DWORD firstError = ::GetLastError();
         const int attr = FileGetAttr(fileName);
-        if (attr != -1 && !(attr & faReadOnly)) {
-            // A hidden or system file refuses to be replaced: clear its attributes for one more try,
-            // and give them back whatever the try gives.
+        ::SetLastError(firstError);
+        // A hidden or system file refuses to be replaced: clear its attributes for one more try, and
+        // give them back whatever the try gives. Only that refusal is tried again: a write that kept a
+        // copy of the old contents left the file half-written, and its message says where they are.
+        if (firstError == ERROR_ACCESS_DENIED && KeptReplacementFile().empty() && attr != -1 &&
+            !(attr & faReadOnly) && (attr & (faHidden | faSysFile))) {
             ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
             written = SaveTextFile(fileName, buffer, ending, encoding, readers);
             DWORD error = ::GetLastError();

@@ -124,6 +124,70 @@ TEST_F(SavingFaultsTest, AfterNoToTheReloadQuestionASaveStillAsksAboutLaterChang
     EXPECT_EQ(FileBytes(name), "other's mine +v1");
 }
 
+// The identity of the file behind a handle: volume and index.
+std::pair<DWORD, uint64_t> FileIdentity(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return {0, 0};
+    return {info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+std::pair<DWORD, uint64_t> FileIdentity(const String& fileName)
+{
+    const HANDLE h = ::CreateFileW(WStr(fileName), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {0, 0};
+    const auto id = FileIdentity(h);
+    ::CloseHandle(h);
+    return id;
+}
+
+// The writes into one file stop half-way with a full disk; every other write goes through.
+std::pair<DWORD, uint64_t> HalfWrittenFile;
+int HalfWrite(void* file, const void* data, unsigned long count, unsigned long* written)
+{
+    if (FileIdentity(static_cast<HANDLE>(file)) != HalfWrittenFile)
+        return ::WriteFile(static_cast<HANDLE>(file), data, count, written, nullptr);
+    ::WriteFile(static_cast<HANDLE>(file), data, count / 2, written, nullptr);
+    ::SetLastError(ERROR_DISK_FULL);
+    return 0;
+}
+
+// A file of two names is written in place; when both the write and putting the old contents back stop
+// half-way, the message names the copy of the old contents. The save does not start the write again:
+// that would write over the half-written file once more and name a copy of it instead.
+TEST_F(SavingFaultsTest, AWriteInPlaceThatCannotBePutBackIsNotTriedAgainAndNamesTheOldContents)
+{
+    const std::string old = "the old contents, which must not be lost\r\n";
+    const String name = File("linked.txt", old);
+    ASSERT_TRUE(::CreateHardLinkW(WStr((Folder.Path() / "second name.txt").u16string()), WStr(name), nullptr));
+    TEditorForm* doc = Open(name);
+    doc->NotePad->SetSelStart(0);
+    doc->NotePad->InsertText(u"NEW TEXT, LONGER THAN THE OLD ONE AND WRITTEN ONLY HALF-WAY: ");
+    HalfWrittenFile = FileIdentity(name);
+    const TWriteFileCall systemWrite = std::exchange(WriteFileCall, HalfWrite);
+    Answers = {IDOK, IDOK};
+    const bool saved = doc->Save(false);
+    WriteFileCall = systemWrite;
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc->NotePad->Modified());
+    ASSERT_EQ(Questions.size(), 1u);
+    const String& message = Questions[0];
+    EXPECT_NE(message.find(u"元の内容は次のファイルに残してあります"), String::npos) << StringToUtf8(message);
+    // The copies a save keeps are read-only; exactly one, holding the old contents, is named.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+        if (IsReplacementFileName(entry.path().filename().u16string()))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "the write was started again and kept a second copy";
+    EXPECT_NE(message.find(kept[0].filename().u16string()), String::npos) << StringToUtf8(message);
+    EXPECT_EQ(ReadAll(kept[0]), old);
+    for (const auto& path : kept)
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
 {
     Options().AutoSaveEnabled = true;
