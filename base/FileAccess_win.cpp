@@ -531,6 +531,71 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
 
 } // namespace
 
+namespace {
+
+// The files the save turns of this process hold against other writers (TFileSaveTurn), by the file's
+// identity. A save lets go of its file's hold once its new contents are complete: the file is then
+// replaced by a rename, which no system does over a file held open without leave to delete it (under
+// Wine, over a file open at all), or rewritten in place, which the hold would refuse its own save.
+struct HeldFile {
+    uint64_t Token = 0;
+    DWORD Volume = 0;
+    uint64_t Index = 0;
+    TKernelHandle Handle;
+};
+std::mutex HoldsLock;
+std::vector<HeldFile> HeldFiles;
+uint64_t NextHoldToken = 1;
+
+// The byte the turns lock, far beyond the end of any file, so that no reader or writer of the file's
+// bytes ever meets it (the turn elsewhere locks the same one).
+constexpr DWORD HoldLockHigh = 0x40000000; // 2^62
+
+bool IdentityOf(HANDLE file, DWORD& volume, uint64_t& index)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return false;
+    volume = info.dwVolumeSerialNumber;
+    index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    return true;
+}
+
+// Unlocks and closes a hold; the caller holds HoldsLock.
+void DropHold(HeldFile& held) noexcept
+{
+    OVERLAPPED at{};
+    at.OffsetHigh = HoldLockHigh;
+    ::UnlockFileEx(held.Handle.Get(), 0, 1, 0, &at);
+    held.Handle.Reset();
+}
+
+void LetGoOfHolds(const std::wstring& path)
+{
+    {
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        if (HeldFiles.empty())
+            return;
+    }
+    const DWORD error = ::GetLastError();
+    const TKernelHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    DWORD volume = 0;
+    uint64_t index = 0;
+    if (file.Valid() && IdentityOf(file.Get(), volume, index)) {
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        std::erase_if(HeldFiles, [&](HeldFile& held) {
+            if (held.Volume != volume || held.Index != index)
+                return false;
+            DropHold(held);
+            return true;
+        });
+    }
+    ::SetLastError(error);
+}
+
+} // namespace
+
 TDriveQueries DriveQueries = {SystemReportsSize, SystemDriveType, SystemListsAnEntry};
 
 TNoCriticalErrorBoxes::TNoCriticalErrorBoxes() noexcept : FOld(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
@@ -714,6 +779,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
             ::SetFileAttributesW(temp.c_str(), attributes & SettableAttributes);
     }
     const bool complete = ok;
+    if (ok && exists)
+        LetGoOfHolds(target);
     if (ok && OnReplacementWritten)
         OnReplacementWritten(path, UsualPathForm(FromWStr(temp.c_str())));
     SwapResult swapped = SwapResult::NoSecondName;
@@ -880,6 +947,10 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
             FFile = reinterpret_cast<intptr_t>(mutex.Release()); // the turn closes it in Release()
             FName = name;
             FHeld = true;
+            if (!Hold(full, deadline)) {
+                Release();
+                FBusy = true;
+            }
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -890,11 +961,44 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
     }
 }
 
+bool TFileSaveTurn::Hold(const std::wstring& path, std::chrono::steady_clock::time_point deadline)
+{
+    // The mutex keeps out the saves of this session; a save of another session or machine (a shared
+    // folder) knows nothing of it. Against those the file is held open, readable by others but
+    // writable by nobody, with its turn's byte locked: where the system honours share modes and locks
+    // (Windows, a network share), another save asking for a hold waits here, and any other writer is
+    // refused. (Wine keeps share modes within one Wine server, but its locks are the Unix system's,
+    // which every server sees.)
+    TKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.Valid())
+        return true; // a writer has it open, or it cannot be read: a hold cannot be had, and is not asked
+    OVERLAPPED at{};
+    at.OffsetHigh = HoldLockHigh;
+    for (;;) {
+        if (::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            break;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION)
+            break; // a file system without locks: the share mode is the hold
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::Sleep(10);
+    }
+    HeldFile held;
+    if (!IdentityOf(file.Get(), held.Volume, held.Index))
+        return true;
+    held.Handle = std::move(file);
+    const std::lock_guard<std::mutex> guard(HoldsLock);
+    held.Token = NextHoldToken++;
+    FHold = static_cast<intptr_t>(held.Token);
+    HeldFiles.push_back(std::move(held));
+    return true;
+}
+
 TFileSaveTurn::~TFileSaveTurn() { Release(); }
 
 TFileSaveTurn::TFileSaveTurn(TFileSaveTurn&& other) noexcept
-    : FFile(std::exchange(other.FFile, -1)), FName(std::move(other.FName)), FHeld(std::exchange(other.FHeld, false)),
-      FBusy(std::exchange(other.FBusy, false))
+    : FFile(std::exchange(other.FFile, -1)), FHold(std::exchange(other.FHold, -1)), FName(std::move(other.FName)),
+      FHeld(std::exchange(other.FHeld, false)), FBusy(std::exchange(other.FBusy, false))
 {
 }
 
@@ -903,6 +1007,7 @@ TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
     if (this != &other) {
         Release();
         FFile = std::exchange(other.FFile, -1);
+        FHold = std::exchange(other.FHold, -1);
         FName = std::move(other.FName);
         FHeld = std::exchange(other.FHeld, false);
         FBusy = std::exchange(other.FBusy, false);
@@ -912,6 +1017,17 @@ TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
 
 void TFileSaveTurn::Release() noexcept
 {
+    if (FHold != -1) {
+        // Gone already when the save let go of it for its write.
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        std::erase_if(HeldFiles, [&](HeldFile& held) {
+            if (held.Token != static_cast<uint64_t>(FHold))
+                return false;
+            DropHold(held);
+            return true;
+        });
+        FHold = -1;
+    }
     if (FFile != -1) {
         const TKernelHandle mutex(reinterpret_cast<HANDLE>(FFile)); // closed once the turn is given back
         {

@@ -311,6 +311,81 @@ TEST(SavedFileIdentity, TwoSavesOfOneFileTakeTurns)
     if (haveLink)
         fs::remove(link); // (the clean-up of the folder under Wine would go round a link for ever)
 }
+
+// A save of another session or machine knows nothing of this one's turn: the turn holds the file
+// against it. While held, nobody may open the file for writing and the turn's byte cannot be locked
+// (which another machine's turn does, and waits on); readers still read. The save's own write lets
+// go of it, and whoever waited then gets it.
+TEST(SavedFileIdentity, ATurnHoldsItsFileAgainstOtherWritersUntilItsSaveWrites)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "shared.txt";
+    std::ofstream(file) << "text";
+    const auto open = [&](DWORD access) {
+        return ::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    };
+    // What another machine's turn does to take its hold.
+    const auto otherLock = [&] {
+        const HANDLE h = open(GENERIC_READ);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        OVERLAPPED at{};
+        at.OffsetHigh = 0x40000000;
+        const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+        ::CloseHandle(h);
+        return locked;
+    };
+    const auto writable = [&] {
+        const HANDLE h = open(GENERIC_WRITE);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    const auto readable = [&] {
+        const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    {
+        TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(turn.Held());
+        EXPECT_FALSE(writable()) << "another writer got in between the check and the write";
+        EXPECT_FALSE(otherLock()) << "another machine's save would not wait";
+        EXPECT_TRUE(readable());
+        EXPECT_TRUE(ReplaceFileContents(file.u16string(), "new text")) << ::GetLastError();
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new text");
+        EXPECT_TRUE(otherLock()) << "the write let go of the hold";
+    }
+    {
+        TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(turn.Held());
+        EXPECT_FALSE(otherLock());
+        turn.Release();
+        EXPECT_TRUE(writable());
+        EXPECT_TRUE(otherLock()) << "released with the turn";
+    }
+    // Another machine's hold (played by a handle of its own) makes a turn wait, then busy.
+    const HANDLE other = open(GENERIC_READ);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    {
+        const TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(50));
+        EXPECT_TRUE(turn.Busy());
+        EXPECT_FALSE(turn.Held());
+    }
+    bool waitedFor = false;
+    std::thread waiter([&] { waitedFor = TFileSaveTurn(file.u16string(), std::chrono::seconds(20)).Held(); });
+    ::Sleep(100);
+    ::UnlockFileEx(other, 0, 1, 0, &at);
+    waiter.join();
+    EXPECT_TRUE(waitedFor) << "the other machine's save ended: the turn is given";
+    ::CloseHandle(other);
+}
 #endif
 
 } // namespace
