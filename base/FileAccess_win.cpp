@@ -503,6 +503,21 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
         linked = ::CreateHardLinkW(second.c_str(), target.c_str(), nullptr) != FALSE;
         if (!linked && ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
+        // The second name carries the file's own time, which may be older than the age at which the
+        // clean-up of another instance takes such a name for a leftover (RemoveLeftoverReplacementFiles):
+        // the file gets the time of now, as it is about to be rewritten anyway. A name taken in the
+        // moment between is given again.
+        if (linked) {
+            TKernelHandle old(::CreateFileW(second.c_str(), FILE_WRITE_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            FILETIME now{};
+            ::GetSystemTimeAsFileTime(&now);
+            if (old.Valid())
+                ::SetFileTime(old.Get(), nullptr, nullptr, &now);
+            else if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+                linked = false;
+        }
     }
     if (!linked)
         return SwapResult::NoSecondName;
