@@ -160,19 +160,8 @@ bool TEditorForm::Save(bool bringToFront)
         if (attr != -1 && (attr & faReadOnly)) {
             result = SaveAs();
         } else {
-            // The check for another program's changes and the write are one step for every other save
-            // of the file (another instance's): a save going on meanwhile is a change about to land.
-            TFileSaveTurn turn(FFileName, SaveTurnWait);
-            bool write = true;
-            if (turn.Busy() || FileChangedOutside()) {
-                // Another program's changes are never overwritten unasked; nobody waits on the question.
-                turn.Release();
-                write = AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}),
-                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-                if (write)
-                    turn = TFileSaveTurn(FFileName, SaveTurnWait);
-            }
-            if (write && MakeBackups() && BeforeSave(FFileName, FEncoding)) {
+            TFileSaveTurn turn;
+            if (TakeSaveTurn(turn) && MakeBackups() && BeforeSave(FFileName, FEncoding)) {
                 if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
                     MarkSaved();
                     result = true;
@@ -191,6 +180,30 @@ bool TEditorForm::Save(bool bringToFront)
         AutoSaveTimer->SetEnabled(false);
     UpdateChildActions();
     return result;
+}
+
+bool TEditorForm::TakeSaveTurn(TFileSaveTurn& turn)
+{
+    // The check for another program's changes and the write are one step for every other save of the
+    // file (another instance's): a save going on meanwhile is a change about to land.
+    turn = TFileSaveTurn(FFileName, SaveTurnWait);
+    if (!turn.Busy() && !FileChangedOutside())
+        return true;
+    // Another program's changes are never overwritten unasked; nobody waits on the question.
+    turn.Release();
+    if (AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return false;
+    turn = TFileSaveTurn(FFileName, SaveTurnWait);
+    return true;
+}
+
+bool TEditorForm::SaveNamed(const String& fileName)
+{
+    // The document's own file takes the turn and the question of Save; a macro's save makes no backup.
+    TFileSaveTurn turn;
+    if (!FFileName.empty() && SameText(fileName, FFileName) && FileExistsSafe(FFileName) && !TakeSaveTurn(turn))
+        return false;
+    return BeforeSave(fileName, FEncoding) && SaveToFile(fileName, FEncoding, FLineEnding, false);
 }
 
 bool TEditorForm::SaveUnasked(const String& fileName)

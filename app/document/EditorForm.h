@@ -23,6 +23,7 @@
 
 class TChildFormServices;
 class TEditorForm;
+class TFileSaveTurn;
 class TGrepThread;
 class TNotePad;
 class TNotePadEx;
@@ -241,6 +242,10 @@ public:
     // would ask (a read-only file, a file another program changed, a backup that failed, characters
     // or bytes the encoding loses), nothing is written and the result is false.
     bool SaveUnasked(const String& fileName);
+    // A macro's save under a full name, without backups: the document's own file takes Save's turn and
+    // its question about a change on disk; another name is written as it is (and taken). False when
+    // nothing was written.
+    bool SaveNamed(const String& fileName);
     bool SaveAs();
     // The plug-ins' and macros' saving event, the questions about what the encoding would lose, then
     // the clean-ups. False when the user declined: nothing changed, and nothing may be written.
@@ -308,6 +313,9 @@ private:
     void PrepareProgress(const String& title, void (TEditorForm::*cancel)());
     bool ImeComposingInline() const;
     int Ask(const String& text, unsigned flags) const;
+    // Save's turn at the document's own file, and its question when the file changed on disk or another
+    // save of it is going on; false when the user declined, with no turn held.
+    bool TakeSaveTurn(TFileSaveTurn& turn);
     // The backups Save makes before writing; false when one failed and the document is not to be
     // written without it.
     bool MakeBackups();
