@@ -474,6 +474,31 @@ bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const 
     return false;
 }
 
+// Whether the file's access list lets anybody but its user read it: everyone, the machine's users or
+// any signed-in user (under Wine: the mode's bits for others). False when it cannot be read.
+bool OpenToOthers(const std::wstring& path)
+{
+    PACL dacl = nullptr;
+    TLocalMemory<PSECURITY_DESCRIPTOR> descriptor;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                                descriptor.Put()) != ERROR_SUCCESS)
+        return false;
+    if (!dacl)
+        return true; // no access list: everybody may
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!::GetAce(dacl, i, &ace) || static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        PSID sid = &allowed->SidStart;
+        if ((allowed->Mask & (FILE_READ_DATA | GENERIC_READ | GENERIC_ALL)) &&
+            (::IsWellKnownSid(sid, WinWorldSid) || ::IsWellKnownSid(sid, WinBuiltinUsersSid) ||
+             ::IsWellKnownSid(sid, WinAuthenticatedUserSid)))
+            return true;
+    }
+    return false;
+}
+
 enum class SwapResult { Done, Failed, NoSecondName };
 
 // Under Wine a new file cannot take the old one's Unix mode (the system maps permissions to modes and
@@ -740,7 +765,10 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     // first), in place (every name of a file of several sees them), or under Wine by the swap that keeps
     // the old file.
     const bool inPlace = exists && !ownerOnly && links > 1;
-    const bool swap = exists && !ownerOnly && !inPlace && RunningUnderWine();
+    // The program's own files keep the mode the user gave them as well, unless it lets others read
+    // them: a new file only its user may read gets 0640 under Wine (it maps the user's entry to the
+    // group's bits too), wider than the 0600 a user may have set.
+    const bool swap = exists && !inPlace && RunningUnderWine() && (!ownerOnly || !OpenToOthers(target));
     OwnerOnlySecurity privateFile;
     std::wstring tempName;
     TKernelHandle pending = CreateNewFileIn(folder, tempName, ownerOnly ? privateFile.Get() : nullptr);

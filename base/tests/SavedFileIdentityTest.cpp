@@ -273,6 +273,48 @@ TEST(SavedFileIdentity, TheProgramsOwnFilesAreReadableByTheirUserOnly)
     EXPECT_EQ(Entries(folder.Path()), 2u) << "no stray file";
 }
 
+// The Unix mode of a file under Wine, in octal ("600"), read by the system's stat; empty when it cannot
+// be told.
+std::string UnixModeOf(const fs::path& file)
+{
+    const fs::path out = file.parent_path() / (file.filename().wstring() + L".mode");
+    std::error_code ec;
+    fs::remove(out, ec);
+    const std::wstring unixFile = UnixPathOf(file), unixOut = UnixPathOf(out);
+    if (unixFile.empty() || unixOut.empty() ||
+        !StartUnixProgram(L"/bin/sh", L"/bin/sh -c \"stat -c %a '" + unixFile + L"' > '" + unixOut + L".part' && mv '" +
+                                          unixOut + L".part' '" + unixOut + L"'\""))
+        return {};
+    if (!WaitFor([&] { return fs::exists(out, ec); }))
+        return {};
+    std::ifstream in(out);
+    std::string mode;
+    in >> mode;
+    in.close();
+    fs::remove(out, ec);
+    return mode;
+}
+
+// The program's own files keep a mode their user narrowed them to: under Wine 0600 stays 0600, where a
+// new file only its user may read comes out 0640.
+TEST(SavedFileIdentity, TheProgramsOwnFilesKeepTheModeTheirUserGaveThem)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "Unix modes are Wine's";
+    TempFolder folder;
+    for (const char* name : {"Vesk.ini", "Vesk.his"}) {
+        const fs::path file = folder.Path() / name;
+        std::ofstream(file, std::ios::binary) << "[old]";
+        ASSERT_TRUE(StartUnixProgram(L"/bin/chmod", L"/bin/chmod 600 " + UnixPathOf(file)));
+        ASSERT_TRUE(WaitFor([&] { return UnixModeOf(file) == "600"; })) << name;
+        for (int round = 0; round < 2; ++round)
+            ASSERT_TRUE(ReplaceFileContents(file.u16string(), std::string_view("[Settings]"), TFileReaders::OwnerOnly)) << name;
+        EXPECT_EQ(Contents(file), "[Settings]");
+        EXPECT_EQ(UnixModeOf(file), "600") << name << ": widened";
+    }
+    EXPECT_EQ(Entries(folder.Path()), 2u) << "no stray file";
+}
+
 // Two saves of one file take turns: while one holds its turn, another asking for one (through another
 // name of the file too, or from another thread) is told the file is busy, and gets it once it is free.
 TEST(SavedFileIdentity, TwoSavesOfOneFileTakeTurns)
