@@ -78,7 +78,8 @@ protected:
 // stray file left and the reason in the system's last error, when anything fails: a read-only or
 // unwritable target, a folder that cannot take a new file, a write that fails or stops short (a full disk
 // is told as such), or the rename itself.
-// A symbolic link is followed: its target takes the new contents, and the link stays a link.
+// A symbolic link is followed: its target takes the new contents, and the link stays a link; a target
+// that is missing is made through the link first (false, with nothing written, where it cannot be).
 // A file of more than one name (hard links) is written in place, so that every name sees the new
 // contents: first a complete copy of the old contents goes beside it, then the new contents over the old
 // ones; a write that fails puts the copy's contents back. Under Wine, where a new file cannot take the

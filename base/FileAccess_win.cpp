@@ -499,6 +499,29 @@ bool OpenToOthers(const std::wstring& path)
     return false;
 }
 
+// Whether name is a symbolic link whose target is missing. Windows shows such a link with its own
+// attributes, and opening it fails; Wine shows nothing at all (no attributes, no listing), but the
+// name cannot be taken by a new file: the probe that finds it free makes a file that goes at once.
+bool LinkWithoutTarget(const std::wstring& name, DWORD attributes)
+{
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+        const TKernelHandle file(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
+        return !file.Valid() && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
+    }
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND || !RunningUnderWine())
+        return false;
+    const DWORD error = ::GetLastError();
+    const TKernelHandle probe(::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE,
+                                            nullptr));
+    const bool taken = !probe.Valid() && ::GetLastError() == ERROR_FILE_EXISTS &&
+                       ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES;
+    ::SetLastError(error);
+    return taken;
+}
+
 enum class SwapResult { Done, Failed, NoSecondName };
 
 // Under Wine a new file cannot take the old one's Unix mode (the system maps permissions to modes and
@@ -743,6 +766,30 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         return false;
     DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A symbolic link whose target is missing: a save writes the file a link names, never the link
+    // itself, so the target is made through the link first and the save goes on as over an empty file
+    // (which goes again should the save fail). Where it cannot be made, nothing is written.
+    if (LinkWithoutTarget(target, attributes)) {
+        {
+            TKernelHandle made(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!made.Valid())
+                return false;
+        }
+        std::wstring madePath;
+        DWORD names = 0;
+        if (!FinalFile(target, madePath, names) || madePath.empty() || LinkWithoutTarget(target, ::GetFileAttributesW(target.c_str()))) {
+            ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+            return false;
+        }
+        if (ReplaceFileContents(path, next, readers))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (KeptReplacementFile().empty())
+            ::DeleteFileW(madePath.c_str());
+        ::SetLastError(error);
+        return false;
+    }
     // A link is followed: the file it names takes the new contents, in its own folder, and the link stays.
     DWORD links = 1;
     std::wstring finalPath;

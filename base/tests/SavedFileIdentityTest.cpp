@@ -148,6 +148,37 @@ TEST(SavedFileIdentity, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink
         fs::remove(c.link); // (the clean-up of the folder under Wine would go round a link for ever)
 }
 
+// A link whose target is missing is not replaced by a plain file: the save makes the target through
+// the link. Where the target cannot be made (its folder is gone), nothing is written and the link stays.
+TEST(SavedFileIdentity, SavingThroughALinkWhoseTargetIsMissingMakesTheTarget)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Path() / "gone");
+    const fs::path target = folder.Path() / "target.txt", farTarget = folder.Path() / "gone" / "far.txt";
+    const fs::path link = folder.Path() / "link.txt", farLink = folder.Path() / "far-link.txt";
+    // Made while their targets are there (Wine sees no link without one), then the targets go.
+    std::ofstream(target) << "x";
+    std::ofstream(farTarget) << "x";
+    if (!MakeSymbolicLink(link, "target.txt") || !MakeSymbolicLink(farLink, "gone/far.txt"))
+        GTEST_SKIP() << "no symbolic links here";
+    fs::remove(target);
+    fs::remove_all(folder.Path() / "gone");
+
+    ASSERT_TRUE(ReplaceFileContents(link.u16string(), std::string_view("new text")));
+    EXPECT_EQ(Contents(target), "new text") << "the target was not made";
+    // Still a link: what the target holds is what the link reads.
+    std::ofstream(target, std::ios::binary) << "written to the target";
+    EXPECT_EQ(Contents(link), "written to the target") << "the link became a plain file";
+
+    EXPECT_FALSE(ReplaceFileContents(farLink.u16string(), std::string_view("lost")));
+    fs::create_directories(folder.Path() / "gone");
+    std::ofstream(farTarget, std::ios::binary) << "the target again";
+    EXPECT_EQ(Contents(farLink), "the target again") << "the link became a plain file";
+    EXPECT_EQ(Entries(folder.Path()), 4u) << "no stray file";
+    fs::remove(link);
+    fs::remove(farLink);
+}
+
 #ifdef _WIN32
 TWriteFileCall UnplayedWrite = nullptr;
 std::wstring FailWritesTo; // the final path of the file whose writes fail
