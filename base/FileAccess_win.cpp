@@ -1057,9 +1057,12 @@ bool TFileSaveTurn::Hold(const std::wstring& path, std::chrono::steady_clock::ti
     // folder) knows nothing of it. Against those the file is held open, readable by others but
     // writable by nobody, with its turn's byte locked: where the system honours share modes and locks
     // (Windows, a network share), another save asking for a hold waits here, and any other writer is
-    // refused. (Wine keeps share modes within one Wine server, but its locks are the Unix system's,
-    // which every server sees.)
-    TKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    // refused. Wine keeps share modes within one Wine server, and another server's save never meets
+    // them; its locks are Unix locks, which every server sees, but a handle that may not write takes
+    // only a shared one. Under Wine the hold may write, so that its lock keeps out the save of another
+    // server (and the turn of a Linux build, which locks the same byte).
+    const DWORD access = RunningUnderWine() ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    TKernelHandle file(::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.Valid())
         return true; // a writer has it open, or it cannot be read: a hold cannot be had, and is not asked
     OVERLAPPED at{};

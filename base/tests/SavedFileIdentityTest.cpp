@@ -415,8 +415,9 @@ TEST(SavedFileIdentity, ATurnHoldsItsFileAgainstOtherWritersUntilItsSaveWrites)
             ::CloseHandle(h);
         return h != INVALID_HANDLE_VALUE;
     };
+    // (A reader that itself keeps writers out cannot open it under Wine, where the hold may write.)
     const auto readable = [&] {
-        const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE h = open(GENERIC_READ);
         if (h != INVALID_HANDLE_VALUE)
             ::CloseHandle(h);
         return h != INVALID_HANDLE_VALUE;
