@@ -579,6 +579,31 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
     EXPECT_EQ(FileBytes(name), "second's edit, original");
 }
 
+// A save of another machine on a shared folder knows nothing of this session's turns: it holds the
+// file (played by a handle locking the turns' byte, as its turn does) from its check through its write.
+// A save meanwhile waits for it, then asks instead of writing over it.
+TEST_F(SavingTurnsTest, ASaveWhileAnotherMachineSavesTheFileAsks)
+{
+    const String name = File("network.txt", "original");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"mine, ");
+    const HANDLE other = ::CreateFileW(WStr(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "written while another machine's save was going on";
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "original");
+    ::UnlockFileEx(other, 0, 1, 0, &at);
+    ::CloseHandle(other);
+    EXPECT_TRUE(doc->Save(false)) << "its save is over: nothing to ask";
+    EXPECT_EQ(FileBytes(name), "mine, original");
+}
+
 // A binary file too large to be read at all is told as too large, not first as a file of characters
 // the encoding cannot convert (a question whose answer changes nothing): at opening, reloading and
 // inserting. The file is sparse: its 3 GiB take no disk.
