@@ -306,6 +306,10 @@ TEST_F(SearchFixture, FindAllInsideASelectionAtItsEdges)
         {"^ at the start of the selection", u"xa a", u"^a", true, false, 1, 4, {{2, 1}}},
         {"a whole word takes the start for a word's edge", u"xab ab", u"ab", false, true, 1, 6, {{3, 1}, {6, 4}}},
         {"a whole word sees the unit after the end", u"ab abx", u"ab", false, true, 0, 5, {{2, 0}}},
+        // The later matches of a regular expression see the subject the first one saw.
+        {"a later match across the end is cut there", u"aa aaa", u"a+", true, false, 0, 4, {{2, 0}, {4, 3}}},
+        {"$ of a later match at the selection's end", u"a b bc", u"a|b$", true, false, 0, 3, {{1, 0}, {3, 2}}},
+        {"a later look-behind sees nothing before the start", u"xab", u"a|(?<=xa)b", true, false, 1, 3, {{2, 1}}},
     };
     for (const Case& c : cases) {
         Load(c.Text);
