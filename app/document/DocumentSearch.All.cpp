@@ -241,6 +241,16 @@ void TDocumentSearch::RestoreSelection(TFindPane& pad, int32_t anchor, int32_t l
     pad.SetBoxSelection(box);
 }
 
+bool TDocumentSearch::FindFirstOfRun(TFindPane* pad, int32_t limit, bool relative, bool replace)
+{
+    // A long first search shows the progress window as the rest of the run does, and its Cancel (Esc,
+    // or closing the window) stops it: without the run's handler the window would offer a Cancel
+    // that does nothing.
+    FHost.BeginSearchProgress(replace, true);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    return FindNextFrom(pad, limit, relative);
+}
+
 int32_t TDocumentSearch::CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches,
                                         int32_t subjectStart)
 {
@@ -310,7 +320,7 @@ int32_t TDocumentSearch::FindAll()
                 int32_t subjectStart = std::min(a, a + l);
                 s.SkipCombiningForward(s.TextPtr(0), subjectStart, false);
                 state.FindAllowEmptyAtStart = o.FindRegEx;
-                if (!FRegExStopped && FindNextFrom(pad, n0 - tail, true)) {
+                if (!FRegExStopped && FindFirstOfRun(pad, n0 - tail, true, false)) {
                     state.FindAllowEmptyAtStart = false;
                     count += 1 + CollectMatches(*pad, tail, matches, subjectStart);
                 }
@@ -323,7 +333,7 @@ int32_t TDocumentSearch::FindAll()
             pad->SetSelStart(0);
             pad->SetSelLength(0);
             state.FindAllowEmptyAtStart = o.FindRegEx;
-            if (FindNextFrom(pad, s.GetTextLength(), false)) {
+            if (FindFirstOfRun(pad, s.GetTextLength(), false, false)) {
                 state.FindAllowEmptyAtStart = false;
                 count += 1 + CollectMatches(*pad, 0, matches);
             }
@@ -402,7 +412,7 @@ int32_t TDocumentSearch::ReplaceAll()
         });
         const auto first = [&](int32_t limit, bool relative, int32_t tail) {
             state.FindAllowEmptyAtStart = o.FindRegEx;
-            if (FRegExStopped || !FindNextFrom(pad, limit, relative))
+            if (FRegExStopped || !FindFirstOfRun(pad, limit, relative, true))
                 return;
             state.FindAllowEmptyAtStart = false;
             if (o.FindRegEx)

@@ -161,6 +161,9 @@ public:
     // regular expression starts at the start offset) and from the text's edge.
     bool FindNextFrom(TFindPane* pad, int32_t limit, bool relative);
     bool FindFromEdge(TFindPane* pad, int32_t limit);
+    // FindNextFrom as the first search of a find all or replace all, under a progress of its own as
+    // the run's loop that follows it has.
+    bool FindFirstOfRun(TFindPane* pad, int32_t limit, bool relative, bool replace);
 
     // Find and replace in files: the pattern prepared as a search prepares it and the highlight set on
     // both panes. Returns the workers' pattern (the romaji expansion while romaji search is in effect,

@@ -400,6 +400,21 @@ TEST_F(SearchFixture, StoppedExpressionSaysSo)
     EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
     EXPECT_EQ(Host.Warnings.size(), 3u) << "a cancel the user asked for needs no box";
     Host.Cancelled = false;
+
+    // The first search of a find all or a replace all runs under the progress window too: its Cancel
+    // (live only while a progress is up) stops it, and the message says so, not that it took too long.
+    O.ReplaceText = u"z";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace all" : "find all");
+        Select(0, 0);
+        Host.DuringSearch = [this] { Host.Cancelled = Host.Progress > 0; };
+        EXPECT_EQ(replace ? Search.ReplaceAll() : Search.FindAll(), 0);
+        Host.DuringSearch = nullptr;
+        Host.Cancelled = false;
+        EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
+        EXPECT_EQ(Host.Progress, 0) << "the progress ends with the run";
+    }
+    EXPECT_EQ(Host.Warnings.size(), 3u);
 }
 
 // Each strategy replaces from the selected first match on; the same table holds for all three.
