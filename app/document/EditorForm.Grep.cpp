@@ -392,11 +392,12 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     }
     HideProgress();
     EndGrepRun();
-    SetStatusMessage(summary);
-    UpdateChildActions();
-    // A replace has no results to show them in: the files it left alone are named in a box.
+    // A replace has no results to show them in: the files it left alone are named in a box, before
+    // the summary, which would otherwise end while the box is up.
     if (!find && !stopped.empty() && DocumentUi().MessageBox)
         DocumentUi().MessageBox(ReplaceStoppedMessage(stopped), MB_OK | MB_ICONWARNING);
+    SetStatusMessage(summary);
+    UpdateChildActions();
 }
 
 void TEditorForm::ShowGrepResults(TTextBlock text, TKnownLines lines)

@@ -104,10 +104,8 @@ TEST(GrepRulesTest, ResultDocumentLinesAndSummaries)
     EXPECT_EQ(FindInFilesSummary(1234567, 3), u"1,234,567 個の一致が 3 個のファイルから見つかりました。");
     EXPECT_EQ(ReplaceInFilesSummary(0, 0), u"0 個が 0 個のファイルから置換されました。");
     // Files in which the regular expression gave up are counted after the totals.
-    EXPECT_EQ(FindInFilesSummary(3, 2, 1), u"3 個の一致が 2 個のファイルから見つかりました。"
-                                           u"1 個のファイルは、正規表現の照合に時間がかかりすぎるため、途中で検索を中止しました。");
-    EXPECT_EQ(ReplaceInFilesSummary(1, 2, 1234), u"1 個が 2 個のファイルから置換されました。"
-                                                 u"1,234 個のファイルは、正規表現の照合に時間がかかりすぎるため、置換を中止しました。");
+    EXPECT_EQ(FindInFilesSummary(3, 2, 1), u"3 個の一致が 2 個のファイルから見つかりました。1 個のファイルは検索を中止しました。");
+    EXPECT_EQ(ReplaceInFilesSummary(1, 2, 1234), u"1 個が 2 個のファイルから置換されました。1,234 個のファイルは置換を中止しました。");
     // The box names the first files and counts the others.
     const auto lines = [](size_t count) {
         std::vector<String> list;
