@@ -33,7 +33,9 @@ class TTabSheet;
 class TTabSheetEx;
 class TTimer;
 struct TOptions;
+struct TKnownLines;
 struct TModeFilterEntry;
+struct TTextBlock;
 class TModeItem;
 
 // What the document form shows the user, replaceable so that tests answer its questions and the
@@ -383,6 +385,8 @@ private:
     void ReplaceInFilesProgress(const String& fileName, int32_t foundCount, int32_t fileCount, int32_t fileTotal);
     void ReplaceInFilesSaveFile(const String& fileName, const String& text, TFileEncoding encoding);
     void GrepThreadTerminate(TGrepThread& sender);
+    // A find's joined results become the document's whole text, unmodified and without undo.
+    void ShowGrepResults(TTextBlock text, TKnownLines lines);
     void EndGrepRun();
     TKeystrokeRecorder FRecorder;
     TOleVariant FTag; // unassigned until asked for
