@@ -145,6 +145,9 @@ bool TEditorForm::MakeBackups()
 
 void TEditorForm::MarkSaved()
 {
+    // What changed the text after the write (a plug-in on the saved event) left the file behind it.
+    if (NotePad->Strings().TextBuffer().Stamp() != FWrittenStamp)
+        return;
     // The control reports only the change to modified; the way back is the document's to tell.
     const bool wasModified = NotePad->Modified();
     NotePad->SetModified(false);
@@ -350,6 +353,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     // leaves it, and a write that fails takes it again.
     if (!asCopy)
         UnlockFile();
+    const uint64_t stamp = buffer.Stamp();
     bool written = SaveTextFile(fileName, buffer, ending, encoding, readers);
     if (!written) {
         const int attr = FileGetAttr(fileName);
@@ -378,6 +382,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     }
     if (asCopy)
         return true;
+    FWrittenStamp = stamp;
     DeleteAutoSaveFile(true);
     DeleteWorkspaceCopies();
     const bool wasUntitled = FFileName.empty();

@@ -358,6 +358,7 @@ private:
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
     bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
+    uint64_t FWrittenStamp = 0; // the text's stamp when it was last written to the document's own file
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
     String FInitModeName, FInitTextFile, FInitUndoFile;

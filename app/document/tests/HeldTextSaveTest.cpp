@@ -202,4 +202,47 @@ TEST_F(HeldTextSaveTest, SavesAndClosesAskedInARunAreRefused)
     EXPECT_EQ(FileBytes(name), Utf8Of(doc->NotePad->GetText()));
 }
 
+// A plug-in that edits the text when it hears that the document was saved leaves the file behind the
+// text: the document stays unsaved (its mark shown, the next save or auto-save writes it).
+TEST_F(HeldTextSaveTest, ATextChangedOnTheSavedEventStaysUnsaved)
+{
+    const String name = File("late.txt", "text");
+    const String other = PathText(Folder.Path() / "late-as.txt");
+    const struct {
+        const char* name;
+        std::function<bool(TEditorForm&)> save;
+        const String& file;
+    } cases[] = {
+        {"save", [](TEditorForm& d) { return d.Save(false); }, name},
+        {"a plug-in's save", [&](TEditorForm& d) { return d.SaveUnasked(name); }, name},
+        {"save as", [](TEditorForm& d) { return d.SaveAs(); }, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorForm* doc = Open(name);
+        doc->NotePad->InsertText(u"new ");
+        SaveAsAnswers.push_back([&](TEditorForm&, TSaveAsChoice& choice) {
+            choice.FileName = other;
+            return true;
+        });
+        Main_->OnPluginEvent = [doc](int32_t event) {
+            if (event == HostEvent::HE_FILESAVED)
+                doc->NotePad->InsertText(u"late ");
+        };
+        EXPECT_TRUE(c.save(*doc));
+        Main_->OnPluginEvent = nullptr;
+        EXPECT_EQ(FileBytes(c.file), "new text");
+        EXPECT_EQ(doc->NotePad->GetText(), u"new late text");
+        EXPECT_TRUE(doc->NotePad->Modified()) << "shown as saved with a text its file does not hold";
+        ASSERT_TRUE(doc->Save(false));
+        EXPECT_EQ(FileBytes(c.file), "new late text");
+        EXPECT_FALSE(doc->NotePad->Modified());
+        SaveAsAnswers.clear();
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+        Pump();
+        File("late.txt", "text");
+    }
+}
+
 } // namespace
