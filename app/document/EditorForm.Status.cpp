@@ -184,6 +184,7 @@ void TEditorForm::HideProgress()
     if (FProgressForm->Visible())
         FProgressForm->Close();
     FProgressForm->ProgressBar->SetVisible(false);
+    TextReleased();
 }
 
 void TEditorForm::NotePadBeginMove()

@@ -256,6 +256,10 @@ public:
     void VMAutoSave();
     void VMFileChanged();
     bool AutoSavePending() const noexcept { return FAutoSavePending; }
+    // An edit, undo or redo holds the text (it may stand half changed), or a long run shows its
+    // progress window: no save writes the text meanwhile, and an auto-save that comes due is made
+    // once the text is free again.
+    bool TextHeld() const;
 
     // Editor events.
     void NotePadCaretMoved();
@@ -324,6 +328,8 @@ private:
     bool FileChangedOutside() const;
     void RememberFileSize();
     void AutoSaveDone(bool ok);
+    // The text is free again: an auto-save that waited for it is made now, on the text as it stands.
+    void TextReleased();
     void MarkSaved();
     // Reads the file into the editor: as a freshly loaded text, or (asEdit) as one undo step that
     // replaces the whole text. False with the message in error when it could not: failed set when the
@@ -354,6 +360,7 @@ private:
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
     bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
+    uint64_t FWrittenStamp = 0; // the text's stamp when it was last written to the document's own file
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
     String FInitModeName, FInitTextFile, FInitUndoFile;
@@ -362,6 +369,7 @@ private:
     bool FAutoSaving = false;          // an auto-save runs: no question may be asked
     bool FAutoSaveHeld = false;        // the close question is up or was answered No: auto-save writes nothing
     bool FAutoSaveMissed = false;      // an auto-save came while held
+    bool FAutoSaveAfterRun = false;    // an auto-save came while the text was held (TextHeld)
     bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
     bool FWriteAgreed = false;         // BeforeSave asked about losses: the next SaveToFile asks no more
     String FAutoSaveError;             // why the running auto-save did not write

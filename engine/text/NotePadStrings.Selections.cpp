@@ -48,6 +48,8 @@ void TNotePadStrings::EndProgress()
         return;
     Fire(OnEndProgress);
     FAborted = false;
+    if (FUpdateCount == 0)
+        Fire(OnReleased);
 }
 
 bool TNotePadStrings::PassInSlices(int32_t start, int32_t length,

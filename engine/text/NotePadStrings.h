@@ -75,6 +75,11 @@ public:
         body();
     }
     bool IsUpdating() const noexcept { return FUpdateCount > 0; }
+    // An edit, undo or redo is under way (an update or a progress run is open) or a reader holds the
+    // text's gap: the text may stand half changed, and what runs meanwhile from a progress report
+    // (a timer, a plug-in's message) must not write it anywhere or change it. OnReleased fires when
+    // the last update or progress run closes.
+    bool TextHeld() const noexcept { return FUpdateCount > 0 || FProgressDepth > 0 || FText->GapHeld(); }
     // Inside an update whose end wraps the whole text again (a load): its wrap events then cover every
     // line.
     bool WholeWrapPending() const noexcept { return FUpdateCount > 0 && (FNeedsRewrap || FWrapEventsPending); }
@@ -377,6 +382,7 @@ public:
     TNotifyEvent OnChanging;
     TProgressEvent OnProgress;
     TNotifyEvent OnEndProgress;
+    TNotifyEvent OnReleased;
     TNotifyEvent OnModified;
     TNotifyEvent OnWrapped;
 
