@@ -224,7 +224,7 @@ TEST_F(DocumentEventsTest, AFileOpensWhateverNumbersItsHistoryHolds)
     Options().SaveHistory = true;
     IniWriteFailed = true; // keeps the image from being written to disk
     const String name = File("hostile.txt", "one\r\ntwo\r\nthree\r\n"); // 4 lines, 14 units in the editor
-    const char16_t* values[] = {u"2147483647", u"-2147483648", u"2147483648", u"14", u"15", u"4", u"-1"};
+    const char16_t* values[] = {u"2147483647", u"2147483646", u"-2147483648", u"2147483648", u"14", u"15", u"4", u"-1"};
     for (const char16_t* key : {u"Pos", u"Mark0", u"0"})
         for (const char16_t* value : values) {
             SCOPED_TRACE(StringToUtf8(String(key) + u"=" + value));

@@ -62,8 +62,8 @@ TEST(DocumentHistoryTest, TheOlderFormatAndBadValues)
 TEST(DocumentHistoryTest, EveryNumberIsHeldToTheDocument)
 {
     constexpr int32_t lines = 10, length = 55;
-    const char16_t* values[] = {u"2147483647", u"2147483648", u"-2147483648", u"-2147483649", u"-1", u"0",
-                                u"9", u"10", u"55", u"56", u"99999999999999999999", u"$7FFFFFFF", u"0x80000000"};
+    const char16_t* values[] = {u"2147483647", u"2147483646", u"2147483648", u"-2147483648", u"-2147483649", u"-1",
+                                u"0", u"9", u"10", u"55", u"56", u"99999999999999999999", u"$7FFFFFFF", u"0x80000000"};
     // Keys in the order the reader meets them; the older offsets are read only without "Mark0".
     const char16_t* keys[] = {u"Pos", u"Mark0", u"Mark1", u"0", u"1"};
     for (const char16_t* key : keys)
