@@ -625,8 +625,9 @@ void TEditorForm::LoadMarks(const String& section)
 {
     if (!HistoryIniFile)
         return;
-    const THistoryMarks marks = ReadHistoryMarks(*HistoryIniFile, section);
     TNotePadStrings& store = NotePad->Strings();
+    const int32_t lineCount = store.GetCount() > 0 ? store.GetItem(store.GetCount() - 1)->LogicalLine + 1 : 0;
+    const THistoryMarks marks = ReadHistoryMarks(*HistoryIniFile, section, lineCount, store.GetTextLength());
     for (int line : marks.MarkLines)
         store.SetBookmark(line);
     if (!marks.LegacyOffsets.empty()) {
