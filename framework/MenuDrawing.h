@@ -22,7 +22,7 @@ TMenuItem* OwnMenuItem(UINT id, ULONG_PTR data) noexcept;
 // A menu's items are measured once for all of them as it shows; its parent forgets the measures when
 // the menu is filled again or goes.
 void ForgetMenuColumns(const TMenuItem* parent) noexcept;
-// The item texts (labels and shortcuts) measured so far on this thread, for tests: an opening measures
+// The item texts (labels and shortcuts) the menus measured so far, for tests: an opening measures
 // each item of its menu once, so a menu of hundreds of items still opens and paints at once.
 int64_t MenuTextsMeasured() noexcept;
 
