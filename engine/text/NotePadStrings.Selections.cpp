@@ -37,6 +37,9 @@ void TNotePadStrings::ReportProgress(uint8_t kind, int32_t index, int32_t count)
 void TNotePadStrings::ReportProgressNow(uint8_t kind, int32_t index, int32_t count)
 {
     FProgressTick = TickCount();
+    FReportKind = kind;
+    FReportIndex = index;
+    FReportCount = count;
     // The handler may process window messages; that is how a cancel reaches Abort during the run.
     // A take-back reports as such, whatever it replays.
     if (OnProgress)
@@ -52,10 +55,12 @@ void TNotePadStrings::EndProgress()
     FAborted = false;
 }
 
-bool TNotePadStrings::RunToEnd(uint8_t kind, int32_t index, int32_t count)
+bool TNotePadStrings::RunToEnd()
 {
     if (FProgressDepth == 0)
         return !FAborted;
+    const uint8_t kind = FReportKind;
+    const int32_t index = FReportIndex, count = FReportCount;
     ReportProgressNow(kind, index, count);
     if (FAborted)
         return false;
@@ -186,6 +191,10 @@ void TNotePadStrings::EndCancellableRun(TCancellableRun& run, bool aborted)
     // never past where it started; nothing cancels that (Abort is refused meanwhile), or the text
     // would be left half way again. Its reports say it is a take-back.
     ResetAborted();
+    // One update over the take-back and the restore: the view follows the caret to where it was,
+    // not to where the replay left it.
+    Fire(OnChanging);
+    const StoreUpdate update(*this);
     {
         ++FTakingBack;
         FUndoFloor = run.UndoCount;
@@ -214,7 +223,6 @@ void TNotePadStrings::EndCancellableRun(TCancellableRun& run, bool aborted)
     if (!run.History)
         FUndoList.PutRedo(std::move(run.Redo));
     FModified = run.Modified;
-    const StoreUpdate update(*this);
     FLineEnding = run.LineEnding;
     RestoreBookmarks(run.Bookmarks);
     InvalidateSelection();
@@ -233,7 +241,12 @@ StoreCancellableRun::StoreCancellableRun(TNotePadStrings& strings, bool history)
 
 StoreCancellableRun::~StoreCancellableRun() noexcept(false)
 {
-    Leave([this] { FStrings.EndCancellableRun(FRun, FTakeBack || FStrings.Aborted()); });
+    Leave([this] {
+        // Inside another run the take-back asked here is that run's, whatever its state.
+        if (FRun.Outer && FTakeBack)
+            FStrings.FAborted = true;
+        FStrings.EndCancellableRun(FRun, FTakeBack || FStrings.Aborted());
+    });
 }
 
 void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)

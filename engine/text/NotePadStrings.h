@@ -152,10 +152,10 @@ public:
     // 3 units passed): reported instead of the replay's own kind.
     static constexpr uint8_t TakeBackKind = 4;
     // Within a progress run: what follows cannot be taken back (the clipboard written), so the run
-    // goes on to its end. A cancel that waits is taken first (false: the run was cancelled, nothing
-    // is held); after it the run refuses a cancel until the outermost progress run ends, and a report
-    // of kind, index and count shows that.
-    bool RunToEnd(uint8_t kind, int32_t index, int32_t count);
+    // goes on to its end. A cancel that waits is taken first (false: the run was cancelled); after it
+    // the run refuses a cancel until the outermost progress run ends, and a report (the last one's
+    // kind and numbers again) shows that.
+    bool RunToEnd();
     // Within a progress run (StoreProgress), reports at once rather than once the run has taken half
     // a second: for work known to be long before it starts, so that its window shows before it.
     void ReportProgressNow(uint8_t kind, int32_t index, int32_t count);
@@ -660,6 +660,9 @@ private:
     int32_t FWrapColumn = 8000;
     int32_t FMaxLineWidth = 0;
     int64_t FProgressTick = 0;
+    uint8_t FReportKind = 0; // the last report's, for RunToEnd's
+    int32_t FReportIndex = 0;
+    int32_t FReportCount = 0;
     // Progress runs open: one inside another (an undo inside a caller's run) is part of the outer one.
     int32_t FProgressDepth = 0;
 };
