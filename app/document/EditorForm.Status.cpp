@@ -182,6 +182,7 @@ void TEditorForm::HideProgress()
     if (!FProgressForm)
         return;
     FProgressForm->CancelAction->OnExecute = [](TAction&) {}; // a stray Cancel does nothing
+    FProgressForm->CancelAction->SetEnabled(true);
     if (FProgressForm->Visible())
         FProgressForm->Close();
     FProgressForm->ProgressBar->SetVisible(false);
