@@ -162,6 +162,7 @@ TNotePadStrings::TCancellableRun TNotePadStrings::BeginCancellableRun(bool histo
     run.History = history;
     run.Modified = FModified;
     run.UndoCount = FUndoList.UndoCount();
+    run.Stamp = FText->Stamp();
     // Off the stack while the run pushes its records (which would empty it), back on a cancel. A run
     // of undo or redo steps moves records between the stacks instead; its take-back moves them back.
     if (!history)
@@ -181,8 +182,11 @@ void TNotePadStrings::EndCancellableRun(TCancellableRun& run, bool aborted)
         return;
     --FModifiedHeld;
     if (!aborted) {
-        if (!run.History && FUndoList.UndoCount() == run.UndoCount && !FUndoList.CanRedo())
-            FUndoList.PutRedo(std::move(run.Redo)); // nothing recorded: the redo steps stay
+        // Nothing recorded and the text as it was (a run that only moved the selections): the redo
+        // steps stay.
+        if (!run.History && FUndoList.UndoCount() == run.UndoCount && !FUndoList.CanRedo() &&
+            FText->Stamp() == run.Stamp)
+            FUndoList.PutRedo(std::move(run.Redo));
         if (FModified && !run.Modified)
             Fire(OnModified);
         return;

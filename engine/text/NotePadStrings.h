@@ -513,6 +513,7 @@ private:
         bool History = false;
         bool Modified = false;
         size_t UndoCount = 0;
+        uint64_t Stamp = 0; // the text's, when the run began
         TUndoList::TRedoStack Redo; // an edit run's, off the stack while it runs
         TTextPosition Anchor, Caret;
         TSelectionList Selections;

@@ -185,6 +185,52 @@ TEST_F(UndoRedoTest, ACancelPartWayPutsBackWhatTheStepReplayed)
     }
 }
 
+// A caller's run around steps of its own (a copy, a cut, a caret on every line): one that records
+// nothing keeps the redo steps it took off; one taken back (cancelled, or asked to) puts back the
+// text, the selection and both stacks.
+TEST_F(UndoRedoTest, ACallersRunKeepsOrPutsBackTheRedoSteps)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TNotePadStrings&, StoreCancellableRun&)> Steps;
+        String Text; // after the run
+        bool CanRedo;
+    } cases[] = {
+        {"nothing recorded", [](TNotePadStrings& s, StoreCancellableRun&) { s.SetCaretOffset(1); }, u"abc", true},
+        {"an edit", [](TNotePadStrings& s, StoreCancellableRun&) { s.Replace(u"y", 0, 0); }, u"yabc", false},
+        {"an edit taken back",
+         [](TNotePadStrings& s, StoreCancellableRun& run) {
+             s.Replace(u"y", 0, 0);
+             run.TakeBack();
+         },
+         u"abc", true},
+        {"an edit cancelled", [](TNotePadStrings& s, StoreCancellableRun&) {
+             s.Replace(u"y", 0, 0);
+             s.Abort();
+         },
+         u"abc", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(u"abc");
+        Store.Replace(u"x", 0, 0);
+        Store.Undo();
+        Store.SetCaretOffset(2);
+        {
+            const StoreProgress progress(Store, 3);
+            StoreCancellableRun run(Store);
+            c.Steps(Store, run);
+        }
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(Store.CanRedo(), c.CanRedo);
+        if (c.Text == u"abc" && c.CanRedo) {
+            EXPECT_EQ(Store.GetCaretOffset(), std::string(c.Name) == "nothing recorded" ? 1 : 2);
+            Store.Redo();
+            EXPECT_EQ(Text(), u"xabc");
+        }
+    }
+}
+
 TEST_F(UndoRedoTest, ACancelBeforeTheFirstRecordLeavesEverythingAsItWas)
 {
     // A cancel asked before any record is replayed (the first report of a long step) must not give
