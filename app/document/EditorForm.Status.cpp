@@ -134,8 +134,14 @@ void TEditorForm::UpdateStatusBar()
 
 void TEditorForm::PrepareProgress(const String& title, void (TEditorForm::*cancel)())
 {
-    if (!FProgressForm)
+    if (!FProgressForm) {
         FProgressForm = Make<TProgressForm>();
+        // Its close box and Alt+F4 cancel; while Cancel is not offered they leave the window up, or
+        // the window it disabled would take input in the middle of the run.
+        FProgressForm->OnCloseQuery = [this](::TForm&, bool& canClose) {
+            canClose = FProgressForm->CancelAction->Enabled();
+        };
+    }
     FProgressForm->SetCaption(title);
     FProgressForm->CancelAction->OnExecute = [this, cancel](TAction&) { (this->*cancel)(); };
     FProgressForm->CancelAction->SetEnabled(true);

@@ -424,7 +424,7 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
     }
     ASSERT_TRUE(doc->NotePad->IsMultiCursor());
     int reports = 0, takeBackReports = 0;
-    bool cancelOffered = false;
+    bool cancelOffered = false, closedMidway = false;
     String title, message, takeBackTitle;
     // Cancel as the user would, once the window is up: through its Cancel button.
     const auto previous = store.OnProgress;
@@ -438,6 +438,8 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
             takeBackTitle = progress->CaptionLabel->Caption();
             cancelOffered |= progress->CancelAction->Enabled();
             progress->CancelAction->Execute();
+            ::SendMessageW(progress->Handle(), WM_CLOSE, 0, 0); // the close box
+            closedMidway |= !progress->Visible() || ::IsWindowEnabled(Window->Window->Handle());
         } else if (progress && progress->Visible() && reports == 2) {
             title = progress->Caption();
             message = progress->MessageLabel->Caption();
@@ -459,6 +461,7 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
     EXPECT_GE(takeBackReports, 1);
     EXPECT_EQ(takeBackTitle, u"キャンセルしています");
     EXPECT_FALSE(cancelOffered);
+    EXPECT_FALSE(closedMidway) << "the window closed and gave the editor window back during the take-back";
     ASSERT_NE(doc->ProgressForm(), nullptr);
     EXPECT_TRUE(doc->ProgressForm()->CancelAction->Enabled()) << "offered again for the next operation";
     EXPECT_FALSE(doc->ProgressForm()->Visible()) << "hidden when the operation ended";
