@@ -21,6 +21,8 @@ inline constexpr const char16_t* MoveMessage = u"%s / %s 個のカーソルを�
 inline constexpr const char16_t* RedoTitle = u"やり直しています";
 inline constexpr const char16_t* UndoTitle = u"元に戻しています";
 inline constexpr const char16_t* BatchTitle = u"処理中";
+// A cancelled operation being put back as it was (its Cancel disabled meanwhile).
+inline constexpr const char16_t* TakeBackTitle = u"キャンセルしています";
 inline constexpr const char16_t* RedoMessage = u"%s / %s 個の項目をやり直しています。";
 inline constexpr const char16_t* UndoMessage = u"%s / %s 個の項目を元に戻しています。";
 inline constexpr const char16_t* BatchMessage = u"%s / %s 個のカーソルを処理中。";
