@@ -29,7 +29,7 @@ bool RightOpensSubmenu(const std::vector<TOpenMenu>& menus)
 bool TToolBar::IsMenuButton(const TToolButton& button) const noexcept
 {
     return button.FToolBar == this && button.FStyle == TToolButtonStyle::tbsButton && button.DropdownMenu &&
-           button.FVisible && button.FEnabled;
+           button.FVisible && button.FEnabled && (!MenuButtonAvailable || MenuButtonAvailable(button));
 }
 
 TToolButton* TToolBar::NeighbourMenuButton(const TToolButton* from, int step) const noexcept

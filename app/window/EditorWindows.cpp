@@ -495,6 +495,7 @@ TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
         state.WindowActive = window->Active();
         state.ShortName = window->WindowState() == TWindowState::wsMinimized;
         state.Recording = window->Recording();
+        state.MacroRunning = window->MacroRunShown();
     }
     return state;
 }
