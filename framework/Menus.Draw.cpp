@@ -10,16 +10,15 @@
 #include "StdControl.h"
 
 #include <algorithm>
+#include <map>
 
-namespace {
-
-// The item a message names: ours only when the id and the item pointer agree (the system's own
-// owner-drawn items, or another program's, are left alone).
-TMenuItem* OwnItem(UINT id, ULONG_PTR data)
+TMenuItem* OwnMenuItem(UINT id, ULONG_PTR data) noexcept
 {
     auto* item = reinterpret_cast<TMenuItem*>(data);
     return item && TMenuItem::FromCommand(id) == item ? item : nullptr;
 }
+
+namespace {
 
 int Scaled(int value, int dpi) { return ::MulDiv(value, dpi, 96); }
 
@@ -34,8 +33,11 @@ HFONT MakeMenuFont(bool bold)
     return ::CreateFontIndirectW(&metrics.lfMenuFont);
 }
 
+int64_t TextsMeasured = 0;
+
 SIZE TextSize(HDC dc, const String& text)
 {
+    ++TextsMeasured;
     RECT r{0, 0, 0, 0};
     if (!text.empty())
         ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r,
@@ -50,26 +52,41 @@ struct TMenuColumns {
     int TextHeight = 0;
 };
 
+// The columns of each menu on screen, by its parent item, measured as its first item is and kept until
+// the menu is filled again: measuring all the siblings for every item measured and drawn made a menu of
+// hundreds of documents take many seconds to open and to paint.
+std::map<const TMenuItem*, TMenuColumns>& MeasuredColumns()
+{
+    // Never destroyed: items that the application frees at exit still forget theirs.
+    static auto& columns = *new std::map<const TMenuItem*, TMenuColumns>;
+    return columns;
+}
+
 TMenuColumns MeasureColumns(HDC dc, const TMenuItem& item)
 {
-    TMenuColumns c;
     const TMenuItem* parent = item.Parent();
+    if (parent)
+        if (const auto known = MeasuredColumns().find(parent); known != MeasuredColumns().end())
+            return known->second;
+    TMenuColumns c;
+    const TFontHandle regular(MakeMenuFont(false)), bold(MakeMenuFont(true));
     const auto measure = [&](const TMenuItem& sibling) {
         if (!sibling.Visible() || sibling.IsLine())
             return;
-        const TFontHandle font(MakeMenuFont(sibling.Default));
-        const ScopedSelectObject select(dc, font.Get());
+        const ScopedSelectObject select(dc, sibling.Default ? bold.Get() : regular.Get());
         const SIZE label = TextSize(dc, sibling.Caption());
         const SIZE keys = TextSize(dc, MenuItemShortCutText(sibling));
         c.Label = std::max(c.Label, static_cast<int>(label.cx));
         c.Keys = std::max(c.Keys, static_cast<int>(keys.cx));
         c.TextHeight = std::max({c.TextHeight, static_cast<int>(label.cy), static_cast<int>(keys.cy)});
     };
-    if (parent)
-        for (int i = 0; i < parent->Count(); ++i)
-            measure(*parent->Items(i));
-    else
+    if (!parent) {
         measure(item);
+        return c;
+    }
+    for (int i = 0; i < parent->Count(); ++i)
+        measure(*parent->Items(i));
+    MeasuredColumns()[parent] = c;
     return c;
 }
 
@@ -114,11 +131,15 @@ void FillRectColor(HDC dc, const RECT& r, COLORREF color)
 
 } // namespace
 
+void ForgetMenuColumns(const TMenuItem* parent) noexcept { MeasuredColumns().erase(parent); }
+
+int64_t MenuTextsMeasured() noexcept { return TextsMeasured; }
+
 bool DispatchMenuMeasureItem(MEASUREITEMSTRUCT& m)
 {
     if (m.CtlType != ODT_MENU)
         return false;
-    TMenuItem* item = OwnItem(m.itemID, m.itemData);
+    TMenuItem* item = OwnMenuItem(m.itemID, m.itemData);
     if (!item)
         return false;
     const ScopedWindowDC screen(nullptr);
@@ -134,7 +155,7 @@ bool DispatchMenuDrawItem(const DRAWITEMSTRUCT& d)
 {
     if (d.CtlType != ODT_MENU)
         return false;
-    TMenuItem* item = OwnItem(d.itemID, d.itemData);
+    TMenuItem* item = OwnMenuItem(d.itemID, d.itemData);
     if (!item)
         return false;
     const HDC dc = d.hDC;
@@ -180,33 +201,4 @@ bool DispatchMenuDrawItem(const DRAWITEMSTRUCT& d)
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
     return true;
-}
-
-LRESULT DispatchMenuChar(char16_t key, HMENU menu)
-{
-    if (!menu || !TMenuItem::FromHandle(menu))
-        return 0;
-    // The positions as the system shows them, of the enabled items whose accelerator the key is.
-    std::vector<int> matches;
-    int highlighted = -1;
-    const int count = ::GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_DATA | MIIM_ID | MIIM_STATE;
-        if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info))
-            continue;
-        if (info.fState & MFS_HILITE)
-            highlighted = i;
-        TMenuItem* item = OwnItem(info.wID, info.dwItemData);
-        if (item && !(info.fState & MFS_DISABLED) && IsAccel(key, item->Caption()))
-            matches.push_back(i);
-    }
-    if (matches.empty())
-        return 0;
-    if (matches.size() == 1)
-        return MAKELRESULT(matches[0], MNC_EXECUTE);
-    // Several: each press selects the next one after the highlighted item.
-    const auto next = std::find_if(matches.begin(), matches.end(), [&](int i) { return i > highlighted; });
-    return MAKELRESULT(next != matches.end() ? *next : matches.front(), MNC_SELECT);
 }

@@ -170,6 +170,7 @@ TMenuItem::~TMenuItem()
         item->FParent = nullptr;
     FItems.clear();
     DestroyHandle();
+    ForgetMenuColumns(this);
     Commands().erase(FCommand);
 }
 
@@ -407,6 +408,7 @@ void TMenuItem::RebuildHandle()
 {
     HMENU menu = EnsureHandle();
     EmptyMenu(menu);
+    ForgetMenuColumns(this);
     std::vector<TMenuItem*> shown;
     for (TMenuItem* item : FItems)
         if (item->FVisible) {
@@ -471,6 +473,7 @@ TMainMenu::~TMainMenu()
 
 void TMainMenu::AttachTo(TForm& form)
 {
+    WatchMenuKeys();
     FForm = &form;
     ItemsChanged();
 }
@@ -489,6 +492,7 @@ void TMainMenu::ItemsChanged()
     if (!FForm || !FForm->HandleAllocated())
         return;
     // The bar is rebuilt whole: it holds only the top items, each with its (empty until opened) sub-menu.
+    ForgetMenuColumns(FItems.get());
     HMENU bar = ::CreateMenu();
     if (!bar)
         return;
@@ -509,6 +513,7 @@ void TMainMenu::ItemsChanged()
 void TPopupMenu::Popup(int x, int y)
 {
     PopupPoint = {x, y};
+    WatchMenuKeys();
     {
         // Keys typed right after the menu was asked for wait for it, even where OnPopup lets messages run.
         const TMenuOpeningScope opening;

@@ -3,6 +3,7 @@
 #include "ToolBar.h"
 
 #include "Menus.h"
+#include "OpenMenus.h"
 
 #include <windowsx.h>
 
@@ -13,53 +14,13 @@ namespace {
 // The bar whose menus are being tracked (menus are modal: one at a time on the UI thread).
 TToolBar* TrackingBar = nullptr;
 
-struct TOpenMenu {
-    HMENU Menu = nullptr;
-    HMENU SelectedSubmenu = nullptr; // the selected item's sub-menu, if it has one
-};
-
-// The popup menus of this thread on screen, each with its selected item's sub-menu.
-std::vector<TOpenMenu> OpenMenus()
-{
-    std::vector<TOpenMenu> menus;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM lParam) -> BOOL {
-            wchar_t name[16]{};
-            ::GetClassNameW(wnd, name, 16);
-            if (::IsWindowVisible(wnd) && wcscmp(name, L"#32768") == 0) {
-                TOpenMenu open;
-                open.Menu = reinterpret_cast<HMENU>(::SendMessageW(wnd, MN_GETHMENU, 0, 0));
-                const int count = open.Menu ? ::GetMenuItemCount(open.Menu) : 0;
-                for (int i = 0; i < count; ++i) {
-                    MENUITEMINFOW info{};
-                    info.cbSize = sizeof info;
-                    info.fMask = MIIM_STATE | MIIM_SUBMENU;
-                    if (::GetMenuItemInfoW(open.Menu, static_cast<UINT>(i), TRUE, &info) && (info.fState & MFS_HILITE)) {
-                        if (!(info.fState & MFS_DISABLED))
-                            open.SelectedSubmenu = info.hSubMenu;
-                        break;
-                    }
-                }
-                reinterpret_cast<std::vector<TOpenMenu>*>(lParam)->push_back(open);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&menus));
-    return menus;
-}
-
 // Whether Right would open a sub-menu: the innermost open menu's selected item has one.
 bool RightOpensSubmenu(const std::vector<TOpenMenu>& menus)
 {
-    for (const TOpenMenu& menu : menus) {
-        bool innermost = true;
-        for (const TOpenMenu& other : menus)
-            if (menu.SelectedSubmenu && other.Menu == menu.SelectedSubmenu)
-                innermost = false;
-        if (innermost)
+    const HMENU innermost = InnermostOpenMenu(menus);
+    for (const TOpenMenu& menu : menus)
+        if (menu.Menu == innermost)
             return menu.SelectedSubmenu != nullptr;
-    }
     return false;
 }
 
@@ -68,7 +29,7 @@ bool RightOpensSubmenu(const std::vector<TOpenMenu>& menus)
 bool TToolBar::IsMenuButton(const TToolButton& button) const noexcept
 {
     return button.FToolBar == this && button.FStyle == TToolButtonStyle::tbsButton && button.DropdownMenu &&
-           button.FVisible && button.FEnabled;
+           button.FVisible && button.FEnabled && (!MenuButtonAvailable || MenuButtonAvailable(button));
 }
 
 TToolButton* TToolBar::NeighbourMenuButton(const TToolButton* from, int step) const noexcept

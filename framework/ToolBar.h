@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <vector>
 
 class TImageList;
@@ -139,6 +140,9 @@ public:
     bool EnterMenuMode();
     // The button whose menu is open or that is hot in menu mode, else null.
     TToolButton* MenuButton() const noexcept { return FMenuButton; }
+    // When set, a menu button whose menu may not open now (this answers false) is no menu button: it
+    // opens nothing, and the bar's menus and menu mode pass over it.
+    std::function<bool(const TToolButton& button)> MenuButtonAvailable;
 
     void WndProc(TMessage& message) override;
 

@@ -369,6 +369,16 @@ write_versions() {
     mkdir -p "$win/licences"
     [ -z "${notice[$i]}" ] || cp "$dir/debian/copyright" "$win/licences/${notice[$i]}.txt"
   done
+  if grep -q '^# older: ' "$out"; then
+    {
+      echo
+      echo "A line marked \"older\": the package sources listed a newer revision of that source package"
+      echo "(usually a security update), but its files could not be downloaded when these libraries were"
+      echo "built, so the library beside the mark was built from the older revision named there. It is"
+      echo "that revision's code, tested as shipped, without what the newer revision changed. A build"
+      echo "on a machine that can download the newer revision builds that one instead."
+    } >>"$out"
+  fi
   mv "$out" "$win/versions.txt"
 }
 write_versions

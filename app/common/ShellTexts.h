@@ -10,7 +10,8 @@ inline constexpr char16_t NewerSettingsFile[] =
 inline constexpr char16_t CannotLoadLibrary[] = u"%s をロードできません。";
 
 // Opening files and finding windows.
-inline constexpr char16_t DiscardChangesAndContinue[] = u"変更を破棄して続行しますか?";
+// The question first, then the document's path, as the other questions about one document.
+inline constexpr char16_t DiscardChangesAndContinue[] = u"変更を破棄して続行しますか?\r\n\r\n%s";
 inline constexpr char16_t CannotOpenMoreWindows[] = u"ウィンドウをこれ以上開くことができません。";
 inline constexpr char16_t RecentPathNotFoundRemove[] = u"指定されたパスが見つかりません。この項目を削除しますか?";
 inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません。";

@@ -4,7 +4,10 @@
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 
-THistoryMarks ReadHistoryMarks(const TMemIniFile& ini, const String& section)
+#include <algorithm>
+
+THistoryMarks ReadHistoryMarks(const TMemIniFile& ini, const String& section, int32_t lineCount,
+                               int32_t textLength)
 {
     THistoryMarks marks;
     for (int i = 0;; ++i) {
@@ -12,13 +15,17 @@ THistoryMarks ReadHistoryMarks(const TMemIniFile& ini, const String& section)
         if (!ini.ValueExists(section, key))
             break;
         const int line = ini.ReadInteger(section, key, -1);
-        if (line >= 0)
+        // A line past the text would make the bookmark list as long as that number.
+        if (line >= 0 && line < lineCount)
             marks.MarkLines.push_back(line);
     }
     if (!ini.ValueExists(section, u"Mark0"))
-        for (int i = 0; ini.ValueExists(section, IntToStr(i)); ++i)
-            marks.LegacyOffsets.push_back(ini.ReadInteger(section, IntToStr(i), 0));
-    marks.Pos = ini.ReadInteger(section, u"Pos", 0);
+        for (int i = 0; ini.ValueExists(section, IntToStr(i)); ++i) {
+            const int offset = ini.ReadInteger(section, IntToStr(i), 0);
+            if (offset >= 0 && offset <= textLength)
+                marks.LegacyOffsets.push_back(offset);
+        }
+    marks.Pos = std::clamp(ini.ReadInteger(section, u"Pos", 0), 0, std::max(textLength, 0));
     return marks;
 }
 

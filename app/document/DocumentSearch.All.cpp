@@ -241,7 +241,18 @@ void TDocumentSearch::RestoreSelection(TFindPane& pad, int32_t anchor, int32_t l
     pad.SetBoxSelection(box);
 }
 
-int32_t TDocumentSearch::CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches)
+bool TDocumentSearch::FindFirstOfRun(TFindPane* pad, int32_t limit, bool relative, bool replace)
+{
+    // A long first search shows the progress window as the rest of the run does, and its Cancel (Esc,
+    // or closing the window) stops it: without the run's handler the window would offer a Cancel
+    // that does nothing.
+    FHost.BeginSearchProgress(replace, true);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    return FindNextFrom(pad, limit, relative);
+}
+
+int32_t TDocumentSearch::CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches,
+                                        int32_t subjectStart)
 {
     FHost.BeginSearchProgress(false, true);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
@@ -259,10 +270,18 @@ int32_t TDocumentSearch::CollectMatches(TFindPane& pad, int32_t tail, std::vecto
             break;
         // Reports let messages run; the text's address is taken again after them.
         const char16_t* text = s.TextPtr(0);
-        if (RegExMode())
-            SharedRegEx().SetSubject(text);
-        if (!FindForward(text, n, position, bound, position, length))
+        if (RegExMode()) {
+            TCustomOnigRegEx& regex = SharedRegEx();
+            regex.SetSubject(text + subjectStart);
+            const int32_t subjectEnd = bound - subjectStart;
+            if (position > bound ||
+                !SearchRegEx(regex, position - subjectStart + 1, subjectEnd, subjectEnd, true, FindState().FindAllowEmptyAtStart))
+                break;
+            position = subjectStart + regex.GetMatchPos() - 1;
+            length = regex.GetMatchLength();
+        } else if (!FindForward(text, n, position, bound, position, length)) {
             break;
+        }
         ++further;
     }
     return further;
@@ -297,10 +316,13 @@ int32_t TDocumentSearch::FindAll()
                 pad->SetSelStart(std::min(a, a + l));
                 pad->SetSelLength(0);
                 const int32_t tail = n0 - std::max(a, a + l);
+                // Where the first search's subject begins (FindNextFrom): the later ones see the same.
+                int32_t subjectStart = std::min(a, a + l);
+                s.SkipCombiningForward(s.TextPtr(0), subjectStart, false);
                 state.FindAllowEmptyAtStart = o.FindRegEx;
-                if (!FRegExStopped && FindNextFrom(pad, n0 - tail, true)) {
+                if (!FRegExStopped && FindFirstOfRun(pad, n0 - tail, true, false)) {
                     state.FindAllowEmptyAtStart = false;
-                    count += 1 + CollectMatches(*pad, tail, matches);
+                    count += 1 + CollectMatches(*pad, tail, matches, subjectStart);
                 }
                 const int32_t d = s.GetTextLength() - n0;
                 pad->SetSelStart(a + d);
@@ -311,7 +333,7 @@ int32_t TDocumentSearch::FindAll()
             pad->SetSelStart(0);
             pad->SetSelLength(0);
             state.FindAllowEmptyAtStart = o.FindRegEx;
-            if (FindNextFrom(pad, s.GetTextLength(), false)) {
+            if (FindFirstOfRun(pad, s.GetTextLength(), false, false)) {
                 state.FindAllowEmptyAtStart = false;
                 count += 1 + CollectMatches(*pad, 0, matches);
             }
@@ -390,7 +412,7 @@ int32_t TDocumentSearch::ReplaceAll()
         });
         const auto first = [&](int32_t limit, bool relative, int32_t tail) {
             state.FindAllowEmptyAtStart = o.FindRegEx;
-            if (FRegExStopped || !FindNextFrom(pad, limit, relative))
+            if (FRegExStopped || !FindFirstOfRun(pad, limit, relative, true))
                 return;
             state.FindAllowEmptyAtStart = false;
             if (o.FindRegEx)

@@ -161,6 +161,9 @@ public:
     // regular expression starts at the start offset) and from the text's edge.
     bool FindNextFrom(TFindPane* pad, int32_t limit, bool relative);
     bool FindFromEdge(TFindPane* pad, int32_t limit);
+    // FindNextFrom as the first search of a find all or replace all, under a progress of its own as
+    // the run's loop that follows it has.
+    bool FindFirstOfRun(TFindPane* pad, int32_t limit, bool relative, bool replace);
 
     // Find and replace in files: the pattern prepared as a search prepares it and the highlight set on
     // both panes. Returns the workers' pattern (the romaji expansion while romaji search is in effect,
@@ -197,8 +200,10 @@ public:
     int32_t FindAll(TSearchCall& call);
     int32_t ReplaceAll(TSearchCall& call);
     // From the selected match on, every match ending at most tail units before the text's end added to
-    // matches as (end, -length); the number of matches after the first.
-    int32_t CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches);
+    // matches as (end, -length); the number of matches after the first. A regular expression searches
+    // the subject from subjectStart to that end, the one the first search saw (a selection-only run's
+    // subject is its selection), so a match reaching past the end is cut there, not dropped.
+    int32_t CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches, int32_t subjectStart = 0);
     // The three replace-all strategies: from the selected match (its replacement in ReplacementText)
     // on; each returns the number of replacements after the first.
     int32_t ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ);

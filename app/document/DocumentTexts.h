@@ -21,6 +21,8 @@ inline constexpr const char16_t* MoveMessage = u"%s / %s 個のカーソルを�
 inline constexpr const char16_t* RedoTitle = u"やり直しています";
 inline constexpr const char16_t* UndoTitle = u"元に戻しています";
 inline constexpr const char16_t* BatchTitle = u"処理中";
+// A cancelled operation being put back as it was (its Cancel disabled meanwhile).
+inline constexpr const char16_t* TakeBackTitle = u"キャンセルしています";
 inline constexpr const char16_t* RedoMessage = u"%s / %s 個の項目をやり直しています。";
 inline constexpr const char16_t* UndoMessage = u"%s / %s 個の項目を元に戻しています。";
 inline constexpr const char16_t* BatchMessage = u"%s / %s 個のカーソルを処理中。";
@@ -72,6 +74,13 @@ inline constexpr const char16_t* AutoSaveFailed = u"自動保存できません�
 // Find and replace in files (%s: counts formatted "#,###,##0", or a file name).
 inline constexpr const char16_t* FindInFilesSummary = u"%s 個の一致が %s 個のファイルから見つかりました。";
 inline constexpr const char16_t* ReplaceInFilesSummary = u"%s 個が %s 個のファイルから置換されました。";
+// After the summary: the files in which the regular expression gave up (%s: their number).
+inline constexpr const char16_t* FindInFilesStopped = u"%s 個のファイルは検索を中止しました。";
+inline constexpr const char16_t* ReplaceInFilesStopped = u"%s 個のファイルは置換を中止しました。";
+// The box at the end of such a replace (%s: the files' lines, one a line, then MoreFiles when cut).
+inline constexpr const char16_t* ReplaceStoppedFiles =
+    u"正規表現の照合に時間がかかりすぎるため、次のファイルは置換を中止し、変更しませんでした。\r\n\r\n%s";
+inline constexpr const char16_t* MoreFiles = u"ほか %s 個のファイル";
 inline constexpr const char16_t* CountingFiles = u"指定したフォルダー内のファイルを数えています...";
 inline constexpr const char16_t* FilesSearched = u"%s / %s を検索中。";
 inline constexpr const char16_t* FileAccessFailed = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";

@@ -6,6 +6,7 @@
 #include "app/document/DocumentTexts.h"
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/ProgressForm.h"
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
 #include "base/FileAccess.h"
@@ -111,10 +112,32 @@ void TEditorForm::AutoSaveTimerTimer()
         ::PostMessageW(Handle(), VM_AUTOSAVE, 0, 0);
 }
 
+bool TEditorForm::TextHeld() const
+{
+    return NotePad && (NotePad->Strings().TextHeld() || (FProgressForm && FProgressForm->Visible()));
+}
+
+void TEditorForm::TextReleased()
+{
+    if (FAutoSaveAfterRun && !TextHeld() && HandleAllocated()) {
+        FAutoSaveAfterRun = false;
+        ::PostMessageW(Handle(), VM_AUTOSAVE, 0, 0);
+    }
+}
+
 void TEditorForm::VMAutoSave()
 {
     const TOptions& o = Opts();
-    if (!o.AutoSaveEnabled || !NotePad->Modified())
+    if (!o.AutoSaveEnabled)
+        return;
+    // The timer's message comes through the progress reports of a long edit too: the text may then
+    // stand half changed (and its modified flag waits for the run's end). The copy is made once the
+    // run has ended or been cancelled.
+    if (TextHeld()) {
+        FAutoSaveAfterRun = true;
+        return;
+    }
+    if (!NotePad->Modified())
         return;
     if (FAutoSaveHeld) {
         FAutoSaveMissed = true;

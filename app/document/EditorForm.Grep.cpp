@@ -167,6 +167,10 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     SetLastTick(DocumentUi().TickCount());
     TotalCount = static_cast<int32_t>(files.size());
     if (run.Stop || files.empty()) {
+        // The failure lines of missing folders are the whole result, put in as the workers' results
+        // are: a result document that nobody changed asks nothing when it closes.
+        if (run.Find && !run.ListingLines.empty())
+            ShowGrepResults(JoinGrepResults(run.ListingLines, {}), TKnownLines());
         HideProgress();
         run.Stop = false;
         const String summary =
@@ -352,6 +356,11 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
             ::SetEvent(run.Done.Get());
         return;
     }
+    const bool find = run.Find;
+    // The files in which the regular expression gave up, in list order: every worker has ended.
+    std::vector<String> stopped;
+    for (const auto& worker : run.Workers)
+        stopped.insert(stopped.end(), worker->StoppedLines().begin(), worker->StoppedLines().end());
     String summary;
     try {
         if (run.Find) {
@@ -363,15 +372,10 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
             results.clear();
             run.Results.clear();
             run.Placement.reset();
-            // The joined block moves into the store: results of hundreds of megabytes are not copied again,
-            // nor read again for their lines, which the workers noted as they wrote them.
-            NotePad->Strings().LoadText(std::move(text), std::move(lines));
-            NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
-            NotePad->ClearUndo();
-            NotePad->SetModified(false);
-            summary = FindInFilesSummary(FoundCount(), TotalCount);
+            ShowGrepResults(std::move(text), std::move(lines));
+            summary = FindInFilesSummary(FoundCount(), TotalCount, static_cast<int>(stopped.size()));
         } else {
-            summary = ReplaceInFilesSummary(FoundCount(), TotalCount);
+            summary = ReplaceInFilesSummary(FoundCount(), TotalCount, static_cast<int>(stopped.size()));
         }
     } catch (const std::bad_alloc&) {
         run.Results.clear();
@@ -388,8 +392,22 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     }
     HideProgress();
     EndGrepRun();
+    // A replace has no results to show them in: the files it left alone are named in a box, before
+    // the summary, which would otherwise end while the box is up.
+    if (!find && !stopped.empty() && DocumentUi().MessageBox)
+        DocumentUi().MessageBox(ReplaceStoppedMessage(stopped), MB_OK | MB_ICONWARNING);
     SetStatusMessage(summary);
     UpdateChildActions();
+}
+
+void TEditorForm::ShowGrepResults(TTextBlock text, TKnownLines lines)
+{
+    // The joined block moves into the store: results of hundreds of megabytes are not copied again,
+    // nor read again for their lines, which the workers noted as they wrote them.
+    NotePad->Strings().LoadText(std::move(text), std::move(lines));
+    NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
+    NotePad->ClearUndo();
+    NotePad->SetModified(false);
 }
 
 void TEditorForm::EndGrepRun()

@@ -145,6 +145,9 @@ bool TEditorForm::MakeBackups()
 
 void TEditorForm::MarkSaved()
 {
+    // What changed the text after the write (a plug-in on the saved event) left the file behind it.
+    if (NotePad->Strings().TextBuffer().Stamp() != FWrittenStamp)
+        return;
     // The control reports only the change to modified; the way back is the document's to tell.
     const bool wasModified = NotePad->Modified();
     NotePad->SetModified(false);
@@ -154,6 +157,10 @@ void TEditorForm::MarkSaved()
 
 bool TEditorForm::Save(bool bringToFront)
 {
+    // A plug-in's or a macro's save from a progress report (also Save All of another window) would
+    // write a half-changed text, and its clean-ups would edit the text under the run.
+    if (TextHeld())
+        return false;
     bool result = false;
     if (!FFileName.empty() && FileExistsSafe(FFileName)) {
         const int attr = FileGetAttr(FFileName);
@@ -199,6 +206,8 @@ bool TEditorForm::TakeSaveTurn(TFileSaveTurn& turn)
 
 bool TEditorForm::SaveNamed(const String& fileName)
 {
+    if (TextHeld())
+        return false;
     // The document's own file takes the turn and the question of Save; a macro's save makes no backup.
     TFileSaveTurn turn;
     if (!FFileName.empty() && SameText(fileName, FFileName) && FileExistsSafe(FFileName) && !TakeSaveTurn(turn))
@@ -208,7 +217,7 @@ bool TEditorForm::SaveNamed(const String& fileName)
 
 bool TEditorForm::SaveUnasked(const String& fileName)
 {
-    if (fileName.empty())
+    if (fileName.empty() || TextHeld())
         return false;
     struct Unasked {
         bool& Flag;
@@ -249,6 +258,8 @@ String TEditorForm::SuggestFileName() const
 
 bool TEditorForm::SaveAs()
 {
+    if (TextHeld())
+        return false;
     TSaveAsChoice choice;
     choice.EncodingIndex = SaveDialogEncodingIndex(FEncoding);
     choice.LineEndingIndex = FLineEnding <= 2 ? static_cast<int>(FLineEnding) : 0;
@@ -342,6 +353,10 @@ bool TEditorForm::BeforeSave(const String& targetName, TFileEncoding encoding)
 bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy,
                              TFileReaders readers)
 {
+    // Every write of the text passes here: nothing is written while a command holds the text (the
+    // copies of auto-save and the workspace included).
+    if (TextHeld())
+        return false;
     const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
     // Asked already when BeforeSave ran just before: the clean-ups since neither add nor remove a
@@ -353,6 +368,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     // leaves it, and a write that fails takes it again.
     if (!asCopy)
         UnlockFile();
+    const uint64_t stamp = buffer.Stamp();
     bool written = SaveTextFile(fileName, buffer, ending, encoding, readers);
     if (!written) {
         const DWORD firstError = ::GetLastError();
@@ -385,6 +401,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     }
     if (asCopy)
         return true;
+    FWrittenStamp = stamp;
     DeleteAutoSaveFile(true);
     DeleteWorkspaceCopies();
     const bool wasUntitled = FFileName.empty();

@@ -134,10 +134,17 @@ void TEditorForm::UpdateStatusBar()
 
 void TEditorForm::PrepareProgress(const String& title, void (TEditorForm::*cancel)())
 {
-    if (!FProgressForm)
+    if (!FProgressForm) {
         FProgressForm = Make<TProgressForm>();
+        // Its close box and Alt+F4 cancel; while Cancel is not offered they leave the window up, or
+        // the window it disabled would take input in the middle of the run.
+        FProgressForm->OnCloseQuery = [this](::TForm&, bool& canClose) {
+            canClose = FProgressForm->CancelAction->Enabled();
+        };
+    }
     FProgressForm->SetCaption(title);
     FProgressForm->CancelAction->OnExecute = [this, cancel](TAction&) { (this->*cancel)(); };
+    FProgressForm->CancelAction->SetEnabled(true);
 }
 
 void TEditorForm::ReportProgress(const String& caption, const String& message, bool bar, int32_t index,
@@ -181,9 +188,11 @@ void TEditorForm::HideProgress()
     if (!FProgressForm)
         return;
     FProgressForm->CancelAction->OnExecute = [](TAction&) {}; // a stray Cancel does nothing
+    FProgressForm->CancelAction->SetEnabled(true);
     if (FProgressForm->Visible())
         FProgressForm->Close();
     FProgressForm->ProgressBar->SetVisible(false);
+    TextReleased();
 }
 
 void TEditorForm::NotePadBeginMove()
@@ -210,8 +219,15 @@ void TEditorForm::BatchBegin(uint8_t kind)
 
 void TEditorForm::BatchProgress(uint8_t kind, int32_t index, int32_t count)
 {
-    ReportProgress(FProgressForm ? FProgressForm->Caption() : String(),
-                   BatchMessage(static_cast<TBatchKind>(kind), index, count), true, index, count);
+    if (!FProgressForm)
+        return;
+    // Cancel is offered only while the store takes it: not while a cancelled run is put back, nor
+    // once a run has passed what it cannot take back (the clipboard written). A take-back inside a
+    // window shown for another operation says what the window now does.
+    FProgressForm->CancelAction->SetEnabled(NotePad->Strings().CanAbort());
+    const auto batch = static_cast<TBatchKind>(kind);
+    ReportProgress(batch == TBatchKind::TakeBack ? BatchTitle(batch) : FProgressForm->Caption(),
+                   BatchMessage(batch, index, count), true, index, count);
 }
 
 void TEditorForm::BatchEnd() { HideProgress(); }

@@ -255,6 +255,7 @@ void TEditorForm::FormCreate()
         BatchProgress(kind, index, count);
     };
     store.OnEndProgress = [this](TNotePadStrings&) { BatchEnd(); };
+    store.OnReleased = [this](TNotePadStrings&) { TextReleased(); };
     if (FChildForm) {
         const int mode = static_cast<int>(NotePad->WrapMode());
         const char16_t* names[] = {u"ViewWrapNoneAction", u"ViewWrapByCharAction", u"ViewWrapByWindowAction"};
@@ -341,8 +342,9 @@ int TEditorForm::Ask(const String& text, unsigned flags) const { return Document
 
 void TEditorForm::FormCloseQuery(bool& canClose)
 {
-    canClose = true;
-    if (!CloseQueryAsks(NotePad->Modified(), NotePad->GetTextLength() == 0, FFileName.empty()))
+    // A document whose text a command holds stays: it closes once the command has ended.
+    canClose = !TextHeld();
+    if (!canClose || !CloseQueryAsks(NotePad->Modified(), NotePad->GetTextLength() == 0, FFileName.empty()))
         return;
     // The question's document comes forward as if its tab had been chosen: the window and the
     // plug-ins (a preview of the document) follow it while the question is up.
@@ -623,8 +625,9 @@ void TEditorForm::LoadMarks(const String& section)
 {
     if (!HistoryIniFile)
         return;
-    const THistoryMarks marks = ReadHistoryMarks(*HistoryIniFile, section);
     TNotePadStrings& store = NotePad->Strings();
+    const int32_t lineCount = store.GetCount() > 0 ? store.GetItem(store.GetCount() - 1)->LogicalLine + 1 : 0;
+    const THistoryMarks marks = ReadHistoryMarks(*HistoryIniFile, section, lineCount, store.GetTextLength());
     for (int line : marks.MarkLines)
         store.SetBookmark(line);
     if (!marks.LegacyOffsets.empty()) {

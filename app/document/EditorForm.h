@@ -34,7 +34,9 @@ class TTabSheet;
 class TTabSheetEx;
 class TTimer;
 struct TOptions;
+struct TKnownLines;
 struct TModeFilterEntry;
+struct TTextBlock;
 class TModeItem;
 
 // What the document form shows the user, replaceable so that tests answer its questions and the
@@ -259,6 +261,10 @@ public:
     void VMAutoSave();
     void VMFileChanged();
     bool AutoSavePending() const noexcept { return FAutoSavePending; }
+    // An edit, undo or redo holds the text (it may stand half changed), or a long run shows its
+    // progress window: no save writes the text meanwhile, and an auto-save that comes due is made
+    // once the text is free again.
+    bool TextHeld() const;
 
     // Editor events.
     void NotePadCaretMoved();
@@ -331,6 +337,8 @@ private:
     bool FileChangedOutside() const;
     void RememberFileSize();
     void AutoSaveDone(bool ok);
+    // The text is free again: an auto-save that waited for it is made now, on the text as it stands.
+    void TextReleased();
     void MarkSaved();
     // Reads the file into the editor: as a freshly loaded text, or (asEdit) as one undo step that
     // replaces the whole text. False with the message in error when it could not: failed set when the
@@ -364,6 +372,7 @@ private:
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
     bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
+    uint64_t FWrittenStamp = 0; // the text's stamp when it was last written to the document's own file
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
     String FInitModeName, FInitTextFile, FInitUndoFile;
@@ -372,6 +381,7 @@ private:
     bool FAutoSaving = false;          // an auto-save runs: no question may be asked
     bool FAutoSaveHeld = false;        // the close question is up or was answered No: auto-save writes nothing
     bool FAutoSaveMissed = false;      // an auto-save came while held
+    bool FAutoSaveAfterRun = false;    // an auto-save came while the text was held (TextHeld)
     bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
     bool FWriteAgreed = false;         // BeforeSave asked about losses: the next SaveToFile asks no more
     String FAutoSaveError;             // why the running auto-save did not write
@@ -395,6 +405,8 @@ private:
     void ReplaceInFilesProgress(const String& fileName, int32_t foundCount, int32_t fileCount, int32_t fileTotal);
     void ReplaceInFilesSaveFile(const String& fileName, const String& text, TFileEncoding encoding);
     void GrepThreadTerminate(TGrepThread& sender);
+    // A find's joined results become the document's whole text, unmodified and without undo.
+    void ShowGrepResults(TTextBlock text, TKnownLines lines);
     void EndGrepRun();
     TKeystrokeRecorder FRecorder;
     TOleVariant FTag; // unassigned until asked for

@@ -52,14 +52,32 @@ String GrepResultsHead(const std::vector<String>& listingLines)
     return head;
 }
 
-String FindInFilesSummary(int found, int files)
+String FindInFilesSummary(int found, int files, int stopped)
 {
-    return Format(DocumentTexts::FindInFilesSummary, {FormatCount(found), FormatCount(files)});
+    String text = Format(DocumentTexts::FindInFilesSummary, {FormatCount(found), FormatCount(files)});
+    if (stopped > 0)
+        text += Format(DocumentTexts::FindInFilesStopped, {FormatCount(stopped)});
+    return text;
 }
 
-String ReplaceInFilesSummary(int changed, int files)
+String ReplaceInFilesSummary(int changed, int files, int stopped)
 {
-    return Format(DocumentTexts::ReplaceInFilesSummary, {FormatCount(changed), FormatCount(files)});
+    String text = Format(DocumentTexts::ReplaceInFilesSummary, {FormatCount(changed), FormatCount(files)});
+    if (stopped > 0)
+        text += Format(DocumentTexts::ReplaceInFilesStopped, {FormatCount(stopped)});
+    return text;
+}
+
+String ReplaceStoppedMessage(const std::vector<String>& lines)
+{
+    // A box holds a few lines: a pattern that gives up in every file of a large tree must not make one
+    // taller than the screen.
+    String list;
+    for (size_t i = 0; i < lines.size() && i < ReplaceStoppedShown; ++i)
+        list += (i ? u"\r\n" : u"") + lines[i];
+    if (lines.size() > ReplaceStoppedShown)
+        list += u"\r\n" + Format(DocumentTexts::MoreFiles, {FormatCount(static_cast<int>(lines.size() - ReplaceStoppedShown))});
+    return Format(DocumentTexts::ReplaceStoppedFiles, {list});
 }
 
 bool TGrepListing::Stopped() { return FEvents.Stopped && FEvents.Stopped(); }

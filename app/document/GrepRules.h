@@ -35,9 +35,15 @@ TTextBlock JoinGrepResults(const std::vector<String>& listingLines, const std::v
                            int threads = 1, TGrepPlacement* placement = nullptr, TKnownLines* lines = nullptr);
 // The listing's failure lines as the text before the workers' results.
 String GrepResultsHead(const std::vector<String>& listingLines);
-// The status summaries ("#,###,##0" counts).
-String FindInFilesSummary(int found, int files);
-String ReplaceInFilesSummary(int changed, int files);
+// The status summaries ("#,###,##0" counts); stopped: the files in which the regular expression gave
+// up, told after the counts when there are any.
+String FindInFilesSummary(int found, int files, int stopped = 0);
+String ReplaceInFilesSummary(int changed, int files, int stopped = 0);
+// The box that names the files a replace left alone because the regular expression gave up in them:
+// their lines (the workers' StoppedLines), the first ReplaceStoppedShown of them and the number of
+// the others.
+inline constexpr size_t ReplaceStoppedShown = 10;
+String ReplaceStoppedMessage(const std::vector<String>& lines);
 
 // One entry of a folder as the listing sees it.
 struct TGrepEntry {

@@ -22,6 +22,8 @@ String BatchTitle(TBatchKind kind)
         return DocumentTexts::RedoTitle;
     case TBatchKind::Undo:
         return DocumentTexts::UndoTitle;
+    case TBatchKind::TakeBack:
+        return DocumentTexts::TakeBackTitle;
     default:
         return DocumentTexts::BatchTitle;
     }
@@ -33,6 +35,7 @@ String BatchMessage(TBatchKind kind, int index, int count)
     case TBatchKind::Redo:
         return Format(DocumentTexts::RedoMessage, {FormatCount(index), FormatCount(count)});
     case TBatchKind::Undo:
+    case TBatchKind::TakeBack:
         return Format(DocumentTexts::UndoMessage, {FormatCount(index), FormatCount(count)});
     case TBatchKind::Characters:
         return Format(DocumentTexts::PassMessage, {FormatCount(index), FormatCount(count)});

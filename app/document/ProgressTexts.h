@@ -8,8 +8,9 @@
 
 // Kinds of a long text-store operation.
 // Characters: one long pass over a large selection's text (an indent or a conversion of a whole
-// document), counted in characters passed.
-enum class TBatchKind : uint8_t { Other = 0, Redo = 1, Undo = 2, Characters = 3 };
+// document), counted in characters passed. TakeBack: a cancelled one being put back, counted in the
+// records it replays.
+enum class TBatchKind : uint8_t { Other = 0, Redo = 1, Undo = 2, Characters = 3, TakeBack = 4 };
 
 String MoveTitle();                       // "移動中"
 String MoveMessage(int position, int count); // "%s / %s 個のカーソルを移動中。"

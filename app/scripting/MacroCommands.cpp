@@ -735,7 +735,7 @@ void TMacroHost::BindCommands(TChildForm& window)
         if (!Busy(*w) && w->GetActiveEditor() && MacroCommandUi().ShowRunDialog)
             MacroCommandUi().ShowRunDialog(*w);
     });
-    BindAction(list, u"MacrosStopAction", [w] { StopWindowMacro(*w); });
+    BindAction(list, u"MacrosStopAction", [w] { UserStopsWindowMacro(*w); });
     BindAction(list, u"MacrosSaveAction", [w] { MacrosSave(*w); });
     BindAction(list, u"MacrosEditAction", [w] { MacrosEdit(*w); });
     BindAction(list, u"MacrosSelectAction", [w] { MacrosSelect(*w); });

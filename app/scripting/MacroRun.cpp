@@ -7,9 +7,11 @@
 #include "app/window/MacroHooks.h"
 #include "base/Format.h"
 #include "framework/ApplicationEvents.h"
+#include "framework/StatusBar.h"
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -18,6 +20,13 @@ std::map<const TChildForm*, TScript*>& RunningMacros()
 {
     static std::map<const TChildForm*, TScript*> runs;
     return runs;
+}
+
+// The windows whose running macro the user stopped; cleared when the window's outermost run ends.
+std::set<const TChildForm*>& UserStops()
+{
+    static std::set<const TChildForm*> stops;
+    return stops;
 }
 
 // The first lines of macro text for the question, each cut to a readable length.
@@ -55,7 +64,7 @@ void RunKeys(TChildForm& window, MSG& msg, bool& handled)
     if (!::IsWindowEnabled(handle) || !MessageOfWindow(msg.hwnd, handle))
         return;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        StopWindowMacro(window);
+        UserStopsWindowMacro(window);
         handled = true;
     } else if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
         ::PostMessageW(::GetAncestor(msg.hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -88,6 +97,14 @@ void StopWindowMacro(TChildForm& window)
     }
 }
 
+void UserStopsWindowMacro(TChildForm& window)
+{
+    if (!RunningMacro(window))
+        return;
+    UserStops().insert(&window);
+    StopWindowMacro(window);
+}
+
 TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& request)
 {
     TMacroRunResult result;
@@ -108,10 +125,12 @@ TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& reque
         TScript* Previous;
         ~Restore()
         {
-            if (Previous)
+            if (Previous) {
                 RunningMacros()[&Window] = Previous;
-            else
+            } else {
                 RunningMacros().erase(&Window);
+                UserStops().erase(&Window);
+            }
             Window.SetMacroRunning(Previous != nullptr);
         }
     } restore{window, previous};
@@ -132,5 +151,9 @@ TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& reque
     result.ErrorCode = runner->ErrorCode;
     result.Stopped = runner->Stopped();
     window.FreeComponent(runner);
+    // The user who stopped the run learns that it has ended; the window's own stops (a close) say nothing.
+    if (!previous && UserStops().count(&window))
+        if (TStatusBar* bar = window.StatusBar(); bar && bar->Panels().Count() > 0)
+            bar->Panels()[0].SetText(SMacroStopped);
     return result;
 }

@@ -37,6 +37,9 @@ TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& reque
 // The window's running macro (null when none) and the stop command's effect.
 TScript* RunningMacro(const TChildForm& window);
 void StopWindowMacro(TChildForm& window);
+// The user stops the window's macro (Esc, the stop command): once the run has ended, the status bar
+// says that it was stopped.
+void UserStopsWindowMacro(TChildForm& window);
 
 // A run handed over by another process asks first: the box names the file, or shows the first lines
 // of the text; false on Cancel. Every other origin runs without asking.

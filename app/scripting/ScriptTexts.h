@@ -11,3 +11,5 @@ inline constexpr char16_t SConfirmHandedOverMacro[] =
     u"別のプロセスから次のマクロの実行が要求されました。実行しますか?\r\n\r\n%s";
 // The engine of a run is not available here (the browser engine before it is built).
 inline constexpr char16_t SEngineNotAvailable[] = u"スクリプト エンジンを利用できません: %s";
+// The status bar once a macro that the user stopped (Esc, the stop command) has ended.
+inline constexpr char16_t SMacroStopped[] = u"マクロを停止しました。";

@@ -14,6 +14,7 @@
 #include "app/common/ShellTexts.h"
 #include "base/DateTime.h"
 #include "base/Exception.h"
+#include "base/Format.h"
 #include "base/String.h"
 #include "engine/text/FileEncoding.h"
 
@@ -28,6 +29,8 @@ public:
     // The open document of that file name (EditorForms.FindByFileName), null when none.
     virtual TDocument* FindOpenDocument(const String& fileName) = 0;
     virtual bool IsModified(TDocument* document) = 0;
+    // The document's own file name, as its questions name it.
+    virtual String FileNameOf(TDocument* document) = 0;
     // The user agreed to lose the document's unsaved edits: it no longer counts as modified.
     virtual void DiscardEdits(TDocument* document) = 0;
     // The document's main editor control.
@@ -80,7 +83,7 @@ TDocument* OpenAgain(TOpenFileHost<TWindow, TDocument>& host, TDocument* documen
     // The file is read again, but unsaved edits are never replaced without the user's word.
     if (!host.IsModified(document)) {
         host.ReopenDocument(document, args.FileName, args.Encoding);
-    } else if (host.AskYesNo(ShellTexts::DiscardChangesAndContinue)) {
+    } else if (host.AskYesNo(Format(ShellTexts::DiscardChangesAndContinue, {host.FileNameOf(document)}))) {
         host.DiscardEdits(document);
         host.ReopenDocument(document, args.FileName, args.Encoding);
     }
@@ -89,7 +92,8 @@ TDocument* OpenAgain(TOpenFileHost<TWindow, TDocument>& host, TDocument* documen
     if (args.Activate)
         host.ActivateDocument(document);
     if (args.ReadOnly) {
-        if (host.IsModified(document) && !host.AskYesNo(ShellTexts::DiscardChangesAndContinue))
+        if (host.IsModified(document) &&
+            !host.AskYesNo(Format(ShellTexts::DiscardChangesAndContinue, {host.FileNameOf(document)})))
             return document;
         host.ReloadReadOnly(document);
     }

@@ -84,6 +84,15 @@ void RemoveIfThere(const String& path)
         RemoveFile(path);
 }
 
+// The new file of a side file's copy that a killed save left before it took the side file's name: on
+// Windows a replacement file of ours, elsewhere "." and the side file's name with a suffix. It may hold
+// the document's whole text.
+bool IsUnfinishedCopy(const String& name)
+{
+    return IsReplacementFileName(name) || (name.size() > 1 && name[0] == u'.' &&
+                                           (HasPrefix(name.substr(1), u"vet") || HasPrefix(name.substr(1), u"veu")));
+}
+
 int32_t ClampToInt(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
@@ -143,7 +152,9 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
         }
         TMemIniFile ini(FileName());
         SaveInto(ini, options, progress);
-        if (!ini.UpdateFile(TFileReaders::OwnerOnly)) {
+        const bool written = ini.UpdateFile(TFileReaders::OwnerOnly);
+        Step();
+        if (!written) {
             FStoring.clear();
             return false;
         }
@@ -228,11 +239,17 @@ void TWorkspace::SaveDocument(TMemIniFile& ini, const String& section, const TWo
     if (FCancelled || !options.KeepUndo || !(document.Modified || document.ShowsResults))
         return;
     const String textFile = MakeTempFile(SideFolder(), u"vet");
-    if (!FWindows.SaveTextCopy(document.Id, textFile)) {
+    FMade.insert(SideKey(textFile));
+    Step();
+    const bool copied = FWindows.SaveTextCopy(document.Id, textFile);
+    Step();
+    if (!copied) {
         RemoveIfThere(textFile);
         return; // the document keeps its save question
     }
     String undoFile = MakeTempFile(SideFolder(), u"veu");
+    FMade.insert(SideKey(undoFile));
+    Step();
     if (FStartTick == 0)
         FStartTick = progress ? progress->Ticks() : 1;
     if (progress)
@@ -244,9 +261,11 @@ void TWorkspace::SaveDocument(TMemIniFile& ini, const String& section, const TWo
             else if (FCancelled)
                 abort = true;
         });
+        Step();
     } catch (...) {
         // Without its history the text is still worth keeping; a cancel drops both, as the user
         // was told.
+        Step();
         RemoveIfThere(undoFile);
         undoFile.clear();
         if (FCancelled) {
@@ -292,28 +311,37 @@ void TWorkspace::UndoProgress(IWorkspaceProgress& progress, int64_t position, in
         abort = true;
 }
 
-std::vector<String> TWorkspace::SideFileNames() const
+std::vector<TWorkspace::TSideFileEntry> TWorkspace::SideFileNames(bool withUnfinished) const
 {
     TSearchRec rec;
-    std::vector<String> names;
+    std::vector<TSideFileEntry> files;
     if (FindFirst(SideFolder() + PathDelim + u"*", faAnyFile & ~faDirectory, rec) == FindResult::Found) {
         do {
-            if ((rec.Attr & faDirectory) == 0 && (HasPrefix(rec.Name, u"vet") || HasPrefix(rec.Name, u"veu")))
-                names.push_back(rec.Name);
+            if ((rec.Attr & faDirectory) == 0 && (HasPrefix(rec.Name, u"vet") || HasPrefix(rec.Name, u"veu") ||
+                                                  (withUnfinished && IsUnfinishedCopy(rec.Name))))
+                files.push_back({rec.Name, rec.Size});
         } while (FindNext(rec) == FindResult::Found);
     }
-    return names; // the listing ends with rec
+    return files; // the listing ends with rec
 }
 
-void TWorkspace::SweepSideFiles(const std::set<String>& named) const
+void TWorkspace::SweepSideFiles(const std::set<String>& named)
 {
+    // Only what this run made or took, and what the written file no longer names: a side file that lay
+    // here otherwise (a save killed before it named it, with no restore since to put it aside) may hold
+    // the only copy of a text.
     std::set<String> kept = named;
     // Those of a workspace file that could not be read are not ours to judge: it may name them.
     for (const String& name : FUnaccounted)
         kept.insert(UpperCase(name));
-    for (const String& name : SideFileNames())
-        if (kept.count(UpperCase(name)) == 0)
-            RemoveFile(SideFolder() + PathDelim + name);
+    for (const TSideFileEntry& file : SideFileNames(false)) {
+        const String key = UpperCase(file.Name);
+        if (kept.count(key) != 0 || (FMade.count(key) == 0 && FTaken.count(key) == 0))
+            continue;
+        if (RemoveFile(SideFolder() + PathDelim + file.Name))
+            FMade.erase(key);
+        Step();
+    }
 }
 
 String TWorkspace::PutAside(StringView kind)
@@ -345,8 +373,17 @@ String TWorkspace::PutAside(StringView kind)
 
 void TWorkspace::Restore(const TWorkspaceOptions& options)
 {
-    if (!FileExistsSafe(FileName()))
+    if (!FileExistsSafe(FileName())) {
+        // No workspace file, yet side files may lie there: a save killed before it wrote its first
+        // workspace file left the texts it had copied. No file names them: they go aside and the
+        // user is told, or the next save's sweep or clean-up could take them.
+        try {
+            PutAsideUntaken(SideFileNames(true));
+        } catch (...) {
+            // Without the list nothing goes aside; the sweep still leaves what it did not make.
+        }
         return;
+    }
     std::unique_ptr<TMemIniFile> file;
     try {
         file = std::make_unique<TMemIniFile>(FileName());
@@ -360,8 +397,8 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
         FUnreadPending = true;
         String aside;
         try {
-            for (const String& name : SideFileNames())
-                FUnaccounted.insert(name);
+            for (const TSideFileEntry& side : SideFileNames(true))
+                FUnaccounted.insert(side.Name);
             if (!FUnaccounted.empty())
                 aside = PutAside(u"Unreadable");
         } catch (...) {
@@ -386,9 +423,9 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
     const TMemIniFile& ini = *file;
     // The side files lying there now hold the last session's unsaved text: those no document takes
     // (it did not open, or opened without its text, or the file lacks its section) go aside below.
-    std::vector<String> lying;
+    std::vector<TSideFileEntry> lying;
     try {
-        lying = SideFileNames();
+        lying = SideFileNames(true);
     } catch (...) {
         // Without the list nothing goes aside; the documents still come back.
     }
@@ -491,12 +528,19 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
     PutAsideUntaken(lying);
 }
 
-void TWorkspace::PutAsideUntaken(const std::vector<String>& lying)
+void TWorkspace::PutAsideUntaken(const std::vector<TSideFileEntry>& lying)
 {
     std::vector<String> untaken;
-    for (const String& name : lying)
-        if (FTaken.count(UpperCase(name)) == 0)
-            untaken.push_back(name);
+    for (const TSideFileEntry& file : lying) {
+        if (FTaken.count(UpperCase(file.Name)) != 0)
+            continue;
+        // A side file is made empty and then written whole (a text with its byte-order mark, a history
+        // with its header): an empty one never held anything.
+        if (file.Size == 0)
+            RemoveFile(SideFolder() + PathDelim + file.Name);
+        else
+            untaken.push_back(file.Name);
+    }
     if (untaken.empty())
         return; // every unsaved text came back: nothing to tell
     String aside;

@@ -133,12 +133,18 @@ public:
     bool StoredText(TDocumentId document) const { return FStored.count(document) > 0; }
 
     // Reopens the windows and documents of the workspace file. Never raises for a document: what could
-    // not be reopened goes to ReportRestoreError. It deletes no side file: the documents keep those
-    // they took their text from (KeepSideFiles). A workspace file that cannot be read is reported and
-    // put aside with the side files that lay beside it, so that the next save deletes none of them; so
-    // are the side files no restored document took (refused, not opened, raised, text not taken, or
-    // not named by a partly read file), into a folder "Unrestored".
+    // not be reopened goes to ReportRestoreError. It deletes no side file that holds anything: the
+    // documents keep those they took their text from (KeepSideFiles). A workspace file that cannot be
+    // read is reported and put aside with the side files that lay beside it, so that the next save
+    // deletes none of them; so are the side files no restored document took (refused, not opened,
+    // raised, text not taken, or not named by a partly read file), into a folder "Unrestored"; without
+    // a workspace file, so are the side files lying there (a first save killed before it wrote it).
     void Restore(const TWorkspaceOptions& options);
+
+    // Test seam: called after each file operation of a save (a side file made, written, removed or moved,
+    // the workspace file written), where a killed process would leave the folder as it is. Unset in the
+    // program.
+    std::function<void()> OnFileStep;
 
     // The name stored for a path: relative to the program's folder when on its drive, else absolute.
     String StoredName(const String& path) const;
@@ -153,10 +159,22 @@ private:
     void SaveDocument(TMemIniFile& ini, const String& section, const TWorkspaceDocument& document, int tab,
                       int tabs, const TWorkspaceOptions& options, IWorkspaceProgress* progress);
     void UndoProgress(IWorkspaceProgress& progress, int64_t position, int64_t total, bool& abort);
-    // Removes the side files of the folder that the written file does not name.
-    void SweepSideFiles(const std::set<String>& named) const;
-    // The names of the side files directly in the folder "Workspace".
-    std::vector<String> SideFileNames() const;
+    // Removes the side files of this run (made by its saves or taken by its restores) that the written
+    // file does not name; a side file of no run of ours may hold text nothing else has, and stays.
+    void SweepSideFiles(const std::set<String>& named);
+    // A file directly in the folder "Workspace" that holds, or may hold, a document's text or history.
+    struct TSideFileEntry {
+        String Name;
+        int64_t Size = 0; // bytes
+    };
+    // withUnfinished: also the new files of a text or history copy whose save was killed before they
+    // took their name (they may hold the whole text).
+    std::vector<TSideFileEntry> SideFileNames(bool withUnfinished) const;
+    void Step() const
+    {
+        if (OnFileStep)
+            OnFileStep();
+    }
     // A workspace file that could not be read: it and the side files that lay beside it then (which
     // it may name) move into a folder of their own, where no save deletes them. The folder, or empty
     // while something could not be moved (a later save tries again).
@@ -164,7 +182,8 @@ private:
     String PutAside(StringView kind);
     // After a restore: the side files that lay in the folder and that no restored document took go
     // aside the same way, and the user is told where.
-    void PutAsideUntaken(const std::vector<String>& lying);
+    // Empty ones hold nothing (a side file made but never written) and are removed instead.
+    void PutAsideUntaken(const std::vector<TSideFileEntry>& lying);
 
     IWorkspaceWindows& FWindows;
     String FProgramFolder;
@@ -180,4 +199,6 @@ private:
     String FAsideFolder;
     // The side files restored documents took (by SideKey) until a save replaces them.
     std::set<String> FTaken;
+    // The side files this run's saves made (by SideKey) until a save sweeps them.
+    std::set<String> FMade;
 };

@@ -53,6 +53,8 @@
 #include "framework/ToolBar.h"
 #include "framework/UserHandle.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 int CloseCommandCount = 0;
@@ -268,6 +270,15 @@ void TChildForm::CreateComponents()
             ActionList->CancelChord();
         }
     };
+    MacroRunShownTimer = Make<TTimer>(false);
+    MacroRunShownTimer->SetInterval(500);
+    MacroRunShownTimer->OnTimer = [this](TTimer& timer) {
+        timer.SetEnabled(false);
+        if (!FMacroRunning || FMacroRunShown)
+            return;
+        FMacroRunShown = true;
+        UpdateWindowCaption();
+    };
     ScriptCloseTimer = Make<TTimer>(false);
     ScriptCloseTimer->SetInterval(200);
     ScriptCloseTimer->OnTimer = [this](TTimer& timer) {
@@ -312,11 +323,13 @@ void TChildForm::CreateComponents()
         handled = false;
         if (!HandleAllocated() || ::GetAncestor(msg.hwnd, GA_ROOTOWNER) != Handle())
             return;
-        if (FMacroRunning && RefusedWhileMacroRuns(msg.message) && ::GetAncestor(msg.hwnd, GA_ROOT) == Handle()) {
+        if (FMacroRunning && RefusedWhileMacroRuns(msg.message) && ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() &&
+            !ReachesMacroStop(msg)) {
             // A running macro owns the window, as it owns its keys: a click would re-enter a command
             // (a save, a close) while the macro is in its middle. A press begun before the run ends
             // without its click. The macro's own boxes and the title bar stay usable: the window can
-            // still be moved and closed, and closing stops the macro first.
+            // still be moved and closed, and closing stops the macro first. So do the clicks that
+            // stop the macro.
             if (IsMouseButtonUp(msg.message))
                 if (const HWND capture = ::GetCapture(); capture && ::GetAncestor(capture, GA_ROOT) == Handle())
                     ::ReleaseCapture();
@@ -449,7 +462,52 @@ void TChildForm::CreateMenus()
         button->AllowAllUp = true;
         button->AutoSize = true;
         button->SetToolBar(MenuBar);
+        if (header->Name == u"MacrosAction")
+            FMacrosMenuButton = button;
     }
+    // While a macro runs only the Macros menu opens: its stop command is the one a click may reach.
+    MenuBar->MenuButtonAvailable = [this](const TToolButton& button) {
+        return !FMacroRunning || &button == FMacrosMenuButton;
+    };
+}
+
+void TChildForm::SetMacroRunning(bool running)
+{
+    if (running == FMacroRunning)
+        return;
+    FMacroRunning = running;
+    // The stop command is there from the run's start (a stop button among the bars' buttons too), not
+    // only once the next refresh of the window's commands comes.
+    if (TAction* stop = Action(u"MacrosStopAction"))
+        stop->SetEnabled(running && !Recording());
+    if (MacroRunShownTimer) {
+        MacroRunShownTimer->SetEnabled(false);
+        MacroRunShownTimer->SetEnabled(running);
+    }
+    if (!running && FMacroRunShown) {
+        FMacroRunShown = false;
+        UpdateWindowCaption();
+    }
+}
+
+bool TChildForm::ReachesMacroStop(const MSG& msg)
+{
+    // Presses, releases and double clicks carry the point in the client of msg.hwnd; wheels do not.
+    if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL)
+        return false;
+    const auto buttonAt = [&msg](TToolBar* bar) -> TToolButton* {
+        if (!bar || !bar->HandleAllocated() || msg.hwnd != bar->Handle())
+            return nullptr;
+        const int index = bar->HitTest(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+        return index >= 0 && index < bar->ButtonCount() ? bar->Buttons(index) : nullptr;
+    };
+    if (TToolButton* button = buttonAt(MenuBar))
+        return button == FMacrosMenuButton;
+    for (const TWindowBar kind :
+         {TWindowBar::Standard, TWindowBar::Macros, TWindowBar::Markers, TWindowBar::Plugins, TWindowBar::Tools})
+        if (TToolButton* button = buttonAt(ToolBar(kind)))
+            return button->Action() && button->Action()->Name == u"MacrosStopAction";
+    return false;
 }
 
 void TChildForm::BindActions()

@@ -46,6 +46,7 @@ class TPopupMenu;
 class TSplitter;
 class TStatusBar;
 class TTimer;
+class TToolButton;
 
 class IWindowRoomDoors;
 struct TWindowRooms;
@@ -256,8 +257,12 @@ public:
     void PopupItemCommand(uintptr_t command);
 
     // Key dispatch and chords; the rooms make their menus when the keys are bound (ChildForm.Keys.cpp).
-    // Set while a macro runs in this window (the macro engine sets it): every key is eaten.
-    void SetMacroRunning(bool running) noexcept { FMacroRunning = running; }
+    // Set while a macro runs in this window (the macro engine sets it): every key is eaten, and of the
+    // mouse's clicks only those that stop the macro reach the window. A run that lasts beyond a moment
+    // shows in the caption until it ends.
+    void SetMacroRunning(bool running);
+    // The caption says that a macro runs.
+    bool MacroRunShown() const noexcept { return FMacroRunShown; }
     // The window's shortcut check before any of its controls sees a key; true: consumed.
     bool IsShortCut(const MSG& msg) override;
     // Whether the plug-ins are asked about a message of the window's (not for the keys of the file and
@@ -334,7 +339,12 @@ private:
     // The program settings, the one way the window and its rooms reach them: through the host, which
     // tests replace; null without one.
     static TProgramSettings* Settings();
+    // Whether a click of the mouse during a run reaches the window: the Macros menu's button (its menu
+    // holds the stop command) and a tool-bar button of the stop command do.
+    bool ReachesMacroStop(const MSG& msg);
     bool FMacroRunning = false;
+    bool FMacroRunShown = false;
+    TToolButton* FMacrosMenuButton = nullptr; // owned by the window
 
     // The parts as the rooms take them.
     TWindowParts& Parts() noexcept { return *this; }
@@ -348,6 +358,9 @@ private:
     TTimer* HideStatusTextTimer = nullptr;
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
+    // Shows a run in the caption once it has lasted a moment: event macros (an idle one runs again and
+    // again) come and go without the caption changing.
+    TTimer* MacroRunShownTimer = nullptr;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
     // The door the window hands its rooms (ChildForm.Doors.cpp) and the rooms (WindowRooms.h), which go
     // first. They go with the members, before the components and the window: message hooks check them.

@@ -70,6 +70,7 @@ TDocumentCaptions ComputeDocumentCaptions(const TCaptionState& s, const TTextWid
         else
             c = fullPath ? s.FileName : String(FileNamePart(s.FileName));
         if (s.Modified) c += ModifiedMark;
+        if (s.MacroRunning) c += MacroRunningCaption;
     }
     c += u" - ";
     c += ProductName;

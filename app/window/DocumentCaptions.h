@@ -23,6 +23,7 @@ struct TCaptionState {
     bool ReadOnly = false;
     bool WindowActive = true;
     bool Recording = false; // a macro is being recorded in the window
+    bool MacroRunning = false; // a macro runs in the window (shown once it has run a moment)
     // Find in files into this document: still collecting, and the finished result document.
     bool GrepCollecting = false;
     bool GrepResult = false;

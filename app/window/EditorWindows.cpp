@@ -69,6 +69,7 @@ TEditorForm* TEditorWindows::FindOpenDocument(const String& fileName)
 }
 
 bool TEditorWindows::IsModified(TEditorForm* document) { return document->NotePad && document->NotePad->Modified(); }
+String TEditorWindows::FileNameOf(TEditorForm* document) { return document->FileName(); }
 
 // The document then reads its file without asking about the edits a second time.
 void TEditorWindows::DiscardEdits(TEditorForm* document)
@@ -494,6 +495,7 @@ TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
         state.WindowActive = window->Active();
         state.ShortName = window->WindowState() == TWindowState::wsMinimized;
         state.Recording = window->Recording();
+        state.MacroRunning = window->MacroRunShown();
     }
     return state;
 }

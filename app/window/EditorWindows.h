@@ -49,6 +49,7 @@ public:
     // IOpenFileHost.
     TEditorForm* FindOpenDocument(const String& fileName) override;
     bool IsModified(TEditorForm* document) override;
+    String FileNameOf(TEditorForm* document) override;
     void DiscardEdits(TEditorForm* document) override;
     TNotePadView* Editor(TEditorForm* document) override;
     void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding) override;

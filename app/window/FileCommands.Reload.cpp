@@ -33,7 +33,7 @@ bool MayReload(TEditorForm* document)
     }
     // No is the default: Enter must not throw the edits away.
     if (document->NotePad->Modified() &&
-        FileCommandsUi().MessageBox(ShellTexts::DiscardChangesAndContinue,
+        FileCommandsUi().MessageBox(Format(ShellTexts::DiscardChangesAndContinue, {path}),
                                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return false;
     return true;

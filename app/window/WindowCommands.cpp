@@ -35,15 +35,48 @@
 #include "framework/Panel.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 
 
 
+THelpShell SystemHelpShell()
+{
+    THelpShell shell;
+    shell.Execute = [](HWND owner, const String& file, const String& parameters) {
+        return reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", WStr(file), WStr(parameters), L"", SW_SHOW));
+    };
+    shell.BrowserProgram = [] {
+        wchar_t program[MAX_PATH]{};
+        DWORD size = MAX_PATH;
+        if (FAILED(::AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L"http", L"open", program, &size)))
+            return String();
+        return FromWStr(program);
+    };
+    return shell;
+}
+
+bool OpenPageWithSystem(HWND owner, const String& path, const THelpShell& shell)
+{
+    const intptr_t opened = shell.Execute(owner, path, String());
+    if (opened > 32)
+        return true;
+    // Only a page without a program of its own goes to the browser (Wine without its HTML engine has
+    // none for .html); a page that is not there stays unopened.
+    if (opened != SE_ERR_NOASSOC && opened != SE_ERR_ASSOCINCOMPLETE)
+        return false;
+    const String browser = shell.BrowserProgram();
+    wchar_t address[2084]{}; // the longest address the system's calls take
+    DWORD length = 2084;
+    if (browser.empty() || FAILED(::UrlCreateFromPathW(WStr(path), address, &length, 0)))
+        return false;
+    // A file address holds no quote or space (they are escaped): quoted, it is one argument.
+    return shell.Execute(owner, browser, u"\"" + FromWStr(address) + u"\"") > 32;
+}
+
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
-    const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
-                                                                   L"", L"", SW_SHOW));
-    return result > 32;
+    return OpenPageWithSystem(owner, path, SystemHelpShell());
 };
 
 String HelpPagePath() { return ProgramFolder() + u"\\Help.html"; }

@@ -19,7 +19,18 @@ class TWindowModes;
 class TWindowPopups;
 struct TWindowParts;
 
-// Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
+// The shell calls that open a page: a file run with its parameters (the result of ShellExecuteW, more
+// than 32 when it ran) and the program of web addresses (empty when there is none).
+struct THelpShell {
+    std::function<intptr_t(HWND owner, const String& file, const String& parameters)> Execute;
+    std::function<String()> BrowserProgram;
+};
+// Opens a page with the program the system has for its type (the shell's "OPEN" verb), else, when no
+// program is associated with it (no HTML viewer), with the web browser on its file address. False when
+// neither opened it (a page that is not there, a system without a browser).
+bool OpenPageWithSystem(HWND owner, const String& path, const THelpShell& shell);
+THelpShell SystemHelpShell();
+// How the Help command opens its page: OpenPageWithSystem over the system's shell (tests replace it).
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 
 // The help page the build puts beside the program.

@@ -3,6 +3,8 @@
 
 // The window caption while a macro is being recorded in the window.
 inline constexpr const char16_t* RecordingCaption = u"記録中";
+// Follows the document's name in the window caption while a macro runs in the window.
+inline constexpr const char16_t* MacroRunningCaption = u" (マクロ実行中)";
 // The product name after " - " in window captions.
 inline constexpr const char16_t* ProductName = u"Vesk";
 

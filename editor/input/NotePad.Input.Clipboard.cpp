@@ -102,10 +102,20 @@ void TNotePad::CopyToClipboard()
     FSelectMode = TMoveFlags::None;
     if (FStrings->GetTextLength() == 0)
         return;
-    bool wholeLine = false;
-    const String text = CollectCopyText(wholeLine);
-    if (!text.empty())
-        (void)SetClipboardText(text, wholeLine, HasBoxSelection() && !IsMultiCursor());
+    // A copy of much text (100 MB takes more than a second) shows the progress window: its Cancel
+    // stops it while the text is gathered, not once the clipboard is being written.
+    const auto copy = [this] {
+        if (FStrings->Aborted())
+            return;
+        bool wholeLine = false;
+        const String text = CollectCopyText(wholeLine);
+        if (!text.empty() && FStrings->RunToEnd())
+            (void)SetClipboardText(text, wholeLine, HasBoxSelection() && !IsMultiCursor());
+    };
+    if (IsMultiCursor())
+        SelectionsEdit(copy);
+    else
+        LargeEdit(FStrings->GetSelLength(), copy);
 }
 
 void TNotePad::CutToClipboard()
@@ -114,13 +124,43 @@ void TNotePad::CutToClipboard()
     TNotePadStrings& s = *FStrings;
     if (s.GetTextLength() == 0)
         return;
+    // A cut is all or nothing: the text is taken out first, where a Cancel takes it back, and the
+    // clipboard written only then; a busy clipboard takes the cut back too.
     if (IsMultiCursor()) {
-        bool wholeLine = false;
-        const String text = CollectCopyText(wholeLine);
-        // The empty cursors widen to their whole lines only once the clipboard holds the text: a busy
-        // clipboard leaves text and cursors as they were.
-        if (text.empty() || !SetClipboardText(text, wholeLine, false))
+        SelectionsEdit([&] {
+            if (!s.Aborted())
+                CutSelections();
+        });
+        return;
+    }
+    bool wholeLine = false;
+    if (s.GetSelLength() == 0) {
+        wholeLine = true;
+        SelectLine();
+    }
+    // Everything selected in a large text is copied and deleted under the progress window.
+    const bool box = HasBoxSelection();
+    LargeEdit(s.GetSelLength(), [&] {
+        const String text = s.GetSelTextWithLineEnding();
+        if (text.empty())
             return;
+        StoreCancellableRun run(s);
+        SetSelText(String());
+        if (s.RunToEnd() && !SetClipboardText(text, wholeLine, box))
+            run.TakeBack();
+    });
+}
+
+void TNotePad::CutSelections()
+{
+    TNotePadStrings& s = *FStrings;
+    bool wholeLine = false;
+    const String text = CollectCopyText(wholeLine);
+    if (text.empty())
+        return;
+    StoreCancellableRun run(s);
+    {
+        // The empty cursors widen to their whole lines.
         TSelectionList& list = s.Selections();
         InvalidateSelections();
         int32_t lastEmptyLine = -1;
@@ -137,20 +177,11 @@ void TNotePad::CutToClipboard()
             list.SetRange(i, start, end);
         }
         s.MergeSelections(0);
-        InsertText(String());
-        return;
     }
-    bool wholeLine = false;
-    if (s.GetSelLength() == 0) {
-        wholeLine = true;
-        SelectLine();
-    }
-    // Everything selected in a large text is copied and deleted under the progress window.
-    LargeEdit(s.GetSelLength(), [&] {
-        const String text = s.GetSelTextWithLineEnding();
-        if (!text.empty() && SetClipboardText(text, wholeLine, HasBoxSelection()))
-            SetSelText(String());
-    });
+    ResetKeepX();
+    s.ReplaceSelections(String(), false);
+    if (s.RunToEnd() && !SetClipboardText(text, wholeLine, false))
+        run.TakeBack();
 }
 
 void TNotePad::CopyQuotes()

@@ -291,7 +291,7 @@ void TNotePad::TypeResult(TMessage& message)
         SurroundChar(FOpenPairs[i], FClosePairs[i]);
     } else {
         ResetKeepX();
-        FStrings->ReplaceSelections(result, FOverwrite);
+        SelectionsEdit([&] { FStrings->ReplaceSelections(result, FOverwrite); }, static_cast<int64_t>(result.size()));
     }
     ::UpdateWindow(Handle());
 }

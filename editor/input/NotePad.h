@@ -271,6 +271,8 @@ private:
 
     // The text a copy takes (with the document's line ending) and whether it is a whole-line copy.
     String CollectCopyText(bool& wholeLine);
+    // The cut of a multi-selection: its text taken out, then put on the clipboard.
+    void CutSelections();
     // The whole logical line holding row: column 0 of its first row to column 0 of the row after its
     // last row, or the end of the text on the last row.
     void LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const;

@@ -335,6 +335,7 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind, const std::function<voi
 {
     const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
     const int32_t length = s.GetSelLength();
+    const size_t records = s.UndoList().UndoCount();
     std::optional<String> text;
     int32_t size = 0;
     if (kind == TReshape::JoinLines || kind == TReshape::RemoveNewLines) {
@@ -369,6 +370,9 @@ void ReshapeSelection(TNotePadStrings& s, TReshape kind, const std::function<voi
         replace(std::move(*text), start, length);
     }
     SelectRange(s, start, size);
+    // The replace recorded the caret at the new text's end: redo selects the new text, as this did.
+    if (s.UndoList().CanUndo() && s.UndoList().UndoCount() != records)
+        s.UndoList().SetLastCaret(s.GetAnchorOffset(), s.GetCaretOffset());
 }
 
 void TypeTab(TNotePadStrings& s, bool shift, bool overwrite)

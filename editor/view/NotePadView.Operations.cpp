@@ -70,8 +70,8 @@ void TNotePadView::HistoryStep(bool redo)
     const int64_t units = redo ? (history.CanRedo() ? history.RedoGroupUnits(SelectionEditUnits) : 0)
                                : (history.CanUndo() ? history.UndoGroupUnits(SelectionEditUnits) : 0);
     // The kinds the store's own undo and redo report under. A cancel in the first report keeps the
-    // step (the store replays no record once aborted); one record cannot be cut short later.
-    RunUnderProgress(units, redo ? 1 : 2, 1, [&] { redo ? s.Redo() : s.Undo(); });
+    // step (the store replays no record once aborted); a later one replays back what it replayed.
+    RunUnderProgress(units, redo ? 1 : 2, 1, [&] { redo ? s.Redo() : s.Undo(); }, true);
 }
 
 void TNotePadView::LargeEdit(int64_t units, const std::function<void()>& edit)
@@ -84,26 +84,32 @@ void TNotePadView::LargeEdit(int64_t units, const std::function<void()>& edit)
     });
 }
 
-void TNotePadView::SelectionsEdit(const std::function<void()>& edit)
+void TNotePadView::SelectionsEdit(const std::function<void()>& edit, int64_t perSelection)
 {
     TNotePadStrings& s = *FStrings;
     const TSelectionList& list = s.Selections();
-    if (list.IsEmpty()) {
+    int64_t units = 0;
+    int32_t count = list.Count();
+    if (list.IsEmpty() && GetBoxSelection() && s.Anchor().Y != s.Caret().Y) {
+        // A box becomes a selection on each of its lines, at which the store's run edits.
+        count = std::abs(s.Anchor().Y - s.Caret().Y) + 1;
+        units = count * (SelectionEditUnits + perSelection);
+    } else if (list.IsEmpty()) {
         edit();
         return;
     }
-    int64_t units = 0;
     for (int32_t i = 0; i < list.Count(); ++i)
-        units += std::abs(int64_t{list[i].Caret.Offset} - list[i].Anchor.Offset) + SelectionEditUnits;
+        units += std::abs(int64_t{list[i].Caret.Offset} - list[i].Anchor.Offset) + SelectionEditUnits + perSelection;
     // The kind the store's own run at every selection reports under, counting them. A cancel in the
     // first report leaves all as it was; a later one takes back what the run did.
-    RunUnderProgress(units, 0, list.Count(), [&] {
+    RunUnderProgress(units, 0, count, [&] {
         if (!s.Aborted())
             edit();
     });
 }
 
-void TNotePadView::RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step)
+void TNotePadView::RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step,
+                                    bool history)
 {
     TNotePadStrings& s = *FStrings;
     if (units < LargeHistoryStepUnits || !HandleAllocated()) {
@@ -125,8 +131,17 @@ void TNotePadView::RunUnderProgress(int64_t units, uint8_t kind, int32_t count, 
     });
     const StoreProgress progress(s, kind);
     s.ReportProgressNow(kind, 0, count);
-    step();
-    s.ReportProgressNow(kind, count, count);
+    {
+        // Closed before the progress run, whose end forgets a cancel: one that came in while the
+        // step's last part held the window (a re-wrap, a merge) shows up in the last report.
+        const StoreCancellableRun run(s, history);
+        step();
+        s.ReportProgressNow(kind, count, count);
+        // The take-back ends in an update of its own: the panes follow the caret it puts back.
+        if (s.Aborted())
+            for (TNotePadView* view : following)
+                view->ScrollFlags = ScrollFlag::Follow;
+    }
     // The paint parses the rows it shows (for a caret at the end of the text, the lines above it up
     // to the bound of a deferred parse) while the window is still up.
     for (TNotePadView* view : {this, SecondView, OwnerView})

@@ -422,7 +422,8 @@ void TNotePadView::InsertChar(char16_t ch)
 void TNotePadView::InsertText(const String& text)
 {
     ResetKeepX();
-    FStrings->ReplaceSelections(text, false);
+    // A line break or an input method's text typed over many selections: as a character is.
+    SelectionsEdit([&] { FStrings->ReplaceSelections(text, false); }, static_cast<int64_t>(text.size()));
 }
 
 void TNotePadView::SetSelText(const String& text)

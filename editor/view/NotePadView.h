@@ -569,15 +569,20 @@ protected:
     // One undo or redo step of the store; a large one under its progress window.
     void HistoryStep(bool redo);
     // One edit that moves about units of text (a cut, a paste or a duplication of a whole large
-    // text): a large one under the progress window as a large undo step, its Cancel before the edit
-    // leaving the text as it was.
+    // text): a large one under the progress window as a large undo step, whose Cancel leaves text,
+    // history and selections as they were.
     void LargeEdit(int64_t units, const std::function<void()>& edit);
-    // An edit at every selection (typing over them): over many, under the progress window as
-    // LargeEdit, its reports counting the selections.
-    void SelectionsEdit(const std::function<void()>& edit);
+    // An edit at every selection, or at every line of a box (typing over them), putting about
+    // perSelection units at each: over many, under the progress window as LargeEdit, its reports
+    // counting the selections.
+    void SelectionsEdit(const std::function<void()>& edit, int64_t perSelection = 1);
     // step(), when it handles units or more of text between two reports of the store's progress of
-    // kind (0 of count, then count of count) and the paint of the rows shown.
-    void RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step);
+    // kind (0 of count, then count of count) and the paint of the rows shown. The step is all or
+    // nothing: a Cancel during it, or one that comes in with its last report, takes back what it did
+    // (history: the undo or redo steps it replayed), unless it passed a point of no return
+    // (TNotePadStrings::RunToEnd).
+    void RunUnderProgress(int64_t units, uint8_t kind, int32_t count, const std::function<void()>& step,
+                          bool history = false);
     // Whether an update's end would bring the caret into view without being asked to.
     bool FollowsCaretNow() const;
     // After undo or redo: repaints the selections and answers whether the history stands at the

@@ -2,6 +2,7 @@
 #include "GrepThread.h"
 
 #include "base/Exception.h"
+#include "base/Numbers.h"
 #include "base/ThreadPriority.h"
 
 #include "GrepOwner.h"
@@ -19,6 +20,9 @@
 
 const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
 const StringView GrepWorkerFailedText = u"*** エラーのため検索を中止しました: ";
+const StringView GrepFindStoppedText = u"*** 正規表現の照合に時間がかかりすぎるため、この行から後の検索を中止しました。 ***";
+const StringView GrepReplaceStoppedText =
+    u"*** 正規表現の照合に時間がかかりすぎるため、このファイルの置換を中止しました。ファイルは変更されていません。 ***";
 
 namespace {
 
@@ -248,14 +252,31 @@ void TGrepThread::ExecuteFiles(uint32_t interval, int fileTotal)
     }
 }
 
-void TGrepThread::AddResult(const String& line)
+void TGrepThread::AddResult(const String& line, bool counted)
 {
     const size_t lineStart = FResults.Size();
     FResults.Append(line);
     ResultAppended(lineStart, FResults.Width(line.data(), line.size()));
     // A replace counts changed files: its failure line is none.
-    if (!FReplace)
+    if (counted && !FReplace)
         FOwnerForm.IncFoundCount();
+}
+
+bool TGrepThread::SearchStopped() const
+{
+    // A search the worker's own stop ended is no fault of the pattern: the run was cancelled.
+    return FRegEx && FRegexEngine->GetStopped() && !Terminated();
+}
+
+void TGrepThread::ReportStopped(const String& fileName, int lineFeedsBefore, const char16_t* at, const char16_t* end)
+{
+    // Numbered as result lines are: a line feed at `at` belongs to the line after it, unless it ends
+    // the text.
+    const int line = 1 + lineFeedsBefore + (at + 1 < end && *at == u'\n' ? 1 : 0);
+    String text = fileName + u"(" + IntToStr(line) + u"): ";
+    text += FReplace ? GrepReplaceStoppedText : GrepFindStoppedText;
+    FStoppedLines.push_back(text);
+    AddResult(text, false);
 }
 
 void TGrepThread::ResultAppended(size_t lineStart, int64_t width)
@@ -340,8 +361,12 @@ void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
             // An empty match at the very start of the text counts ("^" finds the first line).
             const bool allowEmpty = lastStart < 0 || from > lastStart + 1;
             int start, length;
-            if (!FindNext(p, n, from, allowEmpty, start, length))
+            if (!FindNext(p, n, from, allowEmpty, start, length)) {
+                // The matches from here on are unknown: the results say so rather than end the file.
+                if (SearchStopped() && from < n)
+                    ReportStopped(fileName, static_cast<int>(CountLF(p, p + from)), p + from, p + n);
                 return;
+            }
             lastStart = start;
             if (start < cursor)
                 continue;
@@ -420,8 +445,14 @@ void TGrepThread::ReplaceInFile(const String& fileName, TGrepFileRead file)
             if (Terminated())
                 return; // nothing half-done reaches the UI thread
             int start, length;
-            if (!FindNext(p, n, pos, replaced == 0, start, length))
+            if (!FindNext(p, n, pos, replaced == 0, start, length)) {
+                // Written now, the file would keep the rest of its matches: it is left whole.
+                if (SearchStopped()) {
+                    ReportStopped(fileName, static_cast<int>(CountLF(p, p + pos)), p + pos, p + n);
+                    return;
+                }
                 break;
+            }
             if (file.Undecodable) {
                 ReportUndecodable(fileName);
                 return;
@@ -462,6 +493,7 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file
     TStringBuffer out;
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
     int replaced = 0;
+    int lineFeedsBefore = 0; // of the file's own text before rest
     try {
         for (;;) {
             if (Terminated())
@@ -477,14 +509,20 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file
             if (!SetSubject(p))
                 return;
             int start, length;
-            if (!FindNext(p, n, context, replaced == 0, start, length))
+            if (!FindNext(p, n, context, replaced == 0, start, length)) {
+                if (SearchStopped()) {
+                    ReportStopped(fileName, lineFeedsBefore, p + context, p + n);
+                    return;
+                }
                 break;
+            }
             if (file.Undecodable) {
                 ReportUndecodable(fileName);
                 return;
             }
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
             lineEndings.Replace(p, context, start, length, with);
+            lineFeedsBefore += static_cast<int>(CountLF(p + context, p + start + length));
             out.AppendChars(p + context, start - context);
             out.Append(with);
             rest += start + length - context;

@@ -24,6 +24,11 @@ class TSearch;
 extern const StringView GrepOpenFailedText;
 // The start of the line that ends a worker's results when it failed; the error and " ***" follow.
 extern const StringView GrepWorkerFailedText;
+// The text of the line reported for a file whose regular-expression search gave up under the engine's
+// step limit (RegExEngine.h), after the file's name and the line where the search stopped: a find
+// knows nothing of the file from that line on, a replace leaves the whole file as it was.
+extern const StringView GrepFindStoppedText;
+extern const StringView GrepReplaceStoppedText;
 
 class TGrepThread {
 public:
@@ -77,6 +82,9 @@ public:
     bool Finished() const noexcept { return FFinished; }
     // Why the worker stopped before its last file (also its last result line); empty when it did not.
     const String& Error() const noexcept { return FError; }
+    // The lines reported for the files whose regular-expression search gave up (also among the
+    // results), in list order; read once the worker has ended.
+    const std::vector<String>& StoppedLines() const noexcept { return FStoppedLines; }
 
     // The worker's body; Start runs it on the worker's thread (tests may call it directly).
     void Execute();
@@ -92,7 +100,13 @@ private:
     // The next match in p[0, n) at or after the 0-based unit from: its 0-based start and its length in
     // units. allowEmpty: whether an empty regular-expression match at from counts.
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
-    void AddResult(const String& line);
+    // counted: the line is one of a find's results (the form's count takes it).
+    void AddResult(const String& line, bool counted = true);
+    // After FindNext found nothing: whether the regular expression gave up rather than found no more.
+    bool SearchStopped() const;
+    // The line of a file whose search gave up at the search from `at` on; lineFeedsBefore: the line
+    // feeds of the file's text before `at`, end: the text's end.
+    void ReportStopped(const String& fileName, int lineFeedsBefore, const char16_t* at, const char16_t* end);
     // The line [lineStart, end) of FResults was just appended: ends it and shows it in the preview.
     // width: the line's width by the results' ASCII widths (TGrepResults::Width).
     void ResultAppended(size_t lineStart, int64_t width);
@@ -120,6 +134,7 @@ private:
     TFileEncoding FReplacedEncoding = feNone;
 
     String FError;
+    std::vector<String> FStoppedLines;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};
     std::thread FThread;

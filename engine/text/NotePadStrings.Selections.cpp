@@ -37,17 +37,38 @@ void TNotePadStrings::ReportProgress(uint8_t kind, int32_t index, int32_t count)
 void TNotePadStrings::ReportProgressNow(uint8_t kind, int32_t index, int32_t count)
 {
     FProgressTick = TickCount();
+    FReportKind = kind;
+    FReportIndex = index;
+    FReportCount = count;
     // The handler may process window messages; that is how a cancel reaches Abort during the run.
+    // A take-back reports as such, whatever it replays.
     if (OnProgress)
-        OnProgress(*this, kind, index, count);
+        OnProgress(*this, FTakingBack > 0 ? TakeBackKind : kind, index, count);
 }
 
 void TNotePadStrings::EndProgress()
 {
     if (--FProgressDepth > 0)
         return;
+    FRunToEnd = false;
     Fire(OnEndProgress);
     FAborted = false;
+    if (FUpdateCount == 0)
+        Fire(OnReleased);
+}
+
+bool TNotePadStrings::RunToEnd()
+{
+    if (FProgressDepth == 0)
+        return !FAborted;
+    const uint8_t kind = FReportKind;
+    const int32_t index = FReportIndex, count = FReportCount;
+    ReportProgressNow(kind, index, count);
+    if (FAborted)
+        return false;
+    FRunToEnd = true;
+    ReportProgressNow(kind, index, count);
+    return true;
 }
 
 bool TNotePadStrings::PassInSlices(int32_t start, int32_t length,
@@ -133,17 +154,27 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
     });
 }
 
-TNotePadStrings::TCancellableRun TNotePadStrings::BeginCancellableRun()
+TNotePadStrings::TCancellableRun TNotePadStrings::BeginCancellableRun(bool history)
 {
     TCancellableRun run;
-    run.Outer = FModifiedHeld > 0;
+    run.Outer = FModifiedHeld > 0 || FTakingBack > 0;
     if (run.Outer)
         return run;
     ++FModifiedHeld;
+    run.History = history;
     run.Modified = FModified;
     run.UndoCount = FUndoList.UndoCount();
-    // Off the stack while the run pushes its records (which would empty it), back on a cancel.
-    run.Redo = FUndoList.TakeRedo();
+    run.Stamp = FText->Stamp();
+    // Off the stack while the run pushes its records (which would empty it), back on a cancel. A run
+    // of undo or redo steps moves records between the stacks instead; its take-back moves them back.
+    if (!history)
+        run.Redo = FUndoList.TakeRedo();
+    run.Anchor = FAnchor;
+    run.Caret = FCaret;
+    run.Selections = FSelections;
+    run.BoxMode = FBoxMode;
+    run.LineEnding = FLineEnding;
+    run.Bookmarks = FBookmarks.GetMarkedLines();
     return run;
 }
 
@@ -152,27 +183,76 @@ void TNotePadStrings::EndCancellableRun(TCancellableRun& run, bool aborted)
     if (run.Outer)
         return;
     --FModifiedHeld;
-    if (aborted) {
-        // The run's records are undone one group at a time, never one below where it started.
-        ResetAborted();
-        FUndoFloor = run.UndoCount;
-        {
-            const ScopeExit floor([this] { FUndoFloor = 0; });
-            while (FUndoList.UndoCount() > run.UndoCount) {
-                const size_t before = FUndoList.UndoCount();
-                Undo();
-                if (FUndoList.UndoCount() == before)
-                    break; // the take-back was cancelled too: what stands stays recorded
-            }
-        }
-        if (FUndoList.UndoCount() == run.UndoCount) {
+    if (!aborted) {
+        // Nothing recorded and the text as it was (a run that only moved the selections): the redo
+        // steps stay.
+        if (!run.History && FUndoList.UndoCount() == run.UndoCount && !FUndoList.CanRedo() &&
+            FText->Stamp() == run.Stamp)
             FUndoList.PutRedo(std::move(run.Redo));
-            FModified = run.Modified;
-            return;
+        if (FModified && !run.Modified)
+            Fire(OnModified);
+        return;
+    }
+    // The run's records are undone, or the steps it replayed replayed back, one group at a time and
+    // never past where it started; nothing cancels that (Abort is refused meanwhile), or the text
+    // would be left half way again. Its reports say it is a take-back.
+    ResetAborted();
+    // One update over the take-back and the restore: the view follows the caret to where it was,
+    // not to where the replay left it.
+    Fire(OnChanging);
+    const StoreUpdate update(*this);
+    {
+        ++FTakingBack;
+        FUndoFloor = run.UndoCount;
+        FUndoCeiling = run.UndoCount;
+        const ScopeExit restore([this] {
+            --FTakingBack;
+            FUndoFloor = 0;
+            FUndoCeiling = SIZE_MAX;
+        });
+        const StoreProgress progress(*this, TakeBackKind);
+        while (FUndoList.UndoCount() > run.UndoCount) {
+            const size_t before = FUndoList.UndoCount();
+            Undo();
+            if (FUndoList.UndoCount() == before)
+                break;
+        }
+        while (FUndoList.UndoCount() < run.UndoCount && FUndoList.CanRedo()) {
+            const size_t before = FUndoList.UndoCount();
+            Redo();
+            if (FUndoList.UndoCount() == before)
+                break;
         }
     }
-    if (FModified && !run.Modified)
-        Fire(OnModified);
+    if (FUndoList.UndoCount() != run.UndoCount)
+        return; // not reached (a history file that does not replay): what stands stays recorded
+    if (!run.History)
+        FUndoList.PutRedo(std::move(run.Redo));
+    FModified = run.Modified;
+    FLineEnding = run.LineEnding;
+    RestoreBookmarks(run.Bookmarks);
+    InvalidateSelection();
+    FSelections = std::move(run.Selections);
+    FAnchor = run.Anchor;
+    FCaret = run.Caret;
+    FBoxMode = run.BoxMode;
+    InvalidateSelection();
+    WrapDirty();
+}
+
+StoreCancellableRun::StoreCancellableRun(TNotePadStrings& strings, bool history)
+    : FStrings(strings), FRun(strings.BeginCancellableRun(history))
+{
+}
+
+StoreCancellableRun::~StoreCancellableRun() noexcept(false)
+{
+    Leave([this] {
+        // Inside another run the take-back asked here is that run's, whatever its state.
+        if (FRun.Outer && FTakeBack)
+            FStrings.FAborted = true;
+        FStrings.EndCancellableRun(FRun, FTakeBack || FStrings.Aborted());
+    });
 }
 
 void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)

@@ -2,6 +2,8 @@
 // restoring the line ending, box flag, bookmarks and selections the group recorded.
 #include "engine/text/NotePadStrings.h"
 
+#include "base/ScopeExit.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -65,6 +67,11 @@ void TNotePadStrings::Undo()
         return;
     Fire(OnChanging);
     InUpdate([&] {
+        // A cancel part way replays the records already undone back: a text half undone is one that
+        // never existed. The take-back runs once the state below is restored.
+        TCancellableRun run = BeginCancellableRun(true);
+        bool aborted = false;
+        const ScopeExit end([&] { EndCancellableRun(run, aborted); });
         int32_t n = 0;
         const int32_t total = FUndoList.CountUndoGroup();
         TOuterState outer;
@@ -79,8 +86,10 @@ void TNotePadStrings::Undo()
                 if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
                     ++n;
                 ReportProgress(2, n, total);
-                if (FAborted)
+                if (FAborted) {
+                    aborted = true;
                     break; // the record stays on the undo stack, and the state after it
+                }
                 outer = {r.OldAnchor, r.OldCaret, r.OldBookmarks, r.OldLineEnding, r.BoxMode, r.Selections};
                 replayed = true;
                 // The work lists are emptied for every record: a fresh-edit replay must receive only
@@ -143,6 +152,9 @@ void TNotePadStrings::Redo()
         return;
     Fire(OnChanging);
     InUpdate([&] {
+        TCancellableRun run = BeginCancellableRun(true);
+        bool aborted = false;
+        const ScopeExit end([&] { EndCancellableRun(run, aborted); });
         int32_t n = 0;
         const int32_t total = FUndoList.CountRedoGroup();
         TOuterState outer;
@@ -156,8 +168,10 @@ void TNotePadStrings::Redo()
                 if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
                     ++n;
                 ReportProgress(1, n, total);
-                if (FAborted)
+                if (FAborted) {
+                    aborted = true;
                     break;
+                }
                 outer = {{}, {}, r.NewBookmarks, r.NewLineEnding, r.BoxMode, r.Selections};
                 replayed = true;
                 ClearWorkLists();
@@ -191,7 +205,8 @@ void TNotePadStrings::Redo()
                     FUndoList.MoveRedoToUndoInBuffer(newLength);
                 else
                     FUndoList.MoveRedoToUndo();
-                if (!FUndoList.CanRedo() || group == 0 || FUndoList.LastRedo().Group != group)
+                if (!FUndoList.CanRedo() || group == 0 || FUndoList.LastRedo().Group != group ||
+                    FUndoList.UndoCount() >= FUndoCeiling)
                     break;
             }
         }

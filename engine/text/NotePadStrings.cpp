@@ -74,6 +74,8 @@ void TNotePadStrings::EndUpdate()
         FNeedsRewrap = false;
     }
     Fire(OnEndUpdate);
+    if (FProgressDepth == 0)
+        Fire(OnReleased);
 }
 
 void TNotePadStrings::WidenDirty(int32_t first, int32_t last) noexcept

@@ -75,6 +75,11 @@ public:
         body();
     }
     bool IsUpdating() const noexcept { return FUpdateCount > 0; }
+    // An edit, undo or redo is under way (an update or a progress run is open) or a reader holds the
+    // text's gap: the text may stand half changed, and what runs meanwhile from a progress report
+    // (a timer, a plug-in's message) must not write it anywhere or change it. OnReleased fires when
+    // the last update or progress run closes.
+    bool TextHeld() const noexcept { return FUpdateCount > 0 || FProgressDepth > 0 || FText->GapHeld(); }
     // Inside an update whose end wraps the whole text again (a load): its wrap events then cover every
     // line.
     bool WholeWrapPending() const noexcept { return FUpdateCount > 0 && (FNeedsRewrap || FWrapEventsPending); }
@@ -138,9 +143,24 @@ public:
     bool MixedLineEndings() const noexcept { return FMixedLineEndings; }
 
     // Flags, caches and small delegations.
-    void Abort() noexcept { FAborted = true; }
+    // A cancel of the open run, refused (and the progress reports say so, CanAbort) while a cancelled
+    // run is being taken back or the run has passed the step it cannot take back (RunToEnd).
+    void Abort() noexcept
+    {
+        if (CanAbort())
+            FAborted = true;
+    }
     bool Aborted() const noexcept { return FAborted; }
     void ResetAborted() noexcept { FAborted = false; }
+    bool CanAbort() const noexcept { return FTakingBack == 0 && !FRunToEnd; }
+    // The progress kind of a cancelled run being taken back (beside 0 selections, 1 redo, 2 undo,
+    // 3 units passed): reported instead of the replay's own kind.
+    static constexpr uint8_t TakeBackKind = 4;
+    // Within a progress run: what follows cannot be taken back (the clipboard written), so the run
+    // goes on to its end. A cancel that waits is taken first (false: the run was cancelled); after it
+    // the run refuses a cancel until the outermost progress run ends, and a report (the last one's
+    // kind and numbers again) shows that.
+    bool RunToEnd();
     // Within a progress run (StoreProgress), reports at once rather than once the run has taken half
     // a second: for work known to be long before it starts, so that its window shows before it.
     void ReportProgressNow(uint8_t kind, int32_t index, int32_t count);
@@ -377,12 +397,14 @@ public:
     TNotifyEvent OnChanging;
     TProgressEvent OnProgress;
     TNotifyEvent OnEndProgress;
+    TNotifyEvent OnReleased;
     TNotifyEvent OnModified;
     TNotifyEvent OnWrapped;
 
 private:
     friend class TNotePadStringsInspector; // tests read the private state through it
     friend class StoreProgress;            // opens and closes a progress run
+    friend class StoreCancellableRun;      // opens and closes a run that a cancel takes back
 
     void Fire(const TNotifyEvent& event) { if (event) event(*this); }
     void ResetText();
@@ -488,17 +510,26 @@ private:
     String GetStreamSelText() const;
     // A record that changes no text and carries the state of the moment (selections included).
     TUndoData MakeHeader() const;
-    // A run of edits over the selections that a cancel takes back whole: text, selections, undo and
-    // redo, and the modified flag, whose first change is held back until the run ends. A run opened
-    // inside another leaves that to the outer one.
+    // A run of edits (or of undo or redo, history) that a cancel takes back whole: text, selections,
+    // bookmarks, line ending, undo and redo, and the modified flag, whose first change is held back
+    // until the run ends. A run opened inside another, or inside a take-back, leaves that to the outer
+    // one.
     struct TCancellableRun {
         bool Outer = false;
+        bool History = false;
         bool Modified = false;
         size_t UndoCount = 0;
-        TUndoList::TRedoStack Redo;
+        uint64_t Stamp = 0; // the text's, when the run began
+        TUndoList::TRedoStack Redo; // an edit run's, off the stack while it runs
+        TTextPosition Anchor, Caret;
+        TSelectionList Selections;
+        bool BoxMode = false;
+        TLineEnding LineEnding = leCRLF;
+        std::vector<int32_t> Bookmarks;
     };
-    TCancellableRun BeginCancellableRun();
-    // aborted: what the run did is undone and the redo stack and the modified flag are put back.
+    TCancellableRun BeginCancellableRun(bool history = false);
+    // aborted: what the run did is replayed back (no cancel of that is taken), the state is put back
+    // as it was; else the redo stack of a run that recorded nothing is put back.
     void EndCancellableRun(TCancellableRun& run, bool aborted);
     // Notes the bookmarks, line ending, box flag and work lists in the record and pushes it.
     // With newLengthInBuffer, the record's new text is the buffer's newLengthInBuffer units at its
@@ -607,6 +638,9 @@ private:
     bool FModified = false;
     int32_t FModifiedHeld = 0; // open cancellable runs: OnModified waits for their end
     size_t FUndoFloor = 0;     // Undo takes no record below this many (a cancelled run's take-back)
+    size_t FUndoCeiling = SIZE_MAX; // Redo takes no record once the undo stack holds this many
+    int32_t FTakingBack = 0;   // cancelled runs being taken back
+    bool FRunToEnd = false;    // RunToEnd: the open progress run refuses a cancel
     bool FLineStartsStale = true;
     bool FNeedsRewrap = false;
     bool FWrapEventsPending = false; // laid out by SetText; the rest of the re-wrap is owed
@@ -633,6 +667,27 @@ private:
     int32_t FWrapColumn = 8000;
     int32_t FMaxLineWidth = 0;
     int64_t FProgressTick = 0;
+    uint8_t FReportKind = 0; // the last report's, for RunToEnd's
+    int32_t FReportIndex = 0;
+    int32_t FReportCount = 0;
     // Progress runs open: one inside another (an undo inside a caller's run) is part of the outer one.
     int32_t FProgressDepth = 0;
+};
+
+// A run that a cancel takes back whole (TNotePadStrings::Abort during it, or TakeBack): its edits, or
+// the undo or redo steps it replayed (history), are replayed back when the scope ends, and the text,
+// history, selections, bookmarks and modified flag are as they were when it was made. Inside another
+// such run it leaves that to the outer one. Closed before the progress run it lies in, whose end
+// forgets the cancel.
+class StoreCancellableRun : BracketScope {
+public:
+    explicit StoreCancellableRun(TNotePadStrings& strings, bool history = false);
+    ~StoreCancellableRun() noexcept(false);
+    // Takes the run back at its end although nothing cancelled it (its last step failed).
+    void TakeBack() noexcept { FTakeBack = true; }
+
+private:
+    TNotePadStrings& FStrings;
+    TNotePadStrings::TCancellableRun FRun;
+    bool FTakeBack = false;
 };

@@ -50,6 +50,7 @@ void TStringBuffer::Touch() noexcept
 {
     FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     FReadBehind.store(false, std::memory_order_relaxed); // the text moved: the pointers read before are stale
+    FHeldCopy.reset();
 }
 
 TStringBuffer::TStringBuffer(int32_t capacity)
@@ -95,6 +96,26 @@ void TStringBuffer::ReadFrom(int32_t index) const noexcept
         FReadBehind.store(true, std::memory_order_relaxed);
 }
 
+const char16_t* TStringBuffer::HeldRead() const noexcept
+{
+    if (FGapHolds == 0)
+        return nullptr;
+    if (!FHeldCopy) {
+        // The holder reads the text through pointers on both sides of the gap: a paint or a save
+        // running in its progress report gets the text without moving any of it.
+        try {
+            FHeldCopy = std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(FLength) + 1);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        const auto [before, after] = Parts(0, FLength);
+        std::memcpy(FHeldCopy.get(), before.data(), before.size() * sizeof(char16_t));
+        std::memcpy(FHeldCopy.get() + before.size(), after.data(), after.size() * sizeof(char16_t));
+        FHeldCopy[static_cast<size_t>(FLength)] = 0;
+    }
+    return FHeldCopy.get();
+}
+
 bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
 {
     index = std::clamp(index, 0, FLength);
@@ -103,6 +124,7 @@ bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
     units = std::max(units, 1);
     MoveGap(index < FGapStart ? std::max(index, FGapStart - units) : std::min(index, FGapStart + units));
     FReadBehind.store(false, std::memory_order_relaxed); // the text moved: the pointers read before are stale
+    FHeldCopy.reset();
     return FGapStart == index;
 }
 
@@ -379,7 +401,11 @@ std::pair<StringView, StringView> TStringBuffer::Parts(int32_t index, int32_t co
 
 StringView TStringBuffer::View(int32_t index, int32_t count) const noexcept
 {
-    if (FGapStart < FLength && index + count > FGapStart)
-        ReadFrom(index); // see GetPtr
+    if (FGapStart < FLength && index + count > FGapStart) { // see GetPtr
+        if (index < FGapStart)
+            if (const char16_t* held = HeldRead())
+                return StringView(held + index, static_cast<size_t>(count));
+        ReadFrom(index);
+    }
     return StringView(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
 }

@@ -44,7 +44,8 @@ String ReservedText(size_t units);
 // instead when less text stands behind it than between it and the read: the paint of the top rows,
 // after the idle step has put the gap at a caret near the end, moves the little behind the caret, not
 // the document. Either way no text a read handed out a pointer to moves, so every pointer a read
-// returned stays valid until the next edit.
+// returned stays valid until the next edit. While a TGapHold is on nothing moves at all: a read that
+// would need the gap moved reads a copy of the text instead, made once and kept until the next change.
 class TStringBuffer {
 public:
     explicit TStringBuffer(int32_t capacity = 2);
@@ -89,8 +90,12 @@ public:
     // The text from index on as one block up to its NUL.
     const char16_t* GetPtr(int32_t index) const noexcept
     {
-        if (FGapStart < FLength)
+        if (FGapStart < FLength) {
+            if (index < FGapStart)
+                if (const char16_t* held = HeldRead())
+                    return held + index;
             ReadFrom(index);
+        }
         return FText + (index < FGapStart ? index : index + Gap());
     }
     // Moves the gap towards index by at most `units` units of text; true once it stands there. What
@@ -131,6 +136,9 @@ private:
     void CloseGap() const noexcept { MoveGap(FLength); }
     // Makes the text from index on one block for a read that starts there (the gap open).
     void ReadFrom(int32_t index) const noexcept;
+    // While a hold is on: the whole text as one block, copied once (null when not held, or when no
+    // memory is left for the copy: the read then moves the gap as it would unheld).
+    const char16_t* HeldRead() const noexcept;
 
     void BeforeChange()
     {
@@ -156,6 +164,8 @@ private:
     // Units of FText from FFreshFrom to FFreshTo that may not have been written since the open laid
     // them out as room (WriteFreshRoom); none once the block changes.
     mutable int32_t FFreshFrom = 0, FFreshTo = 0;
+    // The copy reads under a hold handed out pointers into; dropped when the text or the gap next moves.
+    mutable std::unique_ptr<char16_t[]> FHeldCopy;
     friend class TGapHold;
     uint64_t FStamp = 0;
     void Touch() noexcept;

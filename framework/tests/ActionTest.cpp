@@ -451,6 +451,79 @@ TEST_F(ActionKeysTest, APopupItemRunsItsActionAndASubMenuIsPreparedAsItOpens)
     EXPECT_EQ(Saved, 1);
 }
 
+// Types keys into the menu that is up, one per tick of a timer, as a user does: what the menu's loop
+// makes of a key (a letter from a key, presses of its own) is done before the next.
+void TypeIntoMenu(std::vector<WORD> keys)
+{
+    static std::vector<WORD> pending;
+    static size_t next = 0;
+    pending = std::move(keys);
+    next = 0;
+    ::SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (next >= pending.size()) {
+            ::KillTimer(nullptr, id);
+            return;
+        }
+        ::PostMessageW(PopupListWindow(), WM_KEYDOWN, pending[next++], 0);
+    });
+}
+
+TEST_F(ActionKeysTest, ALetterSeveralItemsShareMovesAmongThemAndALetterOfOneItemRunsIt)
+{
+    auto* popup = Form->Make<TPopupMenu>();
+    popup->AutoPopup = false;
+    String ran;
+    const auto add = [&](const char16_t* caption) {
+        TMenuItem* item = popup->Items()->NewSubItem(caption);
+        item->OnClick = [&ran](TMenuItem& sender) { ran = sender.Caption(); };
+        return item;
+    };
+    add(u"&Undo");
+    add(u"Delete &word");
+    add(u"-");
+    add(u"&Indent");
+    add(u"Grey &wide")->SetEnabled(false);
+    add(u"-");
+    add(u"Add cursor (&W)");
+    add(u"&Other");
+    // Letters come from the keys as the menu's loop translates them. Down from none lights the first
+    // item; a separator is never lit, a disabled item is.
+    const struct {
+        const char* Name;
+        std::vector<WORD> Keys;
+        String Ran;
+    } cases[] = {
+        {"W lights the first with it", {'W', VK_RETURN}, u"Delete &word"},
+        {"over a separator to the disabled one, which runs nothing", {'W', 'W', VK_RETURN}, u""},
+        {"the third", {'W', 'W', 'W', VK_RETURN}, u"Add cursor (&W)"},
+        {"round to the first again", {'W', 'W', 'W', 'W', VK_RETURN}, u"Delete &word"},
+        {"from the lit item on", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, 'W', VK_RETURN}, u"Add cursor (&W)"},
+        {"a letter of one item runs it", {'I'}, u"&Indent"},
+        {"a letter of none runs nothing", {'Z', VK_ESCAPE}, u""},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        TypeIntoMenu(c.Keys);
+        popup->Popup(Probe->Handle(), 20, 20);
+        EXPECT_EQ(ran, c.Ran) << c.Name;
+    }
+}
+
+TEST_F(ActionKeysTest, AMenuOfHundredsOfItemsMeasuresEachOnceAsItOpens)
+{
+    auto* popup = Form->Make<TPopupMenu>();
+    popup->AutoPopup = false;
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i)
+        popup->Items()->NewSubItem(u"Z:\\work\\documents\\document " + String(1, static_cast<char16_t>(u'A' + i % 26)));
+    // Every item's label and shortcut once, and the rows on screen again as they paint: measuring the
+    // whole menu for each row measured and drawn took many seconds before the menu showed.
+    const int64_t before = MenuTextsMeasured();
+    ChooseByKeys({VK_ESCAPE});
+    popup->Popup(Probe->Handle(), 20, 20);
+    EXPECT_LE(MenuTextsMeasured() - before, 4 * count);
+}
+
 TEST(MenuItemTest, ItemsMoveBetweenMenusAndSeparatorsStayInside)
 {
     TComponent owner(nullptr);

@@ -403,6 +403,28 @@ TEST_F(MenuBarTest, APressOpensAMenuAndTheMouseMovesAlongTheBar)
     EXPECT_EQ(Log, (std::vector<String>{u"File", u"Edit"}));
 }
 
+// A menu button whose menu may not open now is passed over: a press on it, the pointer moving onto it
+// from an open menu, Right in that menu and its letter leave its menu shut.
+TEST_F(MenuBarTest, AButtonWhoseMenuMayNotOpenIsPassedOver)
+{
+    Bar->MenuButtonAvailable = [this](const TToolButton& button) { return &button == Buttons[1]; };
+    const auto press = [this](int button) {
+        MouseTo(Center(button));
+        MouseTo(Center(button), MOUSEEVENTF_LEFTDOWN);
+        MouseTo(Center(button), MOUSEEVENTF_LEFTUP);
+    };
+    press(0);
+    press(1);
+    MouseTo(Center(2));
+    Tap({VK_RIGHT, VK_ESCAPE, VK_ESCAPE});
+    SendKeys({{VK_MENU, false}, {'V', false}, {'V', true}, {VK_MENU, true}});
+    // The last menu that may open, opened by its letter, closes the queue.
+    SendKeys({{VK_MENU, false}, {'E', false}, {'E', true}, {VK_MENU, true}});
+    Tap({VK_ESCAPE, VK_ESCAPE});
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Log, (std::vector<String>{u"Edit", u"Edit"}));
+}
+
 TEST_F(BarsTest, ToolButtonFollowsItsActionAndBarSizesAndImagesReachTheWindow)
 {
     auto* bar = Place<TToolBar>(0, 0, 400, 30);

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <dwrite.h>
 
+#include <cwchar>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +75,67 @@ TEST(HarnessTest, RealWindowAndGdiTextPixels)
     ::ReleaseDC(wnd, wndDC);
     EXPECT_TRUE(::DestroyWindow(wnd));
     ::UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+// The prefix's user-interface faces (cmake/wine-prefix.reg) show every character of a file name: an
+// underscore that a face drew below its cell read "sjis_as_utf8.txt" as "sjis as utf8.txt" in title bars
+// and tab labels. Checked for the system's own UI fonts and the Windows faces programs name, at the
+// sizes a UI uses, plain and bold.
+TEST(HarnessTest, TheUserInterfaceFacesDrawTheUnderscoreOfAFileName)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    LOGFONTW icon{};
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(icon), &icon, 0));
+    std::vector<LOGFONTW> fonts = {metrics.lfCaptionFont, metrics.lfMenuFont, metrics.lfMessageFont, metrics.lfStatusFont, icon};
+    for (const wchar_t* face : {L"MS Shell Dlg", L"MS Shell Dlg 2", L"MS UI Gothic", L"Tahoma", L"Segoe UI", L"Meiryo UI"})
+        for (int height = -9; height >= -20; --height)
+            for (int weight : {FW_NORMAL, FW_BOLD}) {
+                LOGFONTW f{};
+                f.lfHeight = height;
+                f.lfWeight = weight;
+                f.lfCharSet = DEFAULT_CHARSET;
+                wcsncpy(f.lfFaceName, face, LF_FACESIZE - 1);
+                fonts.push_back(f);
+            }
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    for (const LOGFONTW& f : fonts) {
+        HFONT font = ::CreateFontIndirectW(&f);
+        HGDIOBJ oldFont = ::SelectObject(mem, font);
+        TEXTMETRICW tm{};
+        ::GetTextMetricsW(mem, &tm);
+        SIZE a{}, withUnderscore{};
+        ::GetTextExtentPoint32W(mem, L"a", 1, &a);
+        ::GetTextExtentPoint32W(mem, L"a_", 2, &withUnderscore);
+        // One text cell high: what a label or a caption shows of the line.
+        const int w = withUnderscore.cx + 8, h = tm.tmHeight;
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
+        RECT all{0, 0, w, h};
+        ::FillRect(mem, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SetTextColor(mem, RGB(0, 0, 0));
+        ::SetBkMode(mem, TRANSPARENT);
+        ::TextOutW(mem, 0, 0, L"a_b", 3);
+        ::GdiFlush();
+        const auto* px = static_cast<const uint32_t*>(bits);
+        int inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = a.cx; x < withUnderscore.cx; ++x)
+                inked += (px[y * w + x] & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(inked, 0) << StringToUtf8(FromWStr(f.lfFaceName)) << " at " << f.lfHeight << " pixels, weight " << f.lfWeight
+                            << ": the underscore is not drawn";
+        ::SelectObject(mem, oldBmp);
+        ::DeleteObject(bmp);
+        ::SelectObject(mem, oldFont);
+        ::DeleteObject(font);
+    }
+    ::DeleteDC(mem);
 }
 
 template <typename T> struct ComRelease {

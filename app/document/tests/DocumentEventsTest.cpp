@@ -214,6 +214,42 @@ TEST_F(DocumentEventsTest, BookmarksAndTheCaretComeBackFromTheHistoryFile)
     HistoryIniFile = nullptr;
 }
 
+// The history file is plain text anybody may edit: whatever number stands in any of a file's keys, the
+// file opens with its caret and bookmarks inside its text. "Mark0=2147483647" used to leave the file
+// unopened, with a wrong message about too many windows.
+TEST_F(DocumentEventsTest, AFileOpensWhateverNumbersItsHistoryHolds)
+{
+    TMemIniFile history{String{}};
+    HistoryIniFile = &history;
+    Options().SaveHistory = true;
+    IniWriteFailed = true; // keeps the image from being written to disk
+    const String name = File("hostile.txt", "one\r\ntwo\r\nthree\r\n"); // 4 lines, 14 units in the editor
+    const char16_t* values[] = {u"2147483647", u"2147483646", u"-2147483648", u"2147483648", u"14", u"15", u"4", u"-1"};
+    for (const char16_t* key : {u"Pos", u"Mark0", u"0"})
+        for (const char16_t* value : values) {
+            SCOPED_TRACE(StringToUtf8(String(key) + u"=" + value));
+            history.EraseSection(name);
+            history.WriteString(name, key, value);
+            Answers.clear();
+            Questions.clear();
+            TEditorForm* doc = Open(name);
+            ASSERT_NE(doc, nullptr);
+            EXPECT_FALSE(doc->Discarded());
+            EXPECT_TRUE(Questions.empty()) << StringToUtf8(Questions.empty() ? String() : Questions.back());
+            ASSERT_NE(doc->NotePad, nullptr);
+            EXPECT_EQ(doc->NotePad->GetTextLength(), 14) << "the file's text is there";
+            EXPECT_GE(doc->NotePad->GetSelStart(), 0);
+            EXPECT_LE(doc->NotePad->GetSelStart(), 14);
+            for (const int32_t line : doc->NotePad->Strings().GetMarkedLines())
+                EXPECT_LT(line, 4);
+            doc->BeforeDestruction();
+            Root.FreeComponent(doc);
+            Pump();
+        }
+    IniWriteFailed = false;
+    HistoryIniFile = nullptr;
+}
+
 TEST_F(DocumentEventsTest, ModesByNameOrExtensionFallBackToText)
 {
     TEditorForm* doc = Open(File("code.cpp", "int main() {}"));

@@ -306,6 +306,10 @@ TEST_F(SearchFixture, FindAllInsideASelectionAtItsEdges)
         {"^ at the start of the selection", u"xa a", u"^a", true, false, 1, 4, {{2, 1}}},
         {"a whole word takes the start for a word's edge", u"xab ab", u"ab", false, true, 1, 6, {{3, 1}, {6, 4}}},
         {"a whole word sees the unit after the end", u"ab abx", u"ab", false, true, 0, 5, {{2, 0}}},
+        // The later matches of a regular expression see the subject the first one saw.
+        {"a later match across the end is cut there", u"aa aaa", u"a+", true, false, 0, 4, {{2, 0}, {4, 3}}},
+        {"$ of a later match at the selection's end", u"a b bc", u"a|b$", true, false, 0, 3, {{1, 0}, {3, 2}}},
+        {"a later look-behind sees nothing before the start", u"xab", u"a|(?<=xa)b", true, false, 1, 3, {{2, 1}}},
     };
     for (const Case& c : cases) {
         Load(c.Text);
@@ -396,6 +400,21 @@ TEST_F(SearchFixture, StoppedExpressionSaysSo)
     EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
     EXPECT_EQ(Host.Warnings.size(), 3u) << "a cancel the user asked for needs no box";
     Host.Cancelled = false;
+
+    // The first search of a find all or a replace all runs under the progress window too: its Cancel
+    // (live only while a progress is up) stops it, and the message says so, not that it took too long.
+    O.ReplaceText = u"z";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace all" : "find all");
+        Select(0, 0);
+        Host.DuringSearch = [this] { Host.Cancelled = Host.Progress > 0; };
+        EXPECT_EQ(replace ? Search.ReplaceAll() : Search.FindAll(), 0);
+        Host.DuringSearch = nullptr;
+        Host.Cancelled = false;
+        EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
+        EXPECT_EQ(Host.Progress, 0) << "the progress ends with the run";
+    }
+    EXPECT_EQ(Host.Warnings.size(), 3u);
 }
 
 // Each strategy replaces from the selected first match on; the same table holds for all three.

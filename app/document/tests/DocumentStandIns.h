@@ -9,6 +9,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "framework/ActnList.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -94,7 +95,13 @@ public:
     bool ExecuteColorDialog(uint32_t&, TWinControl*) override { return false; }
     String LastOpenDir() override { return OpenDir; }
     void SetLastOpenDir(const String& folder) override { OpenDir = folder; }
-    void NotifyPlugins(uintptr_t, int32_t event, intptr_t lParam) override { PluginEvents.push_back({event, lParam}); }
+    void NotifyPlugins(uintptr_t, int32_t event, intptr_t lParam) override
+    {
+        PluginEvents.push_back({event, lParam});
+        if (OnPluginEvent)
+            OnPluginEvent(event);
+    }
+    std::function<void(int32_t event)> OnPluginEvent; // what a plug-in does when it gets the event
 
 private:
     TComponent* FRoot;

@@ -423,15 +423,24 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
         doc->NotePad->AddCursorToNextLine();
     }
     ASSERT_TRUE(doc->NotePad->IsMultiCursor());
-    int reports = 0;
-    String title, message;
+    int reports = 0, takeBackReports = 0;
+    bool cancelOffered = false, closedMidway = false;
+    String title, message, takeBackTitle;
     // Cancel as the user would, once the window is up: through its Cancel button.
     const auto previous = store.OnProgress;
     store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
         previous(sender, kind, index, count);
         ++reports;
         TProgressForm* progress = doc->ProgressForm();
-        if (progress && progress->Visible() && reports == 2) {
+        if (progress && kind == TNotePadStrings::TakeBackKind) {
+            // The take-back says what it does, and offers no Cancel: one would leave it half way.
+            ++takeBackReports;
+            takeBackTitle = progress->CaptionLabel->Caption();
+            cancelOffered |= progress->CancelAction->Enabled();
+            progress->CancelAction->Execute();
+            ::SendMessageW(progress->Handle(), WM_CLOSE, 0, 0); // the close box
+            closedMidway |= !progress->Visible() || ::IsWindowEnabled(Window->Window->Handle());
+        } else if (progress && progress->Visible() && reports == 2) {
             title = progress->Caption();
             message = progress->MessageLabel->Caption();
             progress->CancelAction->Execute();
@@ -449,7 +458,12 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelTakesItBack)
     EXPECT_EQ(store.UndoList().UndoCount(), steps);
     EXPECT_EQ(title, u"処理中");
     EXPECT_NE(message.find(u"個のカーソルを処理中。"), String::npos);
+    EXPECT_GE(takeBackReports, 1);
+    EXPECT_EQ(takeBackTitle, u"キャンセルしています");
+    EXPECT_FALSE(cancelOffered);
+    EXPECT_FALSE(closedMidway) << "the window closed and gave the editor window back during the take-back";
     ASSERT_NE(doc->ProgressForm(), nullptr);
+    EXPECT_TRUE(doc->ProgressForm()->CancelAction->Enabled()) << "offered again for the next operation";
     EXPECT_FALSE(doc->ProgressForm()->Visible()) << "hidden when the operation ended";
     EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle())) << "the window is enabled again";
 }

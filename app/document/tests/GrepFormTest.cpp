@@ -168,6 +168,26 @@ TEST_F(GrepFormTest, NothingToSearchAndUnsavedText)
     ::CloseHandle(done);
 }
 
+// A find in files whose folders are all missing lists no file: the failure lines are its results, put
+// in as results are, so the document does not count as changed and closing it asks nothing.
+TEST_F(GrepFormTest, AFindThatFindsNoFolderLeavesItsResultsUnchanged)
+{
+    O.FindText = u"cat";
+    O.FindDirText = Path("gone") + u"|" + Path("lost");
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    doc->NotePad->SetText(u"earlier results\n");
+    doc->NotePad->SetModified(false);
+    EXPECT_EQ(doc->FindInFiles(), nullptr) << "no file, no worker";
+    EXPECT_EQ(Lines(*doc), (std::vector<String>{MissingFolderLine(Path("gone")), MissingFolderLine(Path("lost"))}));
+    EXPECT_FALSE(doc->NotePad->Modified());
+    EXPECT_FALSE(doc->NotePad->Strings().CanUndo());
+    EXPECT_EQ(doc->StatusMessage(), FindInFilesSummary(0, 0));
+    Answers = {IDCANCEL}; // a question would keep the document
+    EXPECT_TRUE(doc->CloseQuery());
+    EXPECT_TRUE(Questions.empty()) << "closing asks nothing";
+}
+
 TEST_F(GrepFormTest, CancelWhileListingStartsNoWorker)
 {
     for (int i = 0; i < 6; ++i)
@@ -328,6 +348,51 @@ TEST_F(GrepFormTest, ReplaceLeavesAFileWithBytesThatDoNotDecodeAndNamesIt)
     EXPECT_EQ(ReadAll(Folder.Path() / "good.txt"), "a dog\n");
     EXPECT_EQ(Questions, std::vector<String>{Format(DocumentTexts::ReplaceWouldLoseBytes, {bad})});
     EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(1, 2)) << "the file left alone is not counted";
+}
+
+// A long line makes "(\\w+\\s?)+;" give up under the engine's step limit. A find names the file and
+// the line in its results and counts the file in its summary; a replace leaves that file whole, names
+// it in a box and counts it; the other file of the run is searched and replaced as usual.
+TEST_F(GrepFormTest, AFileWhoseRegExGaveUpIsToldAndNotWritten)
+{
+    std::string text = "int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "ab ";
+    text += "\r\nint d = 4;\r\nint e = 5;\r\nint f = 6;\r\n";
+    const String stopped = File("a.txt", text);
+    const String other = File("b.txt", "x = 1;\n");
+    State.Settings.MaxThreads = 1;
+    O.FindText = u"(\\w+\\s?)+;";
+    O.FindRegEx = true;
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    EXPECT_EQ(Lines(*doc), (std::vector<String>{stopped + u"(1): int a = 1;", stopped + u"(2): int b = 2;",
+                                                stopped + u"(3): int c = 3;",
+                                                stopped + u"(4): " + String(GrepFindStoppedText),
+                                                other + u"(1): x = 1;"}));
+    EXPECT_EQ(doc->StatusMessage(), FindInFilesSummary(4, 2, 1));
+    EXPECT_TRUE(Questions.empty()) << "the results say it";
+
+    O.ReplaceText = u"X";
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "single pass");
+        O.ReplaceStrict = strict;
+        File("b.txt", "x = 1;\n");
+        Questions.clear();
+        done = doc->ReplaceInFiles();
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(WaitRun(done));
+        ::CloseHandle(done);
+        EXPECT_TRUE(ReadAll(Folder.Path() / "a.txt") == text) << "not a byte changed";
+        EXPECT_EQ(ReadAll(Folder.Path() / "b.txt"), "x = X\n");
+        EXPECT_EQ(Questions, std::vector<String>{ReplaceStoppedMessage({stopped + u"(4): " +
+                                                                         String(GrepReplaceStoppedText)})});
+        EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(1, 2, 1));
+    }
 }
 
 // Workers of a replace that fail at once (here every save raises an error) each write the line of

@@ -6,6 +6,7 @@
 #include "base/QuotedList.h"
 
 #include "base/FileSystem.h"
+#include "base/Numbers.h"
 #include "base/Path.h"
 #include "engine/language/GrepResults.h"
 #include "engine/language/tests/TestFolder.h"
@@ -102,6 +103,23 @@ TEST(GrepRulesTest, ResultDocumentLinesAndSummaries)
     EXPECT_EQ(Joined({}, {u"", u""}), u"");
     EXPECT_EQ(FindInFilesSummary(1234567, 3), u"1,234,567 個の一致が 3 個のファイルから見つかりました。");
     EXPECT_EQ(ReplaceInFilesSummary(0, 0), u"0 個が 0 個のファイルから置換されました。");
+    // Files in which the regular expression gave up are counted after the totals.
+    EXPECT_EQ(FindInFilesSummary(3, 2, 1), u"3 個の一致が 2 個のファイルから見つかりました。1 個のファイルは検索を中止しました。");
+    EXPECT_EQ(ReplaceInFilesSummary(1, 2, 1234), u"1 個が 2 個のファイルから置換されました。1,234 個のファイルは置換を中止しました。");
+    // The box names the first files and counts the others.
+    const auto lines = [](size_t count) {
+        std::vector<String> list;
+        for (size_t i = 0; i < count; ++i)
+            list.push_back(u"f" + IntToStr(static_cast<int64_t>(i)) + u"(4): x");
+        return list;
+    };
+    const String head = u"正規表現の照合に時間がかかりすぎるため、次のファイルは置換を中止し、変更しませんでした。\r\n\r\n";
+    EXPECT_EQ(ReplaceStoppedMessage(lines(2)), head + u"f0(4): x\r\nf1(4): x");
+    String ten = head;
+    for (size_t i = 0; i < 10; ++i)
+        ten += (i ? u"\r\n" : u"") + lines(10)[i];
+    EXPECT_EQ(ReplaceStoppedMessage(lines(10)), ten);
+    EXPECT_EQ(ReplaceStoppedMessage(lines(12)), ten + u"\r\nほか 2 個のファイル");
 }
 
 // A folder tree as a table: each folder's entries in the order the system lists them.

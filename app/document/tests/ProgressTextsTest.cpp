@@ -17,6 +17,7 @@ TEST(ProgressTextsTest, TitlesMessagesAndBar)
         {TBatchKind::Undo, u"元に戻しています", u"0 / 12 個の項目を元に戻しています。"},
         {TBatchKind::Other, u"処理中", u"0 / 12 個のカーソルを処理中。"},
         {TBatchKind::Characters, u"処理中", u"0 / 12 文字を処理中。"},
+        {TBatchKind::TakeBack, u"キャンセルしています", u"0 / 12 個の項目を元に戻しています。"},
     };
     for (const Case& c : batches) {
         EXPECT_EQ(BatchTitle(c.Kind), c.Title);

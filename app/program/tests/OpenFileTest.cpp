@@ -372,7 +372,7 @@ TEST_F(OpenFileTest, EnterOnTheQuestionBeforeAnEditedFileIsReadAgainKeepsTheEdit
             DialogPresser answer(L"#32770", c.Message, c.WParam);
             EXPECT_EQ(ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true), document);
             ASSERT_TRUE(answer.Found) << "nothing was asked";
-            EXPECT_EQ(answer.Text, u"変更を破棄して続行しますか?");
+            EXPECT_EQ(answer.Text, u"変更を破棄して続行しますか?\r\n\r\n" + path) << "the question names the file";
         }
         EXPECT_EQ(EditorForms->Count(), 1);
         EXPECT_EQ(Text(document), c.Kept ? edited : u"on disk\n");

@@ -1046,4 +1046,82 @@ TEST_F(VeskEndToEndTest, AFileThatCannotBeReadIsNeverWrittenOver)
     ::DeleteFileW(huge.c_str());
 }
 
+// "/m" handed over by a second start while the user works in another program's window: the question
+// comes to the front over the editor window of the file (which owns it) with the keyboard, Enter
+// answers it (Cancel, its default button: the macro does not run), and Tab, Enter runs the macro.
+TEST_F(VeskEndToEndTest, AMacroHandedOverAsksInFrontOfItsWindowWithTheKeyboard)
+{
+    const std::wstring folder = TempFolder();
+    const std::wstring started = folder + L"m-started.txt", handed = folder + L"m-handed.txt";
+    WriteBytes(started, "started\r\n");
+    WriteBytes(handed, "handed\r\n");
+    ASSERT_NE(StartOn(started, ""), nullptr);
+    // Another program's window (this test's) in front, as the user's was.
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400,
+                                   300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Destroy {
+        HWND Window;
+        ~Destroy() { ::DestroyWindow(Window); }
+    } destroy{other};
+    const auto serve = [](auto condition) {
+        return WaitFor([&] {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+            return condition();
+        });
+    };
+
+    const struct {
+        const char* Name;
+        std::vector<WORD> Keys;
+        bool Runs;
+    } cases[] = {{"Enter", {VK_RETURN}, false}, {"Tab, Enter", {VK_TAB, VK_RETURN}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::SetForegroundWindow(other);
+        ASSERT_TRUE(serve([&] { return ::GetForegroundWindow() == other; }));
+        std::wstring commandLine = L"\"" + ToWindowsPath(VeskExePath().string()) +
+                                   L"\" /m \"js:document.selection.Text = 'QUICK';\" \"" + handed + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION second{};
+        ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &second));
+        ::WaitForSingleObject(second.hProcess, 30000);
+        ::CloseHandle(second.hProcess);
+        ::CloseHandle(second.hThread);
+
+        HWND box = nullptr;
+        ASSERT_TRUE(serve([&] {
+            box = FindTopWindow(Process.dwProcessId, L"#32770");
+            return box && ::GetForegroundWindow() == box;
+        })) << "the question is not in front:" << WindowsOf(Process.dwProcessId);
+        EXPECT_NE(BoxText(box).find(L"別のプロセスから"), std::wstring::npos);
+        HWND owner = ::GetWindow(box, GW_OWNER);
+        EXPECT_NE(WindowTitle(owner).find(L"m-handed.txt"), std::wstring::npos)
+            << "owned by another window than the file's: " << Narrow(WindowTitle(owner));
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        ASSERT_TRUE(::GetGUIThreadInfo(::GetWindowThreadProcessId(box, nullptr), &thread));
+        EXPECT_EQ(thread.hwndActive, box);
+        EXPECT_TRUE(thread.hwndFocus == box || ::IsChild(box, thread.hwndFocus)) << "the keyboard is elsewhere";
+
+        for (const WORD key : c.Keys)
+            Press(key);
+        EXPECT_TRUE(serve([&] { return !::IsWindow(box); })) << "the keys did not answer the question";
+        // The macro's edit marks the document modified in the caption.
+        const auto modified = [&] { return WindowTitle(owner).find(L" *") != std::wstring::npos; };
+        if (!c.Runs) {
+            ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+            EXPECT_FALSE(modified()) << Narrow(WindowTitle(owner));
+        } else {
+            EXPECT_TRUE(serve(modified)) << Narrow(WindowTitle(owner));
+            PressCtrl('S');
+            EXPECT_TRUE(WaitFor([&] { return ReadBytes(handed) == "QUICKhanded\r\n"; })) << ReadBytes(handed);
+        }
+    }
+}
+
 } // namespace

@@ -7,10 +7,19 @@
 
 #include "app/scripting/BrowserEngine.h"
 #include "app/scripting/EngineChoice.h"
+#include "app/scripting/MacroCommands.h"
+#include "app/scripting/ScriptTexts.h"
+#include "app/window/MainMenuLayout.h"
+#include "app/window/ToolBarLayout.h"
+#include "app/window/tests/MenuDriver.h"
+#include "test/MouseInput.h"
 #include "base/SystemHandles_win.h"
 #include "base/tests/TempFolder.h"
+#include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Menus.h"
 #include "framework/Thread.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include <tlhelp32.h>
 
@@ -58,6 +67,24 @@ void ServeIdle(DWORD milliseconds)
     }
 }
 
+// The screen centre of a tool-bar button.
+POINT ButtonCentre(TToolBar& bar, int index)
+{
+    RECT r{};
+    ::SendMessageW(bar.Handle(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return ScreenCentre(bar.Handle(), r);
+}
+
+// The menu-bar button of a menu of the table.
+int MenuBarIndex(const char16_t* menuAction)
+{
+    const std::vector<TMainMenuNode> tree = MainMenuTree();
+    for (size_t i = 0; i < tree.size(); ++i)
+        if (String(tree[i].Action->Name) == menuAction)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
@@ -101,7 +128,9 @@ TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
         EXPECT_EQ(result.Stopped, c.By != TStopBy::OwnQuit);
         EXPECT_FALSE(result.HasError) << Describe(result);
         EXPECT_TRUE(Boxes.empty());
-        EXPECT_EQ(Status(), u"looping");
+        // The script wrote the status bar; Esc, the user's stop, then says that the macro was stopped.
+        // The program's own stop (closing) and the script's own end say nothing.
+        EXPECT_EQ(Status(), c.By == TStopBy::EscKey ? String(SMacroStopped) : String(u"looping"));
         EXPECT_FALSE(Window->ScriptRunning());
         EXPECT_EQ(RunningMacro(*Window), nullptr);
         EXPECT_EQ(Pad->GetText(), u"unsaved text");
@@ -220,7 +249,7 @@ TEST_F(MacroStopTest, ABrowserMacroThatNeverEndsIsStoppedAndTheNextOneRuns)
         EXPECT_TRUE(result.Stopped);
         EXPECT_FALSE(result.HasError) << Describe(result);
         EXPECT_TRUE(Boxes.empty());
-        EXPECT_EQ(Status(), u"looping");
+        EXPECT_EQ(Status(), by == TStopBy::EscKey ? String(SMacroStopped) : String(u"looping"));
         EXPECT_FALSE(Window->ScriptRunning());
         EXPECT_EQ(RunningMacro(*Window), nullptr);
         EXPECT_EQ(Pad->GetText(), u"unsaved text");
@@ -229,4 +258,105 @@ TEST_F(MacroStopTest, ABrowserMacroThatNeverEndsIsStoppedAndTheNextOneRuns)
     EXPECT_FALSE(after.HasError) << Describe(after);
     EXPECT_EQ(Pad->GetText(), u"unsaved text!");
     BrowserEngineSeams() = {};
+}
+
+// A long run is stopped with the real mouse: the Macros menu opens from the menu bar while the macro
+// runs and its stop command ends the run, and so does a stop button on a tool bar; what the macro does
+// at its end never happens. Meanwhile the caption says that a macro runs, the window's other clicks
+// stay refused (the File menu opens nothing), and afterwards the status bar says the macro was stopped.
+TEST_F(MacroStopTest, ALongRunIsStoppedWithTheMouseFromTheMenuAndFromAStopButton)
+{
+    TMacroHost macros;
+    Windows->SetServices({nullptr, &macros});
+    macros.BindCommands(*Window);
+    ASSERT_TRUE(Window->HandleAllocated());
+    Window->Show();
+    ::SetForegroundWindow(Window->Handle());
+    ASSERT_TRUE(PumpUntil([this] { return ::GetForegroundWindow() == Window->Handle(); }));
+    TToolBar& menuBar = *Window->ToolBar(TWindowBar::Menu);
+    const int macrosIndex = MenuBarIndex(u"MacrosAction"), fileIndex = MenuBarIndex(u"FileAction");
+    ASSERT_GE(macrosIndex, 0);
+    ASSERT_GE(fileIndex, 0);
+    TMenuItem* stopItem = nullptr;
+    TMenuItem& macrosMenu = *menuBar.Buttons(macrosIndex)->DropdownMenu->Items();
+    for (int i = 0; i < macrosMenu.Count(); ++i)
+        if (macrosMenu.Items(i)->Action() && macrosMenu.Items(i)->Action()->Name == u"MacrosStopAction")
+            stopItem = macrosMenu.Items(i);
+    ASSERT_NE(stopItem, nullptr);
+    TToolBarEx& standard = *Window->ToolBar(TWindowBar::Standard);
+    ASSERT_NE(AddToolBarActionButton(standard, *Window->Action(u"MacrosStopAction")), nullptr);
+    const int stopButton = standard.ButtonCount() - 1;
+    Application().ProcessMessages();
+
+    enum class TStopWith : uint8_t { Menu, Button };
+    for (const TStopWith with : {TStopWith::Menu, TStopWith::Button}) {
+        SCOPED_TRACE(with == TStopWith::Menu ? "the Macros menu" : "a stop button");
+        Pad->SetText(u"text");
+        Window->StatusBar()->Panels()[0].SetText(u"");
+        bool queued = false, shownRunning = false, fileMenuOpened = false, stopClicked = false;
+        String captionWhileRunning;
+        ScriptMemberCalled = [&](TScriptObjectKind kind, int32_t) {
+            if (kind != TScriptObjectKind::Window || queued)
+                return;
+            queued = true;
+            // Once the status is written the script only sleeps: the user acts while it does.
+            TThread::Queue(nullptr, [&] {
+                shownRunning = PumpUntil([&] { return Window->Caption().find(u"(マクロ実行中)") != String::npos; });
+                captionWhileRunning = Window->Caption();
+                LeftClickAt(ButtonCentre(menuBar, fileIndex));
+                for (int i = 0; i < 20; ++i) {
+                    Application().ProcessMessages();
+                    ::Sleep(10);
+                }
+                fileMenuOpened = !ShownMenus().empty();
+                if (fileMenuOpened) {
+                    ::EndMenu();
+                    return;
+                }
+                if (with == TStopWith::Button) {
+                    LeftClickAt(ButtonCentre(standard, stopButton));
+                    // The run ends once this returns to its wait: here it is only asked to stop.
+                    stopClicked = PumpUntil([&] { return RunningMacro(*Window) && RunningMacro(*Window)->Stopped(); });
+                    return;
+                }
+                // Over the open Macros menu the pointer passes the File menu's button, which opens
+                // nothing either (a menu bar's menus follow the pointer); then 停止 is clicked.
+                int ticks = 0;
+                stopClicked = DriveMenus([&] { LeftClickAt(ButtonCentre(menuBar, macrosIndex)); },
+                                         [&](const std::vector<HMENU>& shown) {
+                                             const int position = ShownPosition(shown.front(), stopItem);
+                                             if (position < 0) {
+                                                 fileMenuOpened = ticks > 0;
+                                                 return fileMenuOpened;
+                                             }
+                                             if (ticks++ == 0)
+                                                 SendMouseInput(ButtonCentre(menuBar, fileIndex));
+                                             RECT r{};
+                                             if (ticks < 10 ||
+                                                 !::GetMenuItemRect(nullptr, shown.front(), static_cast<UINT>(position), &r))
+                                                 return false;
+                                             LeftClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                                             return true;
+                                         },
+                                         false) && !fileMenuOpened;
+            });
+        };
+        // Left alone the run would take a minute and then write its last line.
+        const TMacroRunResult result =
+            Run(u"Status = \"looping\";\nfor (var i = 0; i < 600; i++) Sleep(100);\ndocument.Text = \"END\";\n");
+        ScriptMemberCalled = nullptr;
+        EXPECT_TRUE(shownRunning) << "the caption did not say that a macro runs: " << StringToUtf8(captionWhileRunning);
+        EXPECT_FALSE(fileMenuOpened) << "a click opened the File menu during the run";
+        EXPECT_TRUE(stopClicked);
+        EXPECT_TRUE(result.Stopped);
+        EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_EQ(Pad->GetText(), u"text") << "the macro went on to its end";
+        EXPECT_EQ(Status(), SMacroStopped);
+        EXPECT_EQ(Window->Caption().find(u"(マクロ実行中)"), String::npos);
+        EXPECT_FALSE(Window->ScriptRunning());
+    }
+
+    // After the run the File menu opens as ever.
+    EXPECT_TRUE(DriveMenus([&] { LeftClickAt(ButtonCentre(menuBar, fileIndex)); },
+                           [](const std::vector<HMENU>&) { return true; }));
 }

@@ -53,6 +53,7 @@ public:
         return nullptr;
     }
     bool IsModified(FakeDocument* document) override { return document->Modified; }
+    String FileNameOf(FakeDocument* document) override { return document->FileName; }
     void DiscardEdits(FakeDocument* document) override
     {
         Log.push_back(u"discard " + document->FileName);
@@ -136,7 +137,8 @@ TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
 
     host.Answer = false;
     EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"C:\\A.TXT")), document);
-    EXPECT_EQ(host.Questions, (std::vector<String>{ShellTexts::DiscardChangesAndContinue}));
+    // The question leads, the document it is about follows by its own name (it used to name none).
+    EXPECT_EQ(host.Questions, (std::vector<String>{u"変更を破棄して続行しますか?\r\n\r\nC:\\a.txt"}));
     EXPECT_EQ(host.Log, (std::vector<String>{u"activate C:\\a.txt"})) << "declined: the edits stay";
     EXPECT_TRUE(document->Modified);
 
@@ -147,7 +149,7 @@ TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
     readOnly.ReadOnly = true;
     readOnly.Activate = false;
     EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
-    EXPECT_EQ(host.Questions.size(), 2u);
+    EXPECT_EQ(host.Questions, (std::vector<String>(2, u"変更を破棄して続行しますか?\r\n\r\nC:\\a.txt")));
     EXPECT_TRUE(host.Log.empty()) << "declined twice: still as it was, and still the result";
 
     host.Questions.clear();

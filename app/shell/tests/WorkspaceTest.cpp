@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -665,6 +666,148 @@ TEST_F(WorkspaceTest, UnsavedTextOfADocumentThatDoesNotComeBackOutlivesTheNextSa
         ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
         EXPECT_TRUE(std::filesystem::exists(aside)) << "later saves leave the folder alone";
     }
+}
+
+// A process killed in the middle of a save leaves the folder as it was after the last file operation
+// done. Each such folder, taken after every step of a first save (no workspace file yet) and of a later
+// one (replacing a restored workspace), brings back at the next start either the old workspace or the
+// new one, whole; every side file holding text that no document took goes aside, the user is told, and
+// the saves of the next run leave it there. (A first save killed before its workspace file was written
+// used to leave texts that the next start ignored and the next save deleted.)
+TEST_F(WorkspaceTest, AKillAtAnyStepOfASaveLeavesTheOldOrTheNewWorkspaceAndNoTextLost)
+{
+    namespace fs = std::filesystem;
+    const fs::path settings = Folder.Path() / "settings";
+    const auto sorted = [](std::vector<std::string> texts) {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto documents = [&](FakeWindows& windows, std::vector<const char*> texts) {
+        windows.Windows = {{}};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            FakeDocument d;
+            d.State.Id = TDocumentId(static_cast<intptr_t>(100 + i));
+            d.State.FileName = i == 1 ? InProgram("named.txt") : String();
+            d.State.Modified = true;
+            d.Text = Utf8ToString(texts[i]);
+            windows.Windows[0].push_back(d);
+        }
+    };
+    // The side files of a folder that hold something, by name, with their contents.
+    const auto sideFiles = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        if (fs::exists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.is_regular_file() && fs::file_size(entry.path()) > 0)
+                    files[entry.path().filename().string()] = ReadAll(entry.path());
+        return files;
+    };
+    const struct {
+        const char* Name;
+        std::vector<const char*> Old; // the workspace the save replaces (none: a first save)
+        std::vector<const char*> New;
+    } cases[] = {
+        {"first save", {}, {"first text", "second text", "third text"}},
+        {"later save", {"old one", "old two"}, {"new one", "new two", "new three"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(settings);
+        fs::remove_all(Folder.Path() / "steps");
+        fs::create_directories(settings);
+        FakeWindows windows;
+        TWorkspace space(windows, Program, Settings);
+        if (!c.Old.empty()) {
+            FakeWindows earlier;
+            documents(earlier, c.Old);
+            TWorkspace earlierSpace(earlier, Program, Settings);
+            ASSERT_TRUE(earlierSpace.Save(Keep, nullptr));
+            space.Restore(Keep); // this run's documents hold the old texts
+            ASSERT_EQ(windows.Opens.size(), c.Old.size());
+        }
+        documents(windows, c.New);
+
+        std::vector<fs::path> steps;
+        std::string copyError;
+        const auto takeStep = [&] {
+            const fs::path to = Folder.Path() / "steps" / std::to_string(steps.size());
+            try {
+                fs::create_directories(to.parent_path());
+                fs::copy(settings, to, fs::copy_options::recursive);
+            } catch (const std::exception& e) {
+                copyError = e.what();
+                throw;
+            }
+            steps.push_back(to);
+        };
+        space.OnFileStep = takeStep;
+        OnReplacementWritten = [&](const String&, const String&) { takeStep(); };
+        const bool saved = space.Save(Keep, nullptr);
+        OnReplacementWritten = nullptr;
+        ASSERT_TRUE(saved) << copyError;
+        ASSERT_GE(steps.size(), 6 * c.New.size()) << "made, copied and written, for the text and the history";
+
+        std::vector<std::string> oldTexts(c.Old.begin(), c.Old.end()), newTexts(c.New.begin(), c.New.end());
+        for (size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE("killed after step " + std::to_string(k));
+            fs::remove_all(settings);
+            fs::copy(steps[k], settings, fs::copy_options::recursive);
+            const auto lying = sideFiles(settings / "Workspace");
+
+            FakeWindows next;
+            TWorkspace nextSpace(next, Program, Settings);
+            nextSpace.Restore(Keep);
+            std::vector<std::string> restored;
+            std::set<std::string> taken;
+            for (const OpenCall& open : next.Opens) {
+                if (!open.TextFile.empty())
+                    restored.push_back(ReadAll(fs::path(open.TextFile.c_str())));
+                for (const String& side : {open.TextFile, open.UndoFile})
+                    if (!side.empty())
+                        taken.insert(fs::path(side.c_str()).filename().string());
+            }
+            const auto back = sorted(restored);
+            EXPECT_TRUE(back == sorted(oldTexts) || back == sorted(newTexts))
+                << "a workspace mixed or cut short: " << testing::PrintToString(back);
+
+            std::map<std::string, std::string> untaken;
+            for (const auto& [name, contents] : lying)
+                if (taken.count(name) == 0)
+                    untaken[name] = contents;
+            const fs::path aside = settings / "Workspace" / "Unrestored";
+            EXPECT_EQ(sideFiles(aside), untaken) << "every text nobody took goes aside, as it was";
+            const bool told = std::any_of(next.RestoreErrors.begin(), next.RestoreErrors.end(),
+                                          [](const std::string& e) { return e.find("Unrestored") != std::string::npos; });
+            EXPECT_EQ(told, !untaken.empty());
+
+            // The next run ends normally, twice: what went aside stays.
+            documents(next, {"next run"});
+            ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+            ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+            EXPECT_EQ(sideFiles(aside), untaken);
+        }
+    }
+}
+
+// A run that saves without having restored first (a start into the tray, the workspace turned on
+// later) finds side files that no workspace file names, left by a killed save: its saves sweep only
+// what the run itself made or took, so the text stays for the next start to put aside and tell of.
+TEST_F(WorkspaceTest, ASaveWithoutARestoreLeavesSideFilesItDidNotMake)
+{
+    const auto leftover = Folder.Write("settings/Workspace/vetLEFT.tmp", "text of a killed save");
+    Add(0, {}, true, u"this run");
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    Windows.Windows[0][0].Text = u"this run, later";
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    EXPECT_TRUE(std::filesystem::exists(leftover));
+    EXPECT_EQ(SideFiles().size(), 3u) << "the leftover and the last save's two";
+
+    FakeWindows next;
+    TWorkspace nextSpace(next, Program, Settings);
+    nextSpace.Restore(Keep);
+    EXPECT_EQ(ReadAll(leftover.parent_path() / "Unrestored" / leftover.filename()), "text of a killed save");
+    ASSERT_EQ(next.RestoreErrors.size(), 1u);
+    EXPECT_NE(next.RestoreErrors[0].find("Unrestored"), std::string::npos);
 }
 
 // A file that is there but cannot be read while the object lives: held without sharing under Windows,

@@ -166,7 +166,7 @@ TEST_F(FileCommandsTest, ReopeningInAnEncodingAsksOnlyForEditsAndKeepsTheDocumen
     Answer = IDNO;
     Run(u"FileReloadUTF8Action");
     EXPECT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Bytes(Questions.back()), "変更を破棄して続行しますか?");
+    EXPECT_EQ(Questions.back(), u"変更を破棄して続行しますか?\r\n\r\n" + path) << "the question names the file";
     EXPECT_EQ(QuestionFlags.back() & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2)) << "Enter keeps the edits";
     EXPECT_EQ(Bytes(Text(document)), "edit 日本\r\n");
     EXPECT_EQ(Recorded().size(), 1u);

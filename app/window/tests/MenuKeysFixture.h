@@ -45,7 +45,8 @@ public:
     std::vector<std::unique_ptr<TMenuKeysDocument>> Documents;
     std::vector<String> Log; // close queries and frees, by file name
 
-    TMenuKeysDocument* Add(TChildForm& window, const String& fileName)
+    // A page without an editor control is enough for the lists of the window and its menus.
+    TMenuKeysDocument* Add(TChildForm& window, const String& fileName, bool withEditor = true)
     {
         auto document = std::make_unique<TMenuKeysDocument>();
         document->Form = MakeInertDocument(fileName);
@@ -54,10 +55,12 @@ public:
         document->Page = window.Make<TTabSheet>();
         document->Page->SetCaption(fileName);
         document->Page->SetPageControl(window.PageControl());
-        document->Editor = window.Make<TNotePad>();
-        document->Editor->SetAlign(TAlign::alClient);
-        document->Editor->SetParent(document->Page);
-        window.PageControl()->SetActivePage(document->Page);
+        if (withEditor) {
+            document->Editor = window.Make<TNotePad>();
+            document->Editor->SetAlign(TAlign::alClient);
+            document->Editor->SetParent(document->Page);
+            window.PageControl()->SetActivePage(document->Page);
+        }
         EditorForms->Add(AsEditorForm(document.get()));
         EditorFormsByActivation->Add(AsEditorForm(document.get()));
         Documents.push_back(std::move(document));

@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+#include <shellapi.h>
+
 namespace {
 
 class WindowCommandsTest : public ::testing::Test {
@@ -431,6 +433,40 @@ TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideThePro
     EXPECT_TRUE(PumpUntil([] { return !shownText.empty(); })) << "F1 showed nothing";
     EXPECT_NE(shownText.find(u"ヘルプを開けませんでした。"), String::npos) << StringToUtf8(shownText);
     EXPECT_NE(shownText.find(HelpPagePath()), String::npos);
+}
+
+TEST(HelpPageTest, APageWithoutAProgramOfItsOwnOpensInTheBrowserAndAMissingOneNowhere)
+{
+    const String page = u"C:\\Program Files\\Vesk\\Help.html";
+    const String address = u"\"file:///C:/Program%20Files/Vesk/Help.html\"";
+    const String browser = u"C:\\windows\\system32\\winebrowser.exe";
+    const struct {
+        const char* Name;
+        intptr_t PageResult;     // the shell's answer for the page itself
+        String Browser;          // the program of web addresses
+        intptr_t BrowserResult;  // the shell's answer for it
+        bool Opened;
+        std::vector<String> Runs; // file | parameters, in order
+    } cases[] = {
+        {"the page's own program", 42, browser, 42, true, {page + u" | "}},
+        {"no program for the page: the browser", SE_ERR_NOASSOC, browser, 42, true, {page + u" | ", browser + u" | " + address}},
+        {"an incomplete association: the browser", SE_ERR_ASSOCINCOMPLETE, browser, 42, true,
+         {page + u" | ", browser + u" | " + address}},
+        {"no program and no browser", SE_ERR_NOASSOC, u"", 42, false, {page + u" | "}},
+        {"the browser fails to start", SE_ERR_NOASSOC, browser, SE_ERR_FNF, false, {page + u" | ", browser + u" | " + address}},
+        {"a page that is not there", SE_ERR_FNF, browser, 42, false, {page + u" | "}},
+    };
+    for (const auto& c : cases) {
+        std::vector<String> runs;
+        THelpShell shell;
+        shell.Execute = [&](HWND, const String& file, const String& parameters) {
+            runs.push_back(file + u" | " + parameters);
+            return file == page ? c.PageResult : c.BrowserResult;
+        };
+        shell.BrowserProgram = [&] { return c.Browser; };
+        EXPECT_EQ(OpenPageWithSystem(nullptr, page, shell), c.Opened) << c.Name;
+        EXPECT_EQ(runs, c.Runs) << c.Name;
+    }
 }
 
 TEST_F(WindowCommandsTest, GroupCommandsMoveNothingWithAWindowPerDocument)

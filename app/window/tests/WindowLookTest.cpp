@@ -189,8 +189,11 @@ TEST_F(WindowLookTest, EveryTabCaptionEndsLeftOfItsCloseButton)
         ASSERT_NE(sheet->CloseButton(), nullptr);
         EXPECT_TRUE(sheet->CloseButton()->Visible());
         ASSERT_EQ(sheet->Caption().rfind(name, 0), 0u) << "the caption starts with the name";
-        // However the strip pads and centres a tab's content, the name ends at least the width of what
-        // follows it in the caption before the tab's right edge.
+        // The strip centres a tab's content with the common controls' padding on either side (6 pixels
+        // at 96 DPI, which the window leaves as it is): the name ends that padding and the width of what
+        // follows it in the caption before the tab's right edge. (A proportional UI face's six spaces
+        // are a little narrower than the button's room; the padding keeps the name clear of it.)
+        const int padding = ::MulDiv(6, Window->PixelsPerInch(), 96);
         const RECT tab = [&] {
             RECT r{};
             ::SendMessageW(strip.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(sheet->TabIndex()),
@@ -198,7 +201,7 @@ TEST_F(WindowLookTest, EveryTabCaptionEndsLeftOfItsCloseButton)
             return r;
         }();
         const int room = TextWidth(strip.Handle(), sheet->Caption()) - TextWidth(strip.Handle(), name);
-        EXPECT_LE(tab.right - room, sheet->CloseButton()->Left())
+        EXPECT_LE(tab.right - padding - room, sheet->CloseButton()->Left())
             << "tab " << tab.left << ".." << tab.right << ", button at " << sheet->CloseButton()->Left();
     }
 }

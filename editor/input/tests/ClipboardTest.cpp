@@ -51,7 +51,11 @@ TEST_F(ClipboardTest, CopyWithoutSelectionTakesTheWholeLineAndPastesItInFrontOfT
 // The edits over everything selected in a large text, and a character typed over many selections
 // and its undo, ran for seconds with the window not answering and no progress window. They run under
 // it now, as a large undo step does: it shows before the text changes, and its Cancel there leaves
-// text, history, selections and clipboard as they were.
+// text, history, selections and clipboard as they were. A Cancel that comes in with the last report
+// (pressed while the step's tail held the window) used to be ignored: it takes the step back too,
+// except where the step has written the clipboard, which it says by refusing the cancel. Enter, a
+// copy, a cut at many carets and typing into a box ran without the window at all; the cut at carets
+// wrote the clipboard before it took its text out, so a cancelled one still replaced the clipboard.
 TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
 {
     Apply();
@@ -74,6 +78,19 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
     LargeHistoryStepUnits = 1000;
     const auto caretOnEveryLine = [&] { View->SplitSelectionIntoLines(); };
     const auto typeX = [&] { ::SendMessageW(View->Handle(), WM_CHAR, 'x', 0); };
+    String emptied, broken, boxed;
+    for (int i = 0; i < 300; ++i) {
+        emptied += u"\n";
+        broken += u"\n\n";
+        const String line = u"line" + String(static_cast<size_t>(i % 7), u'x');
+        boxed += u"x" + line + (i % 3 == 0 ? u"  \n" : u"\n");
+    }
+    broken += u"\n";
+    const auto boxOverEveryLine = [&] {
+        Select(0, 0);
+        View->SetBoxSelection(true);
+        s.InUpdate([&] { s.SetCaretPoint({0, 299}); });
+    };
     struct Case {
         const char* Name;
         std::function<void()> Setup; // after Select all, before the command
@@ -81,9 +98,16 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
         String Expected;
         String Clipboard; // after the command
         bool Undo = true; // whether the command's own undo brings the text back (else its redo does)
+        bool WritesClipboard = false; // a cancel in its last report is refused: the clipboard is written
     };
     const Case cases[] = {
-        {"Ctrl+X", nullptr, [&] { View->CutToClipboard(); }, u"", text},
+        {"Ctrl+X", nullptr, [&] { View->CutToClipboard(); }, u"", text, true, true},
+        {"Ctrl+C", nullptr, [&] { View->CopyToClipboard(); }, text, text, false, true},
+        {"Ctrl+X at a caret on every line", caretOnEveryLine, [&] { View->CutToClipboard(); }, emptied + u"", text,
+         true, true},
+        {"Enter at a caret on every line", caretOnEveryLine, [&] { ::SendMessageW(View->Handle(), WM_CHAR, 13, 0); },
+         broken, u"before"},
+        {"a character typed into a box over every line", boxOverEveryLine, typeX, boxed, u"before"},
         {"Ctrl+V", nullptr, [&] { View->PasteFromClipboard(); }, pasted, pasted},
         {"duplicate line", nullptr, [&] { View->DuplicateLine(); }, text + text, u"before"},
         {"delete line", nullptr, [&] { View->DeleteLine(); }, u"", u"before"},
@@ -110,9 +134,13 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
             now.Items.emplace_back(s.Selections()[i].Anchor.Offset, s.Selections()[i].Caret.Offset);
         return now;
     };
+    enum class TCancel { None, First, Last };
     for (const Case& c : cases) {
-        for (const bool cancel : {false, true}) {
-            SCOPED_TRACE(std::string(c.Name) + (cancel ? ", cancelled" : ""));
+        for (const TCancel when : {TCancel::None, TCancel::First, TCancel::Last}) {
+            SCOPED_TRACE(std::string(c.Name) + (when == TCancel::First  ? ", cancelled at once"
+                                                : when == TCancel::Last ? ", cancelled in the last report"
+                                                                        : ""));
+            const bool cancel = when == TCancel::First || (when == TCancel::Last && !c.WritesClipboard);
             View->ClearSelections();
             View->SetText(text);
             View->ClearUndo();
@@ -126,20 +154,28 @@ TEST_F(ClipboardTest, LargeEditsRunUnderTheProgressWindow)
             const size_t undoCount = s.UndoList().UndoCount();
             std::vector<int32_t> reports;
             String atFirstReport;
-            s.OnProgress = [&](TNotePadStrings& sender, uint8_t, int32_t index, int32_t) {
+            bool refused = false;
+            s.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+                if (kind == TNotePadStrings::TakeBackKind)
+                    return;
                 reports.push_back(index);
                 if (reports.size() == 1) {
                     atFirstReport = sender.GetText();
-                    if (cancel)
+                    if (when == TCancel::First)
                         sender.Abort();
+                } else if (when == TCancel::Last && index == count) {
+                    sender.Abort();
+                    refused = !sender.CanAbort() && !sender.Aborted();
                 }
             };
             c.Command();
             s.OnProgress = nullptr;
-            EXPECT_EQ(reports.size(), 2u) << "the command ran without the progress window";
-            if (reports.size() != 2)
+            EXPECT_GE(reports.size(), 2u) << "the command ran without the progress window";
+            if (reports.size() < 2)
                 continue; // the next row: each shows its own fault
             EXPECT_EQ(reports[0], 0);
+            EXPECT_EQ(refused, when == TCancel::Last && c.WritesClipboard);
+            EXPECT_TRUE(s.CanAbort());
             EXPECT_EQ(atFirstReport, before) << "the window showed only after the text changed";
             EXPECT_EQ(GetClipboardText(), cancel ? clipboard : c.Clipboard);
             if (cancel) {

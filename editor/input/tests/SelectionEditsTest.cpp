@@ -322,6 +322,14 @@ TEST_F(SelectionEditsTest, ReshapingJoinsAndBreaksLinesAsTheCommandsSay)
         });
         EXPECT_EQ(Text(), c.after) << c.name;
         EXPECT_EQ(MainSelection(), c.selection) << c.name;
+        if (c.after == c.text)
+            continue;
+        // Redo selected nothing: the step recorded the caret its replace left at the text's end.
+        Store.Undo();
+        EXPECT_EQ(Text(), c.text) << c.name;
+        Store.Redo();
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(MainSelection(), c.selection) << c.name << ", after redo";
     }
     Store.SetWrapColumn(8000);
 }

@@ -202,7 +202,7 @@ TEST_F(NotePadDWriteTest, PrimitivesDrawIntoTheBoundBufferAndKeepTheRest)
 
 TEST_F(NotePadDWriteTest, TheFontComesThroughGdiInteropNotByFamilyName)
 {
-    // The test prefix replaces Tahoma with IPAGothic for GDI, and DirectWrite knows no Tahoma: a text
+    // The test prefix replaces Tahoma with IPAPGothic for GDI, and DirectWrite knows no Tahoma: a text
     // format made by that family name would draw nothing. The font taken from the LOGFONT through GDI
     // interop is the face GDI uses, and its own family names the format.
     TDWriteContext& context = *GetDWriteContext();
@@ -213,7 +213,16 @@ TEST_F(NotePadDWriteTest, TheFontComesThroughGdiInteropNotByFamilyName)
     ASSERT_NE(context.TextFormat(), nullptr);
     SIZE size{};
     context.MeasureText(u"\u3042", 1, size, false);
-    EXPECT_EQ(size.cx, 16) << "IPAGothic's full width";
+    // The width GDI gives the character in that font (a face without Japanese glyphs would give
+    // another, or none).
+    SIZE gdi{};
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(screen, font.Handle());
+    ::GetTextExtentPoint32W(screen, L"\u3042", 1, &gdi);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GE(gdi.cx, 14) << "a full-width character";
+    EXPECT_EQ(size.cx, gdi.cx) << "the replacing face's width";
     context.SetFont(nullptr);
 }
 

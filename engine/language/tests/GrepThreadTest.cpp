@@ -568,6 +568,83 @@ TEST(GrepThread, TerminationLeavesNoPartialFile)
     }
 }
 
+// A line of many words makes "(\\w+\\s?)+;" backtrack past the engine's step limit at every place
+// in it. The search of that file then stops at the line: a find says so in its results instead of
+// ending the file as if nothing followed, a replace leaves the file whole (the matches after the line
+// would stay as they were), and the next file of the list is searched as usual. With a short line
+// nothing stops and every match is found and replaced.
+TEST(GrepThread, ARegExThatGivesUpStopsItsFileAndSaysWhere)
+{
+    const auto fixture = [](int words) {
+        std::string text = "int a = 1;\r\nint b = 2;\r\nint c = 3;\r\n";
+        for (int i = 0; i < words; ++i)
+            text += "ab ";
+        return text + "\r\nint d = 4;\r\nint e = 5;\r\nint f = 6;\r\n";
+    };
+    const String pattern = u"(\\w+\\s?)+;";
+    for (const int words : {5000, 10}) {
+        const bool stops = words > 10;
+        SCOPED_TRACE(std::to_string(words) + " words");
+        {
+            SCOPED_TRACE("find");
+            TestFolder folder;
+            const String long_ = folder.Write("long.txt", fixture(words)).u16string();
+            const String next = folder.Write("next.txt", "x = 1;\n").u16string();
+            TestOwner owner;
+            TGrepResults results;
+            auto worker = MakeWorker(owner, results, pattern, {.regEx = true});
+            worker->FileList = {long_, next};
+            worker->Execute();
+            std::vector<String> expected{long_ + u"(1): int a = 1;", long_ + u"(2): int b = 2;",
+                                         long_ + u"(3): int c = 3;"};
+            const String stoppedLine = long_ + u"(4): " + String(GrepFindStoppedText);
+            if (stops) {
+                expected.push_back(stoppedLine);
+            } else {
+                expected.push_back(long_ + u"(5): int d = 4;");
+                expected.push_back(long_ + u"(6): int e = 5;");
+                expected.push_back(long_ + u"(7): int f = 6;");
+            }
+            expected.push_back(next + u"(1): x = 1;");
+            EXPECT_EQ(Lines(results), expected);
+            EXPECT_EQ(worker->StoppedLines(), stops ? std::vector<String>{stoppedLine} : std::vector<String>{});
+            EXPECT_EQ(owner.FoundCount(), stops ? 4 : 7) << "the stopped line is no match";
+        }
+        for (const bool strict : {false, true}) {
+            SCOPED_TRACE(strict ? "replace, strict" : "replace, single pass");
+            TestFolder folder;
+            const auto long_ = folder.Write("long.txt", fixture(words));
+            const auto next = folder.Write("next.txt", "x = 1;\n");
+            TestOwner owner;
+            TGrepResults results;
+            auto worker = MakeWorker(owner, results, pattern, {.regEx = true}, true, u"X", strict);
+            std::vector<String> replaced;
+            worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
+                replaced.push_back(name);
+                EXPECT_TRUE(SaveTextFile(name, text, encoding));
+            };
+            worker->FileList = {long_.u16string(), next.u16string()};
+            worker->Execute();
+            EXPECT_EQ(ReadAll(next), "x = X\n");
+            const String stoppedLine = long_.u16string() + u"(4): " + String(GrepReplaceStoppedText);
+            if (stops) {
+                EXPECT_TRUE(ReadAll(long_) == fixture(words)) << "not a byte changed";
+                EXPECT_EQ(replaced, std::vector<String>{next.u16string()});
+                EXPECT_EQ(worker->StoppedLines(), std::vector<String>{stoppedLine});
+                EXPECT_EQ(Lines(results), std::vector<String>{stoppedLine});
+            } else {
+                std::string expected = fixture(words);
+                for (size_t at; (at = expected.find(";")) != std::string::npos;)
+                    expected.replace(at - 1, 2, "X");
+                EXPECT_TRUE(ReadAll(long_) == expected) << "every match replaced";
+                EXPECT_TRUE(worker->StoppedLines().empty());
+                EXPECT_TRUE(results.Empty());
+            }
+            EXPECT_EQ(owner.FoundCount(), stops ? 1 : 2) << "only changed files count";
+        }
+    }
+}
+
 // Two workers over slices of one list: results and counters add up, every event runs on the UI
 // thread, progress carries the form's counts, and each worker reports its end. They share a placement:
 // each writes on in its room after its first file, and the join holds both texts in order.

@@ -254,6 +254,60 @@ TEST(StringBufferTest, HeldGapStaysUnderPointersReadBefore)
     EXPECT_EQ(b.GetText(), original);
 }
 
+// A hold holds against reads too: a paint or a save that runs in the holder's progress report reads
+// the text across the gap without moving any of it, so that the pointers the holder read before,
+// on both sides of the gap, still read the text; once the hold is gone reads move the gap again.
+TEST(StringBufferTest, ReadsUnderAHoldMoveNoText)
+{
+    constexpr int32_t Length = 10000, GapAt = 6000;
+    String text(Length, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(u'a' + i % 26);
+    const String original = text;
+    const struct {
+        const char* name;
+        std::function<StringView(const TStringBuffer&)> read;
+        int32_t from; // where the text read starts
+    } cases[] = {
+        {"the whole text as a view", [](const TStringBuffer& b) { return b.View(0, b.Length()); }, 0},
+        {"a view across the gap", [](const TStringBuffer& b) { return b.View(GapAt - 10, 20); }, GapAt - 10},
+        {"a block from the start", [](const TStringBuffer& b) { return StringView(b.GetPtr(0)); }, 0},
+        {"a block just below the gap", [](const TStringBuffer& b) { return StringView(b.GetPtr(GapAt - 1)); }, GapAt - 1},
+        {"a block behind the gap", [](const TStringBuffer& b) { return StringView(b.GetPtr(GapAt + 1)); }, GapAt + 1},
+    };
+    for (const auto& c : cases) {
+        String copy = original;
+        copy.reserve(Length + 500);
+        TStringBuffer b;
+        b.Adopt(std::move(copy));
+        // What the holder reads before it lets messages run: below the gap and behind it.
+        const char16_t* below = b.GetPtr(0);
+        b.MoveGapTowards(GapAt, Length);
+        const char16_t* behind = b.GetPtr(GapAt + 100);
+        ASSERT_EQ(b.GapStart(), GapAt) << c.name;
+        const String belowText(below, 100), behindText(behind);
+        const uint64_t moved = b.MovedUnits();
+        {
+            const TGapHold hold(b);
+            const StringView read = c.read(b);
+            EXPECT_EQ(read, StringView(original).substr(static_cast<size_t>(c.from), read.size())) << c.name;
+            EXPECT_EQ(c.read(b), read) << c.name << ": read again";
+            EXPECT_EQ(b.GapStart(), GapAt) << c.name << ": the gap stays";
+            EXPECT_EQ(b.MovedUnits(), moved) << c.name << ": no text moved";
+            EXPECT_EQ(String(below, 100), belowText) << c.name << ": the holder's pointer below the gap";
+            EXPECT_EQ(String(behind), behindText) << c.name << ": the holder's pointer behind the gap";
+        }
+        EXPECT_EQ(String(b.GetPtr(0)), original) << c.name << ": unheld, read as before";
+        EXPECT_NE(b.GapStart(), GapAt) << c.name << ": unheld, the read moves the gap again";
+        b.Insert(0, u"!");
+        EXPECT_EQ(b.GetText(), u"!" + original) << c.name;
+        {
+            const TGapHold hold(b);
+            EXPECT_EQ(String(b.GetPtr(0)), u"!" + original) << c.name << ": a later hold reads the text as it is now";
+        }
+    }
+}
+
 // A read far below a gap that stands near the end (where the idle step put it for a caret on the last
 // rows) must not carry the whole text across it: the paint of the top rows would copy the document.
 TEST(StringBufferTest, AReadFarBelowTheGapMovesTheShorterSide)

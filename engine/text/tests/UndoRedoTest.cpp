@@ -120,33 +120,115 @@ TEST_F(UndoRedoTest, UndoOfABoxDeletionGivesBackItsVirtualColumns)
     EXPECT_EQ(Store.GetCaretPoint(), (TPoint{5, 1}));
 }
 
-TEST_F(UndoRedoTest, CancellingALongUndoLeavesTheRestForTheNext)
+// A cancel part way through a long undo or redo step used to leave the records replayed so far
+// replayed: a text half undone that never existed, which a save would write. The step is all or
+// nothing: what it replayed is replayed back (reported as a take-back, which no cancel cuts short),
+// and text, both stacks, selections, bookmarks, line ending and modified flag are as before.
+TEST_F(UndoRedoTest, ACancelPartWayPutsBackWhatTheStepReplayed)
 {
-    Load(u"abc");
-    BeginUndoGroup();
-    for (int i = 0; i < 50; ++i)
-        Store.Replace(u"x", 0, 0);
-    EndUndoGroup();
-    std::vector<std::string> progress;
-    Store.TickCount = SlowTicks;
-    Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { progress.push_back("begin " + std::to_string(kind)); };
-    Store.OnProgress = [&](TNotePadStrings& s, uint8_t kind, int32_t index, int32_t count) {
-        if (index == 20 && count == 50 && kind == 2)
-            s.Abort();
+    const String lines = u"aa\nbb\ncc\ndd\nee\nff\ngg\nhh\nii\njj\n";
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Load(lines);
+        Store.Replace(u"0", 0, 0); // an older step, left on the undo stack
+        Store.SetBookmark(3);
+        Carets({1, 4, 7, 10, 13, 16, 19, 22, 25, 28});
+        Store.ReplaceSelections(u"Q", false); // ten records in one group
+        const String typed = Text();
+        if (redo)
+            Store.Undo();
+        Store.SetLineEnding(leLF);
+        Store.ResetModified();
+        const String text = Text();
+        const auto selections = SelectionOffsets();
+        const std::vector<int32_t> marks = Store.GetMarkedLines();
+        const size_t undoSteps = UndoCount(), redoSteps = Store.UndoList().RedoRecords().size();
+        std::vector<std::string> log;
+        Store.TickCount = SlowTicks;
+        Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { log.push_back("begin " + std::to_string(kind)); };
+        Store.OnProgress = [&](TNotePadStrings& s, uint8_t kind, int32_t index, int32_t) {
+            if (kind == TNotePadStrings::TakeBackKind) {
+                if (log.back() != "take-back")
+                    log.push_back("take-back");
+                s.Abort(); // refused: a take-back cut short would leave the text half way again
+                EXPECT_FALSE(s.CanAbort());
+            } else if (index == 5) {
+                s.Abort();
+                log.push_back("cancel");
+            }
+        };
+        Store.OnEndProgress = [&](TNotePadStrings&) { log.push_back("end"); };
+        redo ? Store.Redo() : Store.Undo();
+        Store.OnBeginProgress = nullptr;
+        Store.OnProgress = nullptr;
+        Store.OnEndProgress = nullptr;
+        Store.TickCount = TNotePadStrings::SteadyTickCount;
+        const std::string kind = redo ? "begin 1" : "begin 2";
+        EXPECT_EQ(log, (std::vector<std::string>{kind, "cancel", "end", "begin 4", "take-back", "end"}));
+        EXPECT_EQ(Text(), text);
+        EXPECT_EQ(UndoCount(), undoSteps);
+        EXPECT_EQ(Store.UndoList().RedoRecords().size(), redoSteps);
+        EXPECT_EQ(SelectionOffsets(), selections);
+        EXPECT_EQ(Store.GetMarkedLines(), marks);
+        EXPECT_EQ(Store.LineEnding(), leLF);
+        EXPECT_FALSE(Store.Modified());
+        EXPECT_FALSE(Store.Aborted());
+        EXPECT_TRUE(Store.CanAbort());
+        ExpectConsistentLines(Store, "after the take-back");
+        // The history still works from there: the whole step, then the older one.
+        redo ? Store.Redo() : Store.Undo();
+        EXPECT_EQ(Text(), redo ? typed : u"0" + lines);
+        Store.Undo();
+        if (!redo)
+            Store.Undo();
+        EXPECT_EQ(Text(), redo ? u"0" + lines : lines);
+    }
+}
+
+// A caller's run around steps of its own (a copy, a cut, a caret on every line): one that records
+// nothing keeps the redo steps it took off; one taken back (cancelled, or asked to) puts back the
+// text, the selection and both stacks.
+TEST_F(UndoRedoTest, ACallersRunKeepsOrPutsBackTheRedoSteps)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TNotePadStrings&, StoreCancellableRun&)> Steps;
+        String Text; // after the run
+        bool CanRedo;
+    } cases[] = {
+        {"nothing recorded", [](TNotePadStrings& s, StoreCancellableRun&) { s.SetCaretOffset(1); }, u"abc", true},
+        {"an edit", [](TNotePadStrings& s, StoreCancellableRun&) { s.Replace(u"y", 0, 0); }, u"yabc", false},
+        {"an edit taken back",
+         [](TNotePadStrings& s, StoreCancellableRun& run) {
+             s.Replace(u"y", 0, 0);
+             run.TakeBack();
+         },
+         u"abc", true},
+        {"an edit cancelled", [](TNotePadStrings& s, StoreCancellableRun&) {
+             s.Replace(u"y", 0, 0);
+             s.Abort();
+         },
+         u"abc", true},
     };
-    Store.OnEndProgress = [&](TNotePadStrings&) { progress.push_back("end"); };
-    Store.Undo();
-    EXPECT_EQ(Text(), String(31, u'x') + u"abc") << "19 records went back, the 20th stopped the run";
-    EXPECT_EQ(Store.UndoList().UndoRecords().size(), 31u);
-    EXPECT_EQ(Store.UndoList().RedoRecords().size(), 19u);
-    EXPECT_FALSE(Store.Aborted());
-    Store.OnProgress = nullptr;
-    Store.Undo();
-    EXPECT_EQ(Text(), u"abc") << "the next undo goes on with the rest of the group";
-    EXPECT_FALSE(Store.CanUndo());
-    Store.Redo();
-    EXPECT_EQ(Text(), String(50, u'x') + u"abc");
-    EXPECT_EQ(progress, (std::vector<std::string>{"begin 2", "end", "begin 2", "end", "begin 1", "end"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(u"abc");
+        Store.Replace(u"x", 0, 0);
+        Store.Undo();
+        Store.SetCaretOffset(2);
+        {
+            const StoreProgress progress(Store, 3);
+            StoreCancellableRun run(Store);
+            c.Steps(Store, run);
+        }
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(Store.CanRedo(), c.CanRedo);
+        if (c.Text == u"abc" && c.CanRedo) {
+            EXPECT_EQ(Store.GetCaretOffset(), std::string(c.Name) == "nothing recorded" ? 1 : 2);
+            Store.Redo();
+            EXPECT_EQ(Text(), u"xabc");
+        }
+    }
 }
 
 TEST_F(UndoRedoTest, ACancelBeforeTheFirstRecordLeavesEverythingAsItWas)

@@ -671,7 +671,8 @@ TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
         Sheets.pop_back();
     }
     EXPECT_TRUE(multiLine());
-    for (int i = 0; i < 30; ++i) {
+    // As many as the rows of a proportional UI face (narrower than a fixed-pitch one) still overflow.
+    for (int i = 0; i < 60; ++i) {
         auto* sheet = Form->Make<TTabSheetEx>();
         sheet->SetCaption(u"more " + IntToStr(i) + u".txt");
         sheet->SetPageControl(Tabs);
@@ -679,7 +680,7 @@ TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
     ASSERT_FALSE(multiLine());
     Form->SetBounds(20, 20, 600, 900);
     Tabs->SetBounds(0, 0, 600, 900);
-    EXPECT_TRUE(multiLine()) << "33 tabs fit a third of 900 pixels";
+    EXPECT_TRUE(multiLine()) << "63 tabs fit a third of 900 pixels";
     EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3);
 }
 
