@@ -78,7 +78,8 @@ protected:
 // stray file left and the reason in the system's last error, when anything fails: a read-only or
 // unwritable target, a folder that cannot take a new file, a write that fails or stops short (a full disk
 // is told as such), or the rename itself.
-// A symbolic link is followed: its target takes the new contents, and the link stays a link.
+// A symbolic link is followed: its target takes the new contents, and the link stays a link; a target
+// that is missing is made through the link first (false, with nothing written, where it cannot be).
 // A file of more than one name (hard links) is written in place, so that every name sees the new
 // contents: first a complete copy of the old contents goes beside it, then the new contents over the old
 // ones; a write that fails puts the copy's contents back. Under Wine, where a new file cannot take the
@@ -125,6 +126,10 @@ int RemoveLeftoverReplacementFiles(const String& folder, std::chrono::seconds mi
 // file changed on disk and then writes it does both before another save can. Asked for by the file's
 // final path, so symbolic links to it share it. A turn is not held when another save kept it for all of
 // wait (Busy: that save is going on) or when the file cannot be opened (there is nothing to guard).
+// Against saves of other sessions and machines the turn also holds the file (Windows): open, so that no
+// other program may open it for writing, with a byte far past its end locked, which the turn of another
+// session or machine must lock too; the save's ReplaceFileContents lets go of it once the new contents
+// are complete, just before they take the file's place.
 // A turn belongs to the thread that took it (Windows) and is released on that thread.
 class TFileSaveTurn {
 public:
@@ -138,7 +143,13 @@ public:
     void Release() noexcept;
 
 private:
+#ifdef _WIN32
+    // Holds the file against writers outside the session until path is replaced (ReplaceFileContents
+    // lets go of it then) or the turn ends; false when another save held it for all of the wait.
+    bool Hold(const std::wstring& path, std::chrono::steady_clock::time_point deadline);
+#endif
     intptr_t FFile = -1; // the mutex (Windows) or the descriptor holding a lock (elsewhere)
+    intptr_t FHold = -1; // the token of the file's hold (Windows)
     std::wstring FName;  // the mutex's name (Windows)
     bool FHeld = false;
     bool FBusy = false;

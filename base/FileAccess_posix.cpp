@@ -171,6 +171,28 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A symbolic link whose target is missing: a save writes the file a link names, never the link
+    // itself, so the target is made through the link first and the save goes on as over an empty file
+    // (which goes again should the save fail). Where it cannot be made, nothing is written.
+    struct stat linkStat {};
+    if (!exists && errno == ENOENT && ::lstat(target.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+        const int made = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                                readers == TFileReaders::OwnerOnly ? 0600 : 0666);
+        if (made < 0)
+            return false;
+        ::close(made);
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (!real)
+            return false;
+        const std::string madePath = real;
+        std::free(real);
+        if (ReplaceFileContents(path, next, readers))
+            return true;
+        const int saved = errno;
+        ::unlink(madePath.c_str());
+        errno = saved;
+        return false;
+    }
     // A symbolic link is followed: the file it names takes the new contents, and the link stays.
     if (exists) {
         if (char* real = ::realpath(target.c_str(), nullptr)) {

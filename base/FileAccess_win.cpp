@@ -474,6 +474,54 @@ bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const 
     return false;
 }
 
+// Whether the file's access list lets anybody but its user read it: everyone, the machine's users or
+// any signed-in user (under Wine: the mode's bits for others). False when it cannot be read.
+bool OpenToOthers(const std::wstring& path)
+{
+    PACL dacl = nullptr;
+    TLocalMemory<PSECURITY_DESCRIPTOR> descriptor;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                                descriptor.Put()) != ERROR_SUCCESS)
+        return false;
+    if (!dacl)
+        return true; // no access list: everybody may
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!::GetAce(dacl, i, &ace) || static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        PSID sid = &allowed->SidStart;
+        if ((allowed->Mask & (FILE_READ_DATA | GENERIC_READ | GENERIC_ALL)) &&
+            (::IsWellKnownSid(sid, WinWorldSid) || ::IsWellKnownSid(sid, WinBuiltinUsersSid) ||
+             ::IsWellKnownSid(sid, WinAuthenticatedUserSid)))
+            return true;
+    }
+    return false;
+}
+
+// Whether name is a symbolic link whose target is missing. Windows shows such a link with its own
+// attributes, and opening it fails; Wine shows nothing at all (no attributes, no listing), but the
+// name cannot be taken by a new file: the probe that finds it free makes a file that goes at once.
+bool LinkWithoutTarget(const std::wstring& name, DWORD attributes)
+{
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+        const TKernelHandle file(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
+        return !file.Valid() && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
+    }
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND || !RunningUnderWine())
+        return false;
+    const DWORD error = ::GetLastError();
+    const TKernelHandle probe(::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE,
+                                            nullptr));
+    const bool taken = !probe.Valid() && ::GetLastError() == ERROR_FILE_EXISTS &&
+                       ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES;
+    ::SetLastError(error);
+    return taken;
+}
+
 enum class SwapResult { Done, Failed, NoSecondName };
 
 // Under Wine a new file cannot take the old one's Unix mode (the system maps permissions to modes and
@@ -503,6 +551,21 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
         linked = ::CreateHardLinkW(second.c_str(), target.c_str(), nullptr) != FALSE;
         if (!linked && ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
+        // The second name carries the file's own time, which may be older than the age at which the
+        // clean-up of another instance takes such a name for a leftover (RemoveLeftoverReplacementFiles):
+        // the file gets the time of now, as it is about to be rewritten anyway. A name taken in the
+        // moment between is given again.
+        if (linked) {
+            TKernelHandle old(::CreateFileW(second.c_str(), FILE_WRITE_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            FILETIME now{};
+            ::GetSystemTimeAsFileTime(&now);
+            if (old.Valid())
+                ::SetFileTime(old.Get(), nullptr, nullptr, &now);
+            else if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+                linked = false;
+        }
     }
     if (!linked)
         return SwapResult::NoSecondName;
@@ -527,6 +590,71 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
     if (!ok || !SystemReplaceFile(target.c_str(), second.c_str()))
         return failed();
     return SwapResult::Done;
+}
+
+} // namespace
+
+namespace {
+
+// The files the save turns of this process hold against other writers (TFileSaveTurn), by the file's
+// identity. A save lets go of its file's hold once its new contents are complete: the file is then
+// replaced by a rename, which no system does over a file held open without leave to delete it (under
+// Wine, over a file open at all), or rewritten in place, which the hold would refuse its own save.
+struct HeldFile {
+    uint64_t Token = 0;
+    DWORD Volume = 0;
+    uint64_t Index = 0;
+    TKernelHandle Handle;
+};
+std::mutex HoldsLock;
+std::vector<HeldFile> HeldFiles;
+uint64_t NextHoldToken = 1;
+
+// The byte the turns lock, far beyond the end of any file, so that no reader or writer of the file's
+// bytes ever meets it (the turn elsewhere locks the same one).
+constexpr DWORD HoldLockHigh = 0x40000000; // 2^62
+
+bool IdentityOf(HANDLE file, DWORD& volume, uint64_t& index)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return false;
+    volume = info.dwVolumeSerialNumber;
+    index = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    return true;
+}
+
+// Unlocks and closes a hold; the caller holds HoldsLock.
+void DropHold(HeldFile& held) noexcept
+{
+    OVERLAPPED at{};
+    at.OffsetHigh = HoldLockHigh;
+    ::UnlockFileEx(held.Handle.Get(), 0, 1, 0, &at);
+    held.Handle.Reset();
+}
+
+void LetGoOfHolds(const std::wstring& path)
+{
+    {
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        if (HeldFiles.empty())
+            return;
+    }
+    const DWORD error = ::GetLastError();
+    const TKernelHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    DWORD volume = 0;
+    uint64_t index = 0;
+    if (file.Valid() && IdentityOf(file.Get(), volume, index)) {
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        std::erase_if(HeldFiles, [&](HeldFile& held) {
+            if (held.Volume != volume || held.Index != index)
+                return false;
+            DropHold(held);
+            return true;
+        });
+    }
+    ::SetLastError(error);
 }
 
 } // namespace
@@ -638,6 +766,30 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         return false;
     DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A symbolic link whose target is missing: a save writes the file a link names, never the link
+    // itself, so the target is made through the link first and the save goes on as over an empty file
+    // (which goes again should the save fail). Where it cannot be made, nothing is written.
+    if (LinkWithoutTarget(target, attributes)) {
+        {
+            TKernelHandle made(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!made.Valid())
+                return false;
+        }
+        std::wstring madePath;
+        DWORD names = 0;
+        if (!FinalFile(target, madePath, names) || madePath.empty() || LinkWithoutTarget(target, ::GetFileAttributesW(target.c_str()))) {
+            ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+            return false;
+        }
+        if (ReplaceFileContents(path, next, readers))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (KeptReplacementFile().empty())
+            ::DeleteFileW(madePath.c_str());
+        ::SetLastError(error);
+        return false;
+    }
     // A link is followed: the file it names takes the new contents, in its own folder, and the link stays.
     DWORD links = 1;
     std::wstring finalPath;
@@ -660,7 +812,10 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     // first), in place (every name of a file of several sees them), or under Wine by the swap that keeps
     // the old file.
     const bool inPlace = exists && !ownerOnly && links > 1;
-    const bool swap = exists && !ownerOnly && !inPlace && RunningUnderWine();
+    // The program's own files keep the mode the user gave them as well, unless it lets others read
+    // them: a new file only its user may read gets 0640 under Wine (it maps the user's entry to the
+    // group's bits too), wider than the 0600 a user may have set.
+    const bool swap = exists && !inPlace && RunningUnderWine() && (!ownerOnly || !OpenToOthers(target));
     OwnerOnlySecurity privateFile;
     std::wstring tempName;
     TKernelHandle pending = CreateNewFileIn(folder, tempName, ownerOnly ? privateFile.Get() : nullptr);
@@ -714,6 +869,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
             ::SetFileAttributesW(temp.c_str(), attributes & SettableAttributes);
     }
     const bool complete = ok;
+    if (ok && exists)
+        LetGoOfHolds(target);
     if (ok && OnReplacementWritten)
         OnReplacementWritten(path, UsualPathForm(FromWStr(temp.c_str())));
     SwapResult swapped = SwapResult::NoSecondName;
@@ -880,6 +1037,10 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
             FFile = reinterpret_cast<intptr_t>(mutex.Release()); // the turn closes it in Release()
             FName = name;
             FHeld = true;
+            if (!Hold(full, deadline)) {
+                Release();
+                FBusy = true;
+            }
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -890,11 +1051,47 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
     }
 }
 
+bool TFileSaveTurn::Hold(const std::wstring& path, std::chrono::steady_clock::time_point deadline)
+{
+    // The mutex keeps out the saves of this session; a save of another session or machine (a shared
+    // folder) knows nothing of it. Against those the file is held open, readable by others but
+    // writable by nobody, with its turn's byte locked: where the system honours share modes and locks
+    // (Windows, a network share), another save asking for a hold waits here, and any other writer is
+    // refused. Wine keeps share modes within one Wine server, and another server's save never meets
+    // them; its locks are Unix locks, which every server sees, but a handle that may not write takes
+    // only a shared one. Under Wine the hold may write, so that its lock keeps out the save of another
+    // server (and the turn of a Linux build, which locks the same byte).
+    const DWORD access = RunningUnderWine() ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    TKernelHandle file(::CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.Valid())
+        return true; // a writer has it open, or it cannot be read: a hold cannot be had, and is not asked
+    OVERLAPPED at{};
+    at.OffsetHigh = HoldLockHigh;
+    for (;;) {
+        if (::LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            break;
+        if (::GetLastError() != ERROR_LOCK_VIOLATION)
+            break; // a file system without locks: the share mode is the hold
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::Sleep(10);
+    }
+    HeldFile held;
+    if (!IdentityOf(file.Get(), held.Volume, held.Index))
+        return true;
+    held.Handle = std::move(file);
+    const std::lock_guard<std::mutex> guard(HoldsLock);
+    held.Token = NextHoldToken++;
+    FHold = static_cast<intptr_t>(held.Token);
+    HeldFiles.push_back(std::move(held));
+    return true;
+}
+
 TFileSaveTurn::~TFileSaveTurn() { Release(); }
 
 TFileSaveTurn::TFileSaveTurn(TFileSaveTurn&& other) noexcept
-    : FFile(std::exchange(other.FFile, -1)), FName(std::move(other.FName)), FHeld(std::exchange(other.FHeld, false)),
-      FBusy(std::exchange(other.FBusy, false))
+    : FFile(std::exchange(other.FFile, -1)), FHold(std::exchange(other.FHold, -1)), FName(std::move(other.FName)),
+      FHeld(std::exchange(other.FHeld, false)), FBusy(std::exchange(other.FBusy, false))
 {
 }
 
@@ -903,6 +1100,7 @@ TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
     if (this != &other) {
         Release();
         FFile = std::exchange(other.FFile, -1);
+        FHold = std::exchange(other.FHold, -1);
         FName = std::move(other.FName);
         FHeld = std::exchange(other.FHeld, false);
         FBusy = std::exchange(other.FBusy, false);
@@ -912,6 +1110,17 @@ TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
 
 void TFileSaveTurn::Release() noexcept
 {
+    if (FHold != -1) {
+        // Gone already when the save let go of it for its write.
+        const std::lock_guard<std::mutex> guard(HoldsLock);
+        std::erase_if(HeldFiles, [&](HeldFile& held) {
+            if (held.Token != static_cast<uint64_t>(FHold))
+                return false;
+            DropHold(held);
+            return true;
+        });
+        FHold = -1;
+    }
     if (FFile != -1) {
         const TKernelHandle mutex(reinterpret_cast<HANDLE>(FFile)); // closed once the turn is given back
         {

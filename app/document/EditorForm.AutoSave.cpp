@@ -57,12 +57,13 @@ int64_t FileSizeOf(const String& fileName)
 
 bool TEditorForm::FileChangedOutside() const
 {
-    if (FFileName.empty() || FFileDate == 0)
+    const TDateTime known = FFileDate != 0 ? FFileDate : FDeclinedDate;
+    if (FFileName.empty() || known == 0)
         return false;
     if (FChangeUnread)
         return true;
     TDateTime now = 0;
-    if (FileAge(FFileName, now) && !FileDateUnchanged(FFileDate, now))
+    if (FileAge(FFileName, now) && !FileDateUnchanged(known, now))
         return true;
     // Another program may write within the time's resolution; the size tells most of those writes.
     const int64_t size = FileSizeOf(FFileName);
@@ -254,10 +255,13 @@ void TEditorForm::VMFileChanged()
                                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES
                                      : Ask(Format(DocumentTexts::FileChanged, {FFileName}),
                                            MB_YESNO | MB_ICONWARNING) == IDYES;
-        if (answer)
+        if (answer) {
             reload();
-        else
+        } else {
+            // Activation asks no more; a save still sees a change made after this answer.
+            FDeclinedDate = now;
             FFileDate = 0;
+        }
         return;
     }
     InWindowUpdate(reload);

@@ -177,6 +177,7 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
     FFileName = fileName;
     FReadFileName = readName;
     FChangeUnread = false;
+    FDeclinedDate = 0;
     // A file read into a find-in-files result is no result any more: nothing may run its search again.
     FGrepResult = false;
     FGrepFindText.clear();

@@ -167,19 +167,8 @@ bool TEditorForm::Save(bool bringToFront)
         if (attr != -1 && (attr & faReadOnly)) {
             result = SaveAs();
         } else {
-            // The check for another program's changes and the write are one step for every other save
-            // of the file (another instance's): a save going on meanwhile is a change about to land.
-            TFileSaveTurn turn(FFileName, SaveTurnWait);
-            bool write = true;
-            if (turn.Busy() || FileChangedOutside()) {
-                // Another program's changes are never overwritten unasked; nobody waits on the question.
-                turn.Release();
-                write = AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}),
-                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-                if (write)
-                    turn = TFileSaveTurn(FFileName, SaveTurnWait);
-            }
-            if (write && MakeBackups() && BeforeSave(FFileName, FEncoding)) {
+            TFileSaveTurn turn;
+            if (TakeSaveTurn(turn) && MakeBackups() && BeforeSave(FFileName, FEncoding)) {
                 if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
                     MarkSaved();
                     result = true;
@@ -198,6 +187,32 @@ bool TEditorForm::Save(bool bringToFront)
         AutoSaveTimer->SetEnabled(false);
     UpdateChildActions();
     return result;
+}
+
+bool TEditorForm::TakeSaveTurn(TFileSaveTurn& turn)
+{
+    // The check for another program's changes and the write are one step for every other save of the
+    // file (another instance's): a save going on meanwhile is a change about to land.
+    turn = TFileSaveTurn(FFileName, SaveTurnWait);
+    if (!turn.Busy() && !FileChangedOutside())
+        return true;
+    // Another program's changes are never overwritten unasked; nobody waits on the question.
+    turn.Release();
+    if (AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return false;
+    turn = TFileSaveTurn(FFileName, SaveTurnWait);
+    return true;
+}
+
+bool TEditorForm::SaveNamed(const String& fileName)
+{
+    if (TextHeld())
+        return false;
+    // The document's own file takes the turn and the question of Save; a macro's save makes no backup.
+    TFileSaveTurn turn;
+    if (!FFileName.empty() && SameText(fileName, FFileName) && FileExistsSafe(FFileName) && !TakeSaveTurn(turn))
+        return false;
+    return BeforeSave(fileName, FEncoding) && SaveToFile(fileName, FEncoding, FLineEnding, false);
 }
 
 bool TEditorForm::SaveUnasked(const String& fileName)
@@ -356,10 +371,14 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     const uint64_t stamp = buffer.Stamp();
     bool written = SaveTextFile(fileName, buffer, ending, encoding, readers);
     if (!written) {
+        const DWORD firstError = ::GetLastError();
         const int attr = FileGetAttr(fileName);
-        if (attr != -1 && !(attr & faReadOnly)) {
-            // A hidden or system file refuses to be replaced: clear its attributes for one more try,
-            // and give them back whatever the try gives.
+        ::SetLastError(firstError);
+        // A hidden or system file refuses to be replaced: clear its attributes for one more try, and
+        // give them back whatever the try gives. Only that refusal is tried again: a write that kept a
+        // copy of the old contents left the file half-written, and its message says where they are.
+        if (firstError == ERROR_ACCESS_DENIED && KeptReplacementFile().empty() && attr != -1 &&
+            !(attr & faReadOnly) && (attr & (faHidden | faSysFile))) {
             ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
             written = SaveTextFile(fileName, buffer, ending, encoding, readers);
             DWORD error = ::GetLastError();
@@ -394,6 +413,8 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     TDateTime age = 0;
     if ((FFileDate > 0 || wasUntitled) && FileAge(FFileName, age))
         FFileDate = age;
+    else if (FFileDate == 0 && FDeclinedDate != 0)
+        FDeclinedDate = FileAge(FFileName, age) ? age : 0; // the declined document's own write is no change
     RememberFileSize();
     FGrepResult = false;
     Main->SetLastOpenDir(ExtractFilePath(FFileName));

@@ -23,6 +23,7 @@
 
 class TChildFormServices;
 class TEditorForm;
+class TFileSaveTurn;
 class TGrepThread;
 class TNotePad;
 class TNotePadEx;
@@ -243,6 +244,10 @@ public:
     // would ask (a read-only file, a file another program changed, a backup that failed, characters
     // or bytes the encoding loses), nothing is written and the result is false.
     bool SaveUnasked(const String& fileName);
+    // A macro's save under a full name, without backups: the document's own file takes Save's turn and
+    // its question about a change on disk; another name is written as it is (and taken). False when
+    // nothing was written.
+    bool SaveNamed(const String& fileName);
     bool SaveAs();
     // The plug-ins' and macros' saving event, the questions about what the encoding would lose, then
     // the clean-ups. False when the user declined: nothing changed, and nothing may be written.
@@ -314,6 +319,9 @@ private:
     void PrepareProgress(const String& title, void (TEditorForm::*cancel)());
     bool ImeComposingInline() const;
     int Ask(const String& text, unsigned flags) const;
+    // Save's turn at the document's own file, and its question when the file changed on disk or another
+    // save of it is going on; false when the user declined, with no turn held.
+    bool TakeSaveTurn(TFileSaveTurn& turn);
     // The backups Save makes before writing; false when one failed and the document is not to be
     // written without it.
     bool MakeBackups();
@@ -323,8 +331,9 @@ private:
     // The questions before a write to fileName in encoding: characters it cannot hold, bytes that did
     // not decode when the file was read. False when one was answered No.
     bool AgreeToWrite(const String& fileName, TFileEncoding encoding);
-    // Whether the document's file changed on disk since the document last read or wrote it: its time or
-    // its size differs from what the document remembers. False while changes are not tracked (date 0).
+    // Whether the document's file changed on disk since the document last read or wrote it, or since the
+    // user declined to reload it: its time or its size differs from what the document remembers. False
+    // while no time of the file is known.
     bool FileChangedOutside() const;
     void RememberFileSize();
     void AutoSaveDone(bool ok);
@@ -357,6 +366,9 @@ private:
     TFileEncoding FEncoding = feNone;
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;
+    // The file's time when the user declined to reload it (FFileDate is then 0, so that activation asks
+    // no more): a save still checks against it, and a save of its own moves it on. 0 otherwise.
+    TDateTime FDeclinedDate = 0;
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
     bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding

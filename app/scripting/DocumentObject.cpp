@@ -315,8 +315,7 @@ void TDocumentObject::Save(TMemberCall& call)
         return;
     }
     const String full = ExpandFileName(name);
-    const bool saved = form.BeforeSave(full, form.Encoding()) &&
-                       form.SaveToFile(full, form.Encoding(), static_cast<uint8_t>(form.LineEnding()), false);
+    const bool saved = form.SaveNamed(full);
     if (saved)
         form.NotePad->SetModified(false);
     form.UpdateChildActions();

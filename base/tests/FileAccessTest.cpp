@@ -3,6 +3,7 @@
 #include "base/DynamicLibrary.h"
 #include "base/Drives.h"
 #include "base/FileAccess.h"
+#include "SymbolicLink.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,52 @@ TEST(FileAccess, TheNextSaveInAFolderRemovesItsLeftoversButNotOneInUse)
     EXPECT_EQ(ReadAll(folder.Path() / "saved.txt"), "text");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(IsReplacementFileName(fs::path(made[0]).filename().u16string())) << StringToUtf8(made[0]);
+}
+
+// Under Wine a save keeps the old file by giving it a second name of the saves' own for the time of the
+// save, and that name carries the file's own time. Another instance's clean-up running meanwhile (played
+// just before and after the system's replace) must not take it for a leftover: the save would fail
+// although the name holds the new contents, and the file would not be the one it was.
+TEST(FileAccess, ACleanUpDuringASaveLeavesTheNamesTheSaveUses)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "old.txt";
+    std::ofstream(file) << "old contents";
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    const auto identity = [&] {
+        const HANDLE h = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &info);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return known ? uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow : 0;
+    };
+    const uint64_t before = identity();
+    static TReplaceFileCall system;
+    static String cleaned;
+    static int removed;
+    system = ReplaceFileCall;
+    cleaned = folder.Path().u16string();
+    removed = 0;
+    ReplaceFileCall = [](const wchar_t* replaced, const wchar_t* replacement) {
+        removed += RemoveLeftoverReplacementFiles(cleaned);
+        const int done = system(replaced, replacement);
+        const DWORD error = ::GetLastError();
+        removed += RemoveLeftoverReplacementFiles(cleaned);
+        ::SetLastError(error);
+        return done;
+    };
+    const bool saved = ReplaceFileContents(file.u16string(), std::string_view("new contents"));
+    const DWORD error = ::GetLastError();
+    ReplaceFileCall = system;
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(removed, 0) << "a name the save was using went";
+    EXPECT_EQ(ReadAll(file), "new contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << "no stray file";
+    if (UnderWine()) {
+        EXPECT_EQ(identity(), before) << "the file is not the one it was (its mode is lost)";
+    }
 }
 
 // Every way the system calls can fail, played through the seams. A failed save keeps the old file,

@@ -148,6 +148,37 @@ TEST(SavedFileIdentity, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink
         fs::remove(c.link); // (the clean-up of the folder under Wine would go round a link for ever)
 }
 
+// A link whose target is missing is not replaced by a plain file: the save makes the target through
+// the link. Where the target cannot be made (its folder is gone), nothing is written and the link stays.
+TEST(SavedFileIdentity, SavingThroughALinkWhoseTargetIsMissingMakesTheTarget)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Path() / "gone");
+    const fs::path target = folder.Path() / "target.txt", farTarget = folder.Path() / "gone" / "far.txt";
+    const fs::path link = folder.Path() / "link.txt", farLink = folder.Path() / "far-link.txt";
+    // Made while their targets are there (Wine sees no link without one), then the targets go.
+    std::ofstream(target) << "x";
+    std::ofstream(farTarget) << "x";
+    if (!MakeSymbolicLink(link, "target.txt") || !MakeSymbolicLink(farLink, "gone/far.txt"))
+        GTEST_SKIP() << "no symbolic links here";
+    fs::remove(target);
+    fs::remove_all(folder.Path() / "gone");
+
+    ASSERT_TRUE(ReplaceFileContents(link.u16string(), std::string_view("new text")));
+    EXPECT_EQ(Contents(target), "new text") << "the target was not made";
+    // Still a link: what the target holds is what the link reads.
+    std::ofstream(target, std::ios::binary) << "written to the target";
+    EXPECT_EQ(Contents(link), "written to the target") << "the link became a plain file";
+
+    EXPECT_FALSE(ReplaceFileContents(farLink.u16string(), std::string_view("lost")));
+    fs::create_directories(folder.Path() / "gone");
+    std::ofstream(farTarget, std::ios::binary) << "the target again";
+    EXPECT_EQ(Contents(farLink), "the target again") << "the link became a plain file";
+    EXPECT_EQ(Entries(folder.Path()), 4u) << "no stray file";
+    fs::remove(link);
+    fs::remove(farLink);
+}
+
 #ifdef _WIN32
 TWriteFileCall UnplayedWrite = nullptr;
 std::wstring FailWritesTo; // the final path of the file whose writes fail
@@ -273,6 +304,48 @@ TEST(SavedFileIdentity, TheProgramsOwnFilesAreReadableByTheirUserOnly)
     EXPECT_EQ(Entries(folder.Path()), 2u) << "no stray file";
 }
 
+// The Unix mode of a file under Wine, in octal ("600"), read by the system's stat; empty when it cannot
+// be told.
+std::string UnixModeOf(const fs::path& file)
+{
+    const fs::path out = file.parent_path() / (file.filename().wstring() + L".mode");
+    std::error_code ec;
+    fs::remove(out, ec);
+    const std::wstring unixFile = UnixPathOf(file), unixOut = UnixPathOf(out);
+    if (unixFile.empty() || unixOut.empty() ||
+        !StartUnixProgram(L"/bin/sh", L"/bin/sh -c \"stat -c %a '" + unixFile + L"' > '" + unixOut + L".part' && mv '" +
+                                          unixOut + L".part' '" + unixOut + L"'\""))
+        return {};
+    if (!WaitFor([&] { return fs::exists(out, ec); }))
+        return {};
+    std::ifstream in(out);
+    std::string mode;
+    in >> mode;
+    in.close();
+    fs::remove(out, ec);
+    return mode;
+}
+
+// The program's own files keep a mode their user narrowed them to: under Wine 0600 stays 0600, where a
+// new file only its user may read comes out 0640.
+TEST(SavedFileIdentity, TheProgramsOwnFilesKeepTheModeTheirUserGaveThem)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "Unix modes are Wine's";
+    TempFolder folder;
+    for (const char* name : {"Vesk.ini", "Vesk.his"}) {
+        const fs::path file = folder.Path() / name;
+        std::ofstream(file, std::ios::binary) << "[old]";
+        ASSERT_TRUE(StartUnixProgram(L"/bin/chmod", L"/bin/chmod 600 " + UnixPathOf(file)));
+        ASSERT_TRUE(WaitFor([&] { return UnixModeOf(file) == "600"; })) << name;
+        for (int round = 0; round < 2; ++round)
+            ASSERT_TRUE(ReplaceFileContents(file.u16string(), std::string_view("[Settings]"), TFileReaders::OwnerOnly)) << name;
+        EXPECT_EQ(Contents(file), "[Settings]");
+        EXPECT_EQ(UnixModeOf(file), "600") << name << ": widened";
+    }
+    EXPECT_EQ(Entries(folder.Path()), 2u) << "no stray file";
+}
+
 // Two saves of one file take turns: while one holds its turn, another asking for one (through another
 // name of the file too, or from another thread) is told the file is busy, and gets it once it is free.
 TEST(SavedFileIdentity, TwoSavesOfOneFileTakeTurns)
@@ -310,6 +383,82 @@ TEST(SavedFileIdentity, TwoSavesOfOneFileTakeTurns)
     EXPECT_FALSE(none.Busy()) << "nothing to guard";
     if (haveLink)
         fs::remove(link); // (the clean-up of the folder under Wine would go round a link for ever)
+}
+
+// A save of another session or machine knows nothing of this one's turn: the turn holds the file
+// against it. While held, nobody may open the file for writing and the turn's byte cannot be locked
+// (which another machine's turn does, and waits on); readers still read. The save's own write lets
+// go of it, and whoever waited then gets it.
+TEST(SavedFileIdentity, ATurnHoldsItsFileAgainstOtherWritersUntilItsSaveWrites)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "shared.txt";
+    std::ofstream(file) << "text";
+    const auto open = [&](DWORD access) {
+        return ::CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    };
+    // What another machine's turn does to take its hold.
+    const auto otherLock = [&] {
+        const HANDLE h = open(GENERIC_READ);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        OVERLAPPED at{};
+        at.OffsetHigh = 0x40000000;
+        const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != FALSE;
+        ::CloseHandle(h);
+        return locked;
+    };
+    const auto writable = [&] {
+        const HANDLE h = open(GENERIC_WRITE);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    // (A reader that itself keeps writers out cannot open it under Wine, where the hold may write.)
+    const auto readable = [&] {
+        const HANDLE h = open(GENERIC_READ);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    {
+        TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(turn.Held());
+        EXPECT_FALSE(writable()) << "another writer got in between the check and the write";
+        EXPECT_FALSE(otherLock()) << "another machine's save would not wait";
+        EXPECT_TRUE(readable());
+        EXPECT_TRUE(ReplaceFileContents(file.u16string(), "new text")) << ::GetLastError();
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new text");
+        EXPECT_TRUE(otherLock()) << "the write let go of the hold";
+    }
+    {
+        TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(turn.Held());
+        EXPECT_FALSE(otherLock());
+        turn.Release();
+        EXPECT_TRUE(writable());
+        EXPECT_TRUE(otherLock()) << "released with the turn";
+    }
+    // Another machine's hold (played by a handle of its own) makes a turn wait, then busy.
+    const HANDLE other = open(GENERIC_READ);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    {
+        const TFileSaveTurn turn(file.u16string(), std::chrono::milliseconds(50));
+        EXPECT_TRUE(turn.Busy());
+        EXPECT_FALSE(turn.Held());
+    }
+    bool waitedFor = false;
+    std::thread waiter([&] { waitedFor = TFileSaveTurn(file.u16string(), std::chrono::seconds(20)).Held(); });
+    ::Sleep(100);
+    ::UnlockFileEx(other, 0, 1, 0, &at);
+    waiter.join();
+    EXPECT_TRUE(waitedFor) << "the other machine's save ended: the turn is given";
+    ::CloseHandle(other);
 }
 #endif
 

@@ -77,6 +77,117 @@ TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSave
     EXPECT_EQ(Questions.size(), 2u);
 }
 
+// No to the reload question stops the questions at activation only: a save still sees a change made
+// on disk after the answer (not the one declined), and so does the later of two saves of one file.
+TEST_F(SavingFaultsTest, AfterNoToTheReloadQuestionASaveStillAsksAboutLaterChanges)
+{
+    Options().CheckFileChanged = 1;
+    const String name = File("declined.txt", "v1");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"mine ");
+    WriteOutside(name, "v1 theirs", 3);
+    Answers = {IDNO};
+    doc->VMFileChanged();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].find(u"外部でファイルが変更されています。"), 0u);
+    WriteOutside(name, "v1 theirs again", 6);
+    doc->VMFileChanged();
+    EXPECT_EQ(Questions.size(), 1u) << "activation asks no more after No";
+
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "the change after the answer was overwritten unasked";
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "v1 theirs again");
+    Answers = {IDYES};
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(FileBytes(name), "mine v1");
+    EXPECT_EQ(doc->FileDate(), 0.0) << "still no questions at activation";
+    doc->NotePad->InsertText(u"+");
+    EXPECT_TRUE(doc->Save(false)) << "its own write is no change";
+    EXPECT_EQ(Questions.size(), 3u);
+
+    // Another instance's document of the file saves: the declined document's next save asks.
+    TEditorFormList* forms = EditorForms;
+    EditorForms = nullptr;
+    TEditorForm* other = Open(name);
+    EditorForms = forms;
+    ASSERT_NE(other, doc);
+    Forms->Add(other);
+    other->NotePad->InsertText(u"other's ");
+    EXPECT_TRUE(other->Save(false));
+    doc->NotePad->InsertText(u"-");
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "the other instance's save was overwritten unasked";
+    ASSERT_EQ(Questions.size(), 4u);
+    EXPECT_EQ(Questions[3], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "other's mine +v1");
+}
+
+// The identity of the file behind a handle: volume and index.
+std::pair<DWORD, uint64_t> FileIdentity(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return {0, 0};
+    return {info.dwVolumeSerialNumber, uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+std::pair<DWORD, uint64_t> FileIdentity(const String& fileName)
+{
+    const HANDLE h = ::CreateFileW(WStr(fileName), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {0, 0};
+    const auto id = FileIdentity(h);
+    ::CloseHandle(h);
+    return id;
+}
+
+// The writes into one file stop half-way with a full disk; every other write goes through.
+std::pair<DWORD, uint64_t> HalfWrittenFile;
+int HalfWrite(void* file, const void* data, unsigned long count, unsigned long* written)
+{
+    if (FileIdentity(static_cast<HANDLE>(file)) != HalfWrittenFile)
+        return ::WriteFile(static_cast<HANDLE>(file), data, count, written, nullptr);
+    ::WriteFile(static_cast<HANDLE>(file), data, count / 2, written, nullptr);
+    ::SetLastError(ERROR_DISK_FULL);
+    return 0;
+}
+
+// A file of two names is written in place; when both the write and putting the old contents back stop
+// half-way, the message names the copy of the old contents. The save does not start the write again:
+// that would write over the half-written file once more and name a copy of it instead.
+TEST_F(SavingFaultsTest, AWriteInPlaceThatCannotBePutBackIsNotTriedAgainAndNamesTheOldContents)
+{
+    const std::string old = "the old contents, which must not be lost\r\n";
+    const String name = File("linked.txt", old);
+    ASSERT_TRUE(::CreateHardLinkW(WStr((Folder.Path() / "second name.txt").u16string()), WStr(name), nullptr));
+    TEditorForm* doc = Open(name);
+    doc->NotePad->SetSelStart(0);
+    doc->NotePad->InsertText(u"NEW TEXT, LONGER THAN THE OLD ONE AND WRITTEN ONLY HALF-WAY: ");
+    HalfWrittenFile = FileIdentity(name);
+    const TWriteFileCall systemWrite = std::exchange(WriteFileCall, HalfWrite);
+    Answers = {IDOK, IDOK};
+    const bool saved = doc->Save(false);
+    WriteFileCall = systemWrite;
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc->NotePad->Modified());
+    ASSERT_EQ(Questions.size(), 1u);
+    const String& message = Questions[0];
+    EXPECT_NE(message.find(u"元の内容は次のファイルに残してあります"), String::npos) << StringToUtf8(message);
+    // The copies a save keeps are read-only; exactly one, holding the old contents, is named.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.Path()))
+        if (IsReplacementFileName(entry.path().filename().u16string()))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "the write was started again and kept a second copy";
+    EXPECT_NE(message.find(kept[0].filename().u16string()), String::npos) << StringToUtf8(message);
+    EXPECT_EQ(ReadAll(kept[0]), old);
+    for (const auto& path : kept)
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
 {
     Options().AutoSaveEnabled = true;
@@ -466,6 +577,31 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
     Answers = {IDYES};
     EXPECT_TRUE(second->Save(false));
     EXPECT_EQ(FileBytes(name), "second's edit, original");
+}
+
+// A save of another machine on a shared folder knows nothing of this session's turns: it holds the
+// file (played by a handle locking the turns' byte, as its turn does) from its check through its write.
+// A save meanwhile waits for it, then asks instead of writing over it.
+TEST_F(SavingTurnsTest, ASaveWhileAnotherMachineSavesTheFileAsks)
+{
+    const String name = File("network.txt", "original");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"mine, ");
+    const HANDLE other = ::CreateFileW(WStr(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false)) << "written while another machine's save was going on";
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(FileBytes(name), "original");
+    ::UnlockFileEx(other, 0, 1, 0, &at);
+    ::CloseHandle(other);
+    EXPECT_TRUE(doc->Save(false)) << "its save is over: nothing to ask";
+    EXPECT_EQ(FileBytes(name), "mine, original");
 }
 
 // A binary file too large to be read at all is told as too large, not first as a file of characters

@@ -5,12 +5,18 @@
 #include "ObjectRunFixture.h"
 
 #include "app/common/FileHelpers.h"
+#include "app/document/DocumentTexts.h"
 #include "app/document/EditorForm.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
+
+#include <fstream>
+#include <memory>
 
 #undef FindText
 
@@ -128,6 +134,74 @@ TEST_F(DocumentObjectTest, SaveWithARelativeNameSavesAndAFailedSaveIsTheScriptsE
     EXPECT_EQ(Status(), u"error:false");
     EXPECT_TRUE(Pad->Modified());
     ::SetCurrentDirectoryW(saved);
+}
+
+// A macro's save to the document's own file asks, as the menu's save does, before it writes over a
+// change made on disk by another program or a save of another instance going on at that moment; No
+// writes nothing and the script gets an error.
+TEST_F(DocumentObjectTest, SaveToTheOwnFileAsksAboutAChangeOnDiskAsTheMenusSaveDoes)
+{
+    // The question at activation is the reload's; this is about the save's own.
+    State.Settings.Options.CheckFileChanged = 0;
+    TestFolder folder;
+    struct Case {
+        const char* Name;
+        bool OtherSaveGoingOn; // else another program wrote the file
+    };
+    for (const Case& c : {Case{"changed by another program", false}, Case{"another save going on", true}}) {
+        SCOPED_TRACE(c.Name);
+        const std::filesystem::path path = folder.Path() / (c.OtherSaveGoingOn ? "busy.txt" : "changed.txt");
+        { std::ofstream(path, std::ios::binary) << "on disk"; }
+        TEditorForm* doc = Windows->Open(nullptr, path.u16string(), feNone, 0, 0, false, u"", 0, u"", u"", true);
+        ASSERT_NE(doc, nullptr);
+        TChildForm* window = Windows->WindowOfDocument(doc);
+        ASSERT_TRUE(PumpUntil([window] { return !window->IsInitializing(); }));
+        doc->NotePad->SetText(u"the macro's text");
+        std::unique_ptr<TFileSaveTurn> otherSave;
+        if (c.OtherSaveGoingOn) {
+            otherSave = std::make_unique<TFileSaveTurn>(path.u16string(), std::chrono::milliseconds(0));
+            ASSERT_TRUE(otherSave->Held());
+        } else {
+            TDateTime age = 0;
+            ASSERT_TRUE(FileAge(path.u16string(), age));
+            ASSERT_TRUE(ReplaceFileContents(path.u16string(), std::string_view("another program's text")));
+            ASSERT_TRUE(FileSetDate(path.u16string(), age + 3.0 / 86400));
+        }
+        const std::string before = ReadAll(path);
+        String escaped;
+        for (const char16_t ch : path.u16string()) {
+            if (ch == u'\\')
+                escaped += u'\\';
+            escaped += ch;
+        }
+        FormBoxes.clear();
+        FormAnswer = IDNO;
+        const TMacroRunResult result =
+            Run(u"try { document.Save(\"" + escaped + u"\"); Status = \"saved\"; } catch (e) { Status = \"error:\" + document.Saved; }",
+                ecJScript, window);
+        otherSave.reset();
+        EXPECT_EQ(Status(window), u"error:false") << Describe(result);
+        EXPECT_EQ(FormBoxes.size(), 1u) << "written over unasked";
+        if (!FormBoxes.empty()) {
+            EXPECT_EQ(FormBoxes[0], Format(DocumentTexts::OverwriteChanged, {doc->FileName()}));
+        }
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_TRUE(doc->NotePad->Modified());
+
+        // Asked again once the change is there to see, Yes writes.
+        FormAnswer = IDYES;
+        if (c.OtherSaveGoingOn) {
+            TDateTime age = 0;
+            ASSERT_TRUE(FileAge(path.u16string(), age));
+            ASSERT_TRUE(ReplaceFileContents(path.u16string(), std::string_view("the other save's text")));
+            ASSERT_TRUE(FileSetDate(path.u16string(), age + 3.0 / 86400));
+        }
+        Run(u"try { document.Save(\"" + escaped + u"\"); Status = \"saved\"; } catch (e) { Status = \"error\"; }",
+            ecJScript, window);
+        EXPECT_EQ(Status(window), u"saved");
+        EXPECT_EQ(ReadAll(path), "the macro's text");
+        EXPECT_FALSE(doc->NotePad->Modified());
+    }
 }
 
 TEST_F(DocumentObjectTest, AClosedDocumentExpectsAnObjectAndGoesAfterTheRun)
