@@ -63,7 +63,7 @@ protected:
     void MenuClick(StringView caption)
     {
         TPopupMenu* menu = Window->MarkerMenu().PopupMenu();
-        menu->PopupComponent = Button;
+        menu->SetPopupComponent(Button);
         Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
         for (int i = 0; i < menu->Items()->Count(); ++i)
             if (menu->Items()->Items(i)->Caption() == caption) {
