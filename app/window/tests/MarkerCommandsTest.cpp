@@ -170,4 +170,33 @@ TEST_F(MarkerCommandsTest, MenuChangesReachTheMarkerSet)
     Windows->SetServices({});
 }
 
+// The customise entry of a marker button's menu opens the dialog on that marker: its position in the
+// marker list, also after a marker before it was deleted.
+TEST_F(MarkerCommandsTest, CustomiseFromAButtonsMenuSelectsThatMarker)
+{
+    std::vector<int> selected;
+    TFakeMarkers markerSet;
+    markerSet.OnCustomizeDialog = [&selected](int index) { return selected.push_back(index), false; };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
+    Window->MarkerCommands().SetMarkers({{u"alpha", 0, MarkerFlag::Enabled, {}},
+                                         {u"beta", 1, MarkerFlag::Enabled, {}},
+                                         {u"gamma", 2, MarkerFlag::Enabled, {}}});
+    const auto customiseOn = [&](const char16_t* text) {
+        Button = Window->MarkerCommands().FindMarker(text);
+        ASSERT_NE(Button, nullptr) << StringToUtf8(text);
+        MenuClick(u"マーカーの設定(&C)...");
+        const size_t before = selected.size();
+        ASSERT_TRUE(PumpUntil([&] { return selected.size() > before; })) << "the dialog was not opened";
+    };
+    customiseOn(u"gamma");
+    customiseOn(u"beta");
+    Button = Window->MarkerCommands().FindMarker(u"alpha");
+    MenuClick(u"削除(&L)");
+    customiseOn(u"gamma");
+    Window->Action(u"ViewMarkerCustomizeAction")->Execute();
+    EXPECT_EQ(selected, (std::vector<int>{2, 1, 1, -1})) << "from the View menu: none selected";
+    Button = nullptr;
+    Windows->SetServices({});
+}
+
 } // namespace
