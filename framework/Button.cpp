@@ -78,7 +78,7 @@ void TButton::DropDownClick()
     if (DropDownMenu && HandleAllocated()) {
         RECT r{};
         ::GetWindowRect(Handle(), &r);
-        DropDownMenu->PopupComponent = this;
+        DropDownMenu->SetPopupComponent(this);
         DropDownMenu->Popup(r.left, r.bottom);
     }
 }

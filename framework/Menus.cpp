@@ -538,6 +538,27 @@ void TPopupMenu::Popup(int x, int y)
 
 void TPopupMenu::Popup(HWND owner, int x, int y)
 {
-    PopupComponent = TWinControl::FromHandle(owner);
+    SetPopupComponent(TWinControl::FromHandle(owner));
     Popup(x, y);
+}
+
+void TPopupMenu::SetPopupComponent(TComponent* component)
+{
+    if (component == FPopupComponent)
+        return;
+    if (FPopupComponent) {
+        // Both sides forget each other; on destruction the component base does this.
+        FPopupComponent->RemoveFreeNotification(this);
+        RemoveFreeNotification(FPopupComponent);
+    }
+    FPopupComponent = component;
+    if (FPopupComponent)
+        FreeNotification(FPopupComponent);
+}
+
+void TPopupMenu::Notification(TComponent* component)
+{
+    if (component == FPopupComponent)
+        FPopupComponent = nullptr;
+    TMenu::Notification(component);
 }

@@ -149,13 +149,22 @@ public:
     std::function<void(TPopupMenu& sender)> OnPopup;
     // Where the menu was last asked for, in screen pixels, and for which component.
     TPoint PopupPoint;
-    TComponent* PopupComponent = nullptr; // not owned
+    // The component goes back to nullptr when it is destroyed: an item's command may free the very
+    // thing the menu was opened on (a tool removed through its own properties).
+    TComponent* PopupComponent() const noexcept { return FPopupComponent; }
+    void SetPopupComponent(TComponent* component);
 
     // Shows the menu at a screen point and returns once it is closed; the chosen item's Click runs
     // after the menu has gone.
     virtual void Popup(int x, int y);
     // The same, for a window that asked for it.
     void Popup(HWND owner, int x, int y);
+
+protected:
+    void Notification(TComponent* component) override;
+
+private:
+    TComponent* FPopupComponent = nullptr; // not owned
 };
 
 // The hidden window that owns popup menus while they track (bring it to the foreground before a

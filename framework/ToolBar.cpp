@@ -182,7 +182,7 @@ bool TToolButton::CheckMenuDropdown()
     ::ClientToScreen(FToolBar->Handle(), &pt);
     // The button stays pressed while its menu is up.
     ::SendMessageW(FToolBar->Handle(), TB_PRESSBUTTON, static_cast<WPARAM>(FCommandId), TRUE);
-    DropdownMenu->PopupComponent = this;
+    DropdownMenu->SetPopupComponent(this);
     DropdownMenu->Popup(pt.x, pt.y);
     ::SendMessageW(FToolBar->Handle(), TB_PRESSBUTTON, static_cast<WPARAM>(FCommandId), FALSE);
     return true;
@@ -481,7 +481,7 @@ void TToolBar::WndProc(TMessage& message)
             const int index = HitTest(client.x, client.y);
             TToolButton* button = index >= 0 && index < ButtonCount() ? Buttons(index) : nullptr;
             if (button && button->PopupMenu && button->PopupMenu->AutoPopup) {
-                button->PopupMenu->PopupComponent = button;
+                button->PopupMenu->SetPopupComponent(button);
                 button->PopupMenu->Popup(at.x, at.y);
                 message.Result = 0;
                 return;

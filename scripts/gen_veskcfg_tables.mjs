@@ -7,7 +7,7 @@
 //   highlight.js 11.11.1   language definitions: keywords, built-ins and literals of most languages,
 //                          LaTeX's control words
 //   ace-code 1.45.2        editor modes: CSS properties, HTML elements and attributes, PHP functions,
-//                          Java, Perl, Ruby and VBScript library names
+//                          Java, Perl, Ruby and VBScript library names, PowerShell's keywords and cmdlets
 //   monaco-themes 0.4.8    TextMate themes converted to JSON
 //   mathjax-full 3.2.2     its TeX input's tables: the control words of TeX's and LaTeX's math
 //   node scripts/gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR MATHJAX_DIR veskcfg
@@ -90,6 +90,19 @@ function aceSourceList(file, variable) {
   const m = re.exec(src);
   if (!m) throw new Error(`${variable} not found in ${file}`);
   return Function(`return ${m[1]}`)().split('|').filter(Boolean);
+}
+
+// The cmdlets of Ace's PowerShell mode by module: its list is written module by module, a
+// "// Module NAME" comment over one quoted line of that module's names. Only names that the mode's
+// keyword map holds as functions are taken.
+function acePowerShellCmdlets() {
+  const src = fs.readFileSync(path.join(aceDir, 'src/mode/powershell_highlight_rules.js'), 'utf8');
+  const functions = new Set(aceMap('powershell', 0, ['support.function']));
+  const modules = {};
+  for (const m of src.matchAll(/\/\/ Module (\S+)\s*\n\s*"([^"]*)"/g))
+    (modules[m[1]] ||= []).push(...m[2].split('|').filter((w) => functions.has(w)));
+  if (!modules['Microsoft.PowerShell.Utility']) throw new Error('powershell_highlight_rules.js: no module lists found');
+  return modules;
 }
 
 // Ace's HTML element and attribute names (module-private tables of html_completions.js).
@@ -430,10 +443,14 @@ const lists = [
   ['PHP', [
     ...tag([...aceSourceList('php_highlight_rules.js', 'keywords'), ...aceSourceList('php_highlight_rules.js', 'languageConstructs')], 0, 1),
     ...tag(aceSourceList('php_highlight_rules.js', 'builtinFunctions'), 3, 1)]],
-  // The operators begin with "-", so they match without the whole-word rule.
+  // The operators begin with "-", so they match without the whole-word rule. The commands are the
+  // aliases and the cmdlets of PowerShell's own modules (Microsoft.PowerShell.*), which every
+  // PowerShell has; the modules of Windows' features and server roles stay out.
   ['PowerShell', [
-    ...tag(hl('powershell', ['keyword']), 0, 1), ...tag(vimKeywords('ps1.vim', ['ps1Operator']), 0, 0),
-    ...tag(hl('powershell', ['built_in']), 1, 1), ...tag(vimKeywords('ps1.vim', ['ps1Constant']), 3, 1)]],
+    ...tag(hl('powershell', ['keyword']), 0, 1), ...tag(aceMap('powershell', 0, ['keyword']), 0, 1),
+    ...tag(vimKeywords('ps1.vim', ['ps1Operator']), 0, 0), ...tag(hl('powershell', ['built_in']), 1, 1),
+    ...tag(Object.entries(acePowerShellCmdlets()).filter(([m]) => m.startsWith('Microsoft.PowerShell.')).flatMap(([, c]) => c), 1, 1),
+    ...tag(vimKeywords('ps1.vim', ['ps1Constant']), 3, 1)]],
   ['Python', tag(hl('python', ['keyword']), 0, 5)],
   ['RHTML', null], // the Ruby list
   ['Ruby', [

@@ -130,6 +130,16 @@ if build $B/native; then
   phase "native tests"
 fi
 
+# The release preset's portable libraries (base and the engine), built as that preset builds them
+# (mingw-w64, -O3) in a folder of their own: the optimiser warns there where the trees above do not,
+# and any warning fails the build, so that `cmake --preset release` keeps building.
+release=1
+if cmake --preset release -B $B/release -Wno-dev >/dev/null &&
+  cmake --build $B/release -j "$jobs" --target base engine_text engine_language veskcfg; then
+  release=0
+fi
+phase "release libraries"
+
 # The native tree once more under the address and undefined-behaviour sanitizers: every native test,
 # then the fuzz programs of bench/ for a bounded time each, with fixed seeds. A report of either
 # sanitizer fails the program it came from (halt_on_error: undefined behaviour would otherwise only be
@@ -181,6 +191,7 @@ echo
 echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
 echo "native, sanitized: $( [ -f $B/native-asan/ctest.log ] && summary $B/native-asan/ctest.log || echo 'build failed')"
 [ -f $B/native-asan/fuzz.log ] && echo "$(tail -n 1 $B/native-asan/fuzz.log)"
+echo "release preset's libraries: $( [ "$release" -eq 0 ] && echo 'built' || echo 'build failed')"
 echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
 if [ -f $B/windows/ctest-again.log ]; then
   echo "windows, the failed programs once more, alone: $(summary $B/windows/ctest-again.log)"
@@ -190,4 +201,4 @@ cpu_seconds
 printf '%-16s %5d s %6d s CPU\n' "total" "$SECONDS" $((cpu + $(cat $B/windows/.server-cpu 2>/dev/null || echo 0))) >>"$times"
 echo
 bash scripts/phase-times.sh "$B"
-[ "$native" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$windows" -eq 0 ]
+[ "$native" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$release" -eq 0 ] && [ "$windows" -eq 0 ]

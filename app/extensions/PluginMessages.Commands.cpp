@@ -288,9 +288,9 @@ LRESULT AnswerExecCommand(const TPluginCall& call)
     BeginUndoGroup();
     if (TAction* action = ActionOfCommandId(window, call.WParam)) {
         if (TPopupMenu* menu = window.WindowVertPopupMenu())
-            menu->PopupComponent = nullptr;
+            menu->SetPopupComponent(nullptr);
         if (TPopupMenu* menu = window.WindowHorzPopupMenu())
-            menu->PopupComponent = nullptr;
+            menu->SetPopupComponent(nullptr);
         action->Execute();
     }
     return 0;

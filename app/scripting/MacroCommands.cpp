@@ -336,7 +336,7 @@ int MacroToSelect(TChildForm& window)
     const TWindowPopups& popups = window.Popups();
     if (!self || !self->ActionComponent || self->ActionComponent != popups.ItemMenuItems().MacrosCustomizePopupMenuItem)
         return -1;
-    const auto* macro = dynamic_cast<const TMacroAction*>(popups.PopupMenu2()->PopupComponent);
+    const auto* macro = dynamic_cast<const TMacroAction*>(popups.PopupMenu2()->PopupComponent());
     return macro ? macro->HelpContext - CMDID_MACROS : -1;
 }
 

@@ -74,7 +74,7 @@ void TVeskForm::ShowMenuItemPopup(TMenuItem& item)
     UnpinFromListPopupMenuItem->SetEnabled(pinned);
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    PopupMenu->PopupComponent = &item;
+    PopupMenu->SetPopupComponent(&item);
     // The menu that holds the entry is still tracked: only this menu nests in it.
     PopupMenu->Recursive = true;
     try {

@@ -126,12 +126,24 @@ void TMarkerCommands::SetMarkers(const std::vector<TMarkerEntry>& markers)
         FreeButton(bar.Buttons(i));
     for (const TMarkerEntry& entry : markers)
         AddButton(entry);
+    NumberMarkerButtons();
     if (TCoolBand* band = FParts.CoolBar->FindBand(FParts.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
 }
 
+void TMarkerCommands::NumberMarkerButtons()
+{
+    const TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
+    int position = 0;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
+            button->Tag = position++;
+}
+
 void TMarkerCommands::MarkersChanged()
 {
+    // Markers() lists the buttons in bar order: that is the order of the rebuilt marker set.
+    NumberMarkerButtons();
     // The band follows the buttons' sizes.
     if (TCoolBand* band = FParts.CoolBar->FindBand(FParts.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());

@@ -94,6 +94,8 @@ public:
 
 private:
     void SetAllEnabled(bool enabled);
+    // Each marker button's Tag becomes its position in the marker list, which follows the bar's order.
+    void NumberMarkerButtons();
 
     const TWindowParts& FParts;
     TChildFormServices& FServices;

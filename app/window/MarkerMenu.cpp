@@ -63,7 +63,7 @@ void TMarkerMenu::Create()
 
 TMarkerToolButton* TMarkerMenu::PopupMarkerButton() const
 {
-    return dynamic_cast<TMarkerToolButton*>(FViewMarkersBarPopupMenu->PopupComponent);
+    return dynamic_cast<TMarkerToolButton*>(FViewMarkersBarPopupMenu->PopupComponent());
 }
 
 void TMarkerMenu::ViewMarkersBarPopupMenuPopup()

@@ -411,7 +411,7 @@ void TWindowCommands::ScrollLine(bool down)
 void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 {
     TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
-    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
+    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent() : nullptr);
     if (!editor || !editor->HandleAllocated())
         return;
     ::SendMessageW(editor->Handle(), horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, 0), 0);
@@ -420,7 +420,7 @@ void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 void TWindowCommands::ScrollHere(bool horizontal)
 {
     TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
-    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
+    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent() : nullptr);
     if (!editor)
         return;
     if (horizontal)

@@ -412,7 +412,7 @@ void TWindowPopups::ShowMenuItemPopup(TMenuItem& item)
     }
     if (!menu || !component)
         return;
-    menu->PopupComponent = component;
+    menu->SetPopupComponent(component);
     // The entry's menu is still tracked: this one nests in it for this one showing.
     const bool recursive = std::exchange(menu->Recursive, true);
     try {
@@ -446,18 +446,18 @@ void TWindowPopups::RunItemCommand(TPopupItemCommand command)
     case TPopupItemCommand::MacrosEdit: MacrosEditPopupMenuItemClick2(); break;
     case TPopupItemCommand::AssignKeyboardShortcut: AssignKeyboardShortcutPopupMenuItemClick2(); break;
     case TPopupItemCommand::FileOpen:
-        if (const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent))
+        if (const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent()))
             FFileCommands.OpenRecentFile(entry->Tag, entry->HelpContext);
         break;
     case TPopupItemCommand::FileOpenFromThisFolder: OpenFromFolderOf(FilePopupPath()); break;
     case TPopupItemCommand::FileOpenInExplorer: ShowInExplorer(FilePopupPath()); break;
     case TPopupItemCommand::PluginProperties:
-        if (const auto* plugin = dynamic_cast<const TPluginAction*>(FPopupMenu2->PopupComponent))
+        if (const auto* plugin = dynamic_cast<const TPluginAction*>(FPopupMenu2->PopupComponent()))
             if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && FParts.Form->HandleAllocated())
                 plugins->ShowProperties(plugin->Index, FParts.Form->Handle());
         break;
     case TPopupItemCommand::ToolProperties:
-        if (const auto* tool = dynamic_cast<const TToolAction*>(FPopupMenu2->PopupComponent))
+        if (const auto* tool = dynamic_cast<const TToolAction*>(FPopupMenu2->PopupComponent()))
             FDoor.EditToolProperties(tool->Index);
         break;
     default: break;
@@ -467,7 +467,7 @@ void TWindowPopups::RunItemCommand(TPopupItemCommand command)
 int TWindowPopups::ItemToSelect(const TAction& customize) const
 {
     const TComponent* from = customize.ActionComponent;
-    const auto* item = dynamic_cast<const TDynamicAction*>(FPopupMenu2->PopupComponent);
+    const auto* item = dynamic_cast<const TDynamicAction*>(FPopupMenu2->PopupComponent());
     if (!from || !item)
         return -1;
     const bool plugin = from == FItemMenu.ToolsPluginCustomizePopupMenuItem && item->Kind() == TDynamicKind::Plugins;
@@ -477,7 +477,7 @@ int TWindowPopups::ItemToSelect(const TAction& customize) const
 
 void TWindowPopups::MacrosEditPopupMenuItemClick2()
 {
-    const auto* macro = dynamic_cast<const TMacroAction*>(FPopupMenu2->PopupComponent);
+    const auto* macro = dynamic_cast<const TMacroAction*>(FPopupMenu2->PopupComponent());
     TEditorForm* document = FServices.GetActiveEditor();
     if (!macro || !document)
         return;
@@ -493,7 +493,7 @@ void TWindowPopups::MacrosEditPopupMenuItemClick2()
 
 void TWindowPopups::AssignKeyboardShortcutPopupMenuItemClick2()
 {
-    const auto* action = dynamic_cast<const TAction*>(FPopupMenu2->PopupComponent);
+    const auto* action = dynamic_cast<const TAction*>(FPopupMenu2->PopupComponent());
     if (!action)
         return;
     int index = -1;
@@ -502,9 +502,9 @@ void TWindowPopups::AssignKeyboardShortcutPopupMenuItemClick2()
 
 void TWindowPopups::PopupMenu2Popup()
 {
-    if (auto* button = dynamic_cast<TToolButton*>(FPopupMenu2->PopupComponent))
-        FPopupMenu2->PopupComponent = button->Action();
-    TComponent* component = FPopupMenu2->PopupComponent;
+    if (auto* button = dynamic_cast<TToolButton*>(FPopupMenu2->PopupComponent()))
+        FPopupMenu2->SetPopupComponent(button->Action());
+    TComponent* component = FPopupMenu2->PopupComponent();
     const bool macro = dynamic_cast<TMacroAction*>(component) != nullptr;
     const auto* plugin = dynamic_cast<TPluginAction*>(component);
     const bool tool = dynamic_cast<TToolAction*>(component) != nullptr;
@@ -524,7 +524,7 @@ void TWindowPopups::PopupMenu2Popup()
 
 void TWindowPopups::FilePopupMenuPopup()
 {
-    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent());
     if (!entry)
         return;
     const int id = entry->HelpContext;
@@ -543,7 +543,7 @@ void TWindowPopups::FilePopupMenuPopup()
 
 String TWindowPopups::FilePopupPath() const
 {
-    const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent);
+    const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent());
     if (!entry)
         return {};
     int32_t ignored = 0;
@@ -555,7 +555,7 @@ String TWindowPopups::FilePopupPath() const
 
 void TWindowPopups::MoveFileEntry(bool pin)
 {
-    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent());
     TProgramSettings* settings = FDoor.Settings();
     if (!entry || !settings)
         return;
@@ -573,7 +573,7 @@ void TWindowPopups::MoveFileEntry(bool pin)
 
 void TWindowPopups::FileRemovePopupMenuItemClick()
 {
-    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent());
     TProgramSettings* settings = FDoor.Settings();
     if (!entry || !settings)
         return;
@@ -689,7 +689,7 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
     Application().ProcessMessages();
     UpdateToolBarActions();
 
-    TComponent* component = FViewToolBarsPopupMenu->PopupComponent;
+    TComponent* component = FViewToolBarsPopupMenu->PopupComponent();
     const char16_t* customize = nullptr;
     if (component == FParts.ToolBar(TWindowBar::Macros) || dynamic_cast<TMacroToolButton*>(component))
         customize = u"MacrosCustomizeAction";
@@ -737,7 +737,7 @@ void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)
 {
     TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
     bool vertical = false, usable = true;
-    const bool editor = EditorScrollBarState(menu->PopupComponent, horizontal, vertical, usable);
+    const bool editor = EditorScrollBarState(menu->PopupComponent(), horizontal, vertical, usable);
     if (editor) {
         const TProgramSettings* settings = FDoor.Settings();
         TAction* markers = FParts.Action(u"WindowShowMarkersAction");

@@ -328,7 +328,7 @@ void TNotePadEx::WMContextMenu(TMessage& message)
             menu = FHorzScrollBarPopupMenu;
         if (menu && menu->AutoPopup) {
             ::SendMessageW(Handle(), WM_CANCELMODE, 0, 0);
-            menu->PopupComponent = this;
+            menu->SetPopupComponent(this);
             POINT at = screen;
             if (at.x == -1 && at.y == -1) {
                 at = {0, 0};

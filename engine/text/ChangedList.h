@@ -31,28 +31,25 @@ public:
     // Grows with zeros or cuts at the end (the cut slots are cleared).
     void Resize(size_t size)
     {
-        if (size < FSize) {
+        if (size < FSize)
             std::memset(FItems.get() + size, 0, (FSize - size) * sizeof(T));
-        } else if (size > FCapacity) {
-            // Room past the entry asked for too, which costs nothing until written: the first mark far
-            // down a text sized the array to that line, and the next line (Enter after a key there)
-            // copied every entry above it into fresh pages, some milliseconds for a large text.
-            const size_t capacity = std::max(size + size / 2, FCapacity * 2);
-            TBlock items(static_cast<T*>(std::calloc(capacity, sizeof(T))));
-            if (!items)
-                throw std::bad_alloc();
-            if (FSize > 0)
-                std::memcpy(items.get(), FItems.get(), FSize * sizeof(T));
-            FItems = std::move(items);
-            FCapacity = capacity;
-        }
+        else
+            Reserve(size);
         FSize = size;
+    }
+    // n zeros come in at the end. Apart from Resize: inlined there, the cut that cannot happen here
+    // reads to GCC as a clear of a huge size (-Wstringop-overflow) where it cannot see that the sum
+    // does not wrap.
+    void Grow(size_t n)
+    {
+        Reserve(FSize + n);
+        FSize += n;
     }
     // n zeros come in at index.
     void InsertZeros(size_t index, size_t n)
     {
         const size_t size = FSize;
-        Resize(size + n);
+        Grow(n);
         T* items = FItems.get();
         std::memmove(items + index + n, items + index, (size - index) * sizeof(T));
         std::memset(items + index, 0, n * sizeof(T));
@@ -67,6 +64,24 @@ public:
     }
 
 private:
+    // Room for size slots; the slots past FSize stay zero.
+    void Reserve(size_t size)
+    {
+        if (size > FCapacity) {
+            // Room past the entry asked for too, which costs nothing until written: the first mark far
+            // down a text sized the array to that line, and the next line (Enter after a key there)
+            // copied every entry above it into fresh pages, some milliseconds for a large text.
+            const size_t capacity = std::max(size + size / 2, FCapacity * 2);
+            TBlock items(static_cast<T*>(std::calloc(capacity, sizeof(T))));
+            if (!items)
+                throw std::bad_alloc();
+            if (FSize > 0)
+                std::memcpy(items.get(), FItems.get(), FSize * sizeof(T));
+            FItems = std::move(items);
+            FCapacity = capacity;
+        }
+    }
+
     struct Free {
         void operator()(T* items) const noexcept { std::free(items); }
     };
@@ -101,7 +116,7 @@ public:
         if (n <= 0)
             return;
         if (index == Size()) {
-            FItems.Resize(FItems.Count() + static_cast<size_t>(n));
+            FItems.Grow(static_cast<size_t>(n));
             return;
         }
         if (FHole < n) {

@@ -433,7 +433,7 @@ TEST_F(ActionKeysTest, APopupItemRunsItsActionAndASubMenuIsPreparedAsItOpens)
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(Saved, 1);
     EXPECT_EQ(Save->ActionComponent, first);
-    EXPECT_EQ(popup->PopupComponent, Probe);
+    EXPECT_EQ(popup->PopupComponent(), Probe);
     EXPECT_EQ(popup->PopupPoint, (TPoint{20, 20}));
 
     // A parent item fills its sub-menu when it opens; the generated item is then chosen.
@@ -522,6 +522,28 @@ TEST_F(ActionKeysTest, AMenuOfHundredsOfItemsMeasuresEachOnceAsItOpens)
     ChooseByKeys({VK_ESCAPE});
     popup->Popup(Probe->Handle(), 20, 20);
     EXPECT_LE(MenuTextsMeasured() - before, 4 * count);
+}
+
+// The component a menu was opened on may be freed by the menu's own command: the menu then holds
+// nullptr, not the freed address; a component set in its place stays.
+TEST(PopupMenuTest, PopupComponentForgetsAFreedComponent)
+{
+    TComponent owner(nullptr);
+    auto* menu = owner.Make<TPopupMenu>();
+    auto* first = owner.Make<TComponent>();
+    menu->SetPopupComponent(first);
+    EXPECT_EQ(menu->PopupComponent(), first);
+    owner.FreeComponent(first);
+    EXPECT_EQ(menu->PopupComponent(), nullptr);
+
+    auto* second = owner.Make<TComponent>();
+    auto* third = owner.Make<TComponent>();
+    menu->SetPopupComponent(second);
+    menu->SetPopupComponent(third);
+    owner.FreeComponent(second);
+    EXPECT_EQ(menu->PopupComponent(), third) << "the component set before is no longer watched";
+    owner.FreeComponent(third);
+    EXPECT_EQ(menu->PopupComponent(), nullptr);
 }
 
 TEST(MenuItemTest, ItemsMoveBetweenMenusAndSeparatorsStayInside)

@@ -99,7 +99,7 @@ TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
     Click(wnd, r3.Right - 4, (r3.Top + r3.Bottom) / 2);
     Application().ProcessMessages();
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(menu->PopupComponent, buttons[3]);
+    EXPECT_EQ(menu->PopupComponent(), buttons[3]);
     EXPECT_EQ(bar->DropDownsClosed, 1);
 
     // A plain button with a menu (a menu bar's button) shows it from anywhere on the button.
@@ -111,7 +111,7 @@ TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
     Click(wnd, x4, y4);
     Application().ProcessMessages();
     EXPECT_EQ(popups, 2);
-    EXPECT_EQ(menu->PopupComponent, plain);
+    EXPECT_EQ(menu->PopupComponent(), plain);
     EXPECT_EQ(bar->DropDownsClosed, 2);
 
     bar->SetInsertMark(2, true);

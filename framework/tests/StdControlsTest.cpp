@@ -197,7 +197,7 @@ TEST_F(StdControlsTest, SplitButtonArrowFiresDropDownAndShowsItsMenu)
     Application().ProcessMessages();
     EXPECT_EQ(dropDowns, 1);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(menu->PopupComponent, button);
+    EXPECT_EQ(menu->PopupComponent(), button);
     EXPECT_EQ(clicks, 0);
 }
 
@@ -418,7 +418,7 @@ TEST_F(StdControlsTest, OwnFontScalesAndParentFontAndPopupMenuReachTheWindow)
     edit->PopupMenu = menu;
     ::SendMessageW(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(100, 120));
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(menu->PopupComponent, edit);
+    EXPECT_EQ(menu->PopupComponent(), edit);
     EXPECT_EQ(menu->PopupPoint, (TPoint{100, 120}));
 }
 

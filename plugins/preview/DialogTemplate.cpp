@@ -1,7 +1,12 @@
 // In-memory dialog templates and the centring of the preview's dialogs on their owners.
 #include "plugins/preview/DialogTemplate.h"
 
+#include "framework/Application.h"
+#include "plugins/preview/VistelTexts.h"
+
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -62,11 +67,59 @@ void TDialogTemplate::Add(const wchar_t* windowClass, const String& text, WORD i
     ++FData[FCountAt];
 }
 
+namespace {
+
+// The dialog's own procedure and parameter, kept in DWLP_USER from WM_INITDIALOG on.
+struct TDialogCall {
+    DLGPROC Proc;
+    LPARAM Parameter;
+};
+
+// Set while an error box is up: a message that fails again meanwhile (a paint under the box) is not
+// reported once more.
+thread_local bool ReportingDialogError = false;
+
+void ReportDialogError(HWND dialog) noexcept
+{
+    try {
+        const String message = ExceptionMessage(std::current_exception());
+        if (std::exchange(ReportingDialogError, true))
+            return;
+        ::MessageBoxW(::IsWindow(dialog) ? dialog : nullptr, WStr(message), HostCaption, MB_OK | MB_ICONERROR);
+        ReportingDialogError = false;
+    } catch (...) {
+        ReportingDialogError = false;
+    }
+}
+
+// Every dialog's messages pass here: no exception of the dialog's code unwinds through the system's
+// dialog manager; it is reported, and the message counts as not handled.
+INT_PTR CALLBACK GuardedDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        lParam = reinterpret_cast<const TDialogCall*>(lParam)->Parameter;
+    }
+    const auto* call = reinterpret_cast<const TDialogCall*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!call)
+        return FALSE; // the font and creation messages before WM_INITDIALOG
+    try {
+        return call->Proc(dialog, message, wParam, lParam);
+    } catch (...) {
+        ReportDialogError(dialog);
+        return FALSE;
+    }
+}
+
+} // namespace
+
 INT_PTR TDialogTemplate::Run(HWND owner, DLGPROC proc, LPARAM parameter)
 {
     Align();
+    TDialogCall call{proc, parameter};
     return ::DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(&__ImageBase),
-                                     reinterpret_cast<const DLGTEMPLATE*>(FData.data()), owner, proc, parameter);
+                                     reinterpret_cast<const DLGTEMPLATE*>(FData.data()), owner, &GuardedDialogProc,
+                                     reinterpret_cast<LPARAM>(&call));
 }
 
 POINT CenteredPosition(const RECT& parent, int width, int height)

@@ -18,6 +18,8 @@ public:
     void Add(const wchar_t* windowClass, const String& text, WORD id, DWORD style, short x, short y, short cx, short cy,
              DWORD exStyle = 0);
     // DialogBoxIndirectParamW over the template: the dialog's result (-1 when it could not be made).
+    // proc sees every message from WM_INITDIALOG on (with parameter); an exception it lets out is
+    // caught there and shown in an error box over the dialog, which stays open.
     INT_PTR Run(HWND owner, DLGPROC proc, LPARAM parameter);
 
 private:

@@ -8,6 +8,7 @@
 #include "base/Base64.h"
 #include "base/Path.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vistel {
@@ -89,7 +90,81 @@ String ReplaceAttribute(const String& html, const TRegex& pattern,
     return result;
 }
 
+bool HtmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+// Where a <meta> start tag at html[at] (its "<") ends, past its ">" (html's end when it never closes),
+// and whether it carries an http-equiv attribute; npos when no meta tag starts there. Attributes are
+// read as a browser reads them: "/" parts them like a space and a quoted value may hold ">".
+size_t MetaTagEnd(const String& html, size_t at, bool& httpEquiv)
+{
+    static constexpr StringView Name = u"<meta";
+    if (html.size() - at <= Name.size() || !StartsWithNoCase(StringView(html).substr(at), Name))
+        return String::npos;
+    size_t i = at + Name.size();
+    if (!HtmlSpace(html[i]) && html[i] != u'/' && html[i] != u'>')
+        return String::npos; // another tag (<metadata>) or text
+    httpEquiv = false;
+    const size_t n = html.size();
+    while (i < n) {
+        while (i < n && (HtmlSpace(html[i]) || html[i] == u'/'))
+            ++i;
+        if (i >= n)
+            break;
+        if (html[i] == u'>')
+            return i + 1;
+        // An attribute's name: up to a space, "/", ">" or "=" (a leading "=" belongs to the name).
+        String name(1, LowerAscii(html[i++]));
+        while (i < n && !HtmlSpace(html[i]) && html[i] != u'/' && html[i] != u'>' && html[i] != u'=')
+            name += LowerAscii(html[i++]);
+        httpEquiv = httpEquiv || name == u"http-equiv";
+        size_t j = i;
+        while (j < n && HtmlSpace(html[j]))
+            ++j;
+        if (j >= n || html[j] != u'=')
+            continue;
+        i = j + 1;
+        while (i < n && HtmlSpace(html[i]))
+            ++i;
+        if (i < n && (html[i] == u'"' || html[i] == u'\'')) {
+            const size_t close = html.find(html[i], i + 1);
+            i = close == String::npos ? n : close + 1;
+        } else {
+            while (i < n && !HtmlSpace(html[i]) && html[i] != u'>')
+                ++i;
+        }
+    }
+    return n;
+}
+
 } // namespace
+
+String RemoveHttpEquivMeta(const String& html)
+{
+    String text = html;
+    // Taking a tag out can join the text around it into a new one: again until none is left.
+    for (bool removed = true; removed;) {
+        removed = false;
+        String kept;
+        size_t done = 0;
+        for (size_t at = text.find(u'<'); at != String::npos; at = text.find(u'<', at + 1)) {
+            bool httpEquiv = false;
+            const size_t end = MetaTagEnd(text, at, httpEquiv);
+            if (end == String::npos || !httpEquiv)
+                continue;
+            kept.append(text, done, at - done);
+            done = end;
+            removed = true;
+            if (end >= text.size())
+                break;
+            at = end - 1;
+        }
+        kept.append(text, std::min(done, text.size()), String::npos);
+        text = std::move(kept);
+    }
+    return text;
+}
 
 String GetTitle(int32_t lineCount, const std::function<String(int32_t line)>& line, const String& fileName)
 {
@@ -242,7 +317,7 @@ String BuildExportHtml(const TOptions& options, int32_t filter, const String& ti
     line(u"  <title>" + EscapeTitle(title) + u"</title>");
     line(u"  </head>");
     line(htmlOnly ? u"  <body>" : u"  <body class=\"markdown-body\">");
-    text += body;
+    text += RemoveHttpEquivMeta(body);
     line(u"  </body>");
     line(u"</html>");
     return text;

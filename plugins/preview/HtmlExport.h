@@ -55,8 +55,14 @@ String ReplaceLinks(const String& html);
 // data addresses (the document's own inline scripts and event attributes so never run).
 String ExportSecurityPolicy(const String& nonce);
 
+// html without its <meta> elements that carry http-equiv: in a saved file, a "refresh" one would send
+// the browser to another address as the file opens, which the preview refuses; in a body none of
+// them has any other use.
+String RemoveHttpEquivMeta(const String& html);
+
 // The file's text, each line ended by CR LF. styleSheet: the user's style sheet's text (empty: none);
-// body: the rendered HTML, already rewritten; nonce: that of the policy (a fresh one by default).
+// body: the rendered HTML, already rewritten, which goes in without its http-equiv <meta> elements;
+// nonce: that of the policy (a fresh one by default).
 String BuildExportHtml(const TOptions& options, int32_t filter, const String& title, const String& styleSheet,
                        const String& body, const String& nonce = NewNonce());
 

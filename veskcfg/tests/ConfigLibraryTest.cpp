@@ -6,6 +6,8 @@
 #include "base/FileAccess.h"
 #include "base/String.h"
 
+#include "test/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -238,7 +241,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
             EXPECT_TRUE(seen.insert(key).second) << "mode " << i << " repeats " << e.Word;
         }
     }
-    EXPECT_EQ(total, 18692u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
+    EXPECT_EQ(total, 18919u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
     // Keywords are what their languages call keywords.
     auto has = [](const std::vector<Entry>& list, const char* word, int32_t kind) {
         for (const Entry& e : list)
@@ -256,6 +259,9 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
     EXPECT_TRUE(has(ListOf(Words(14)), "HttpServletRequest", 5));
     EXPECT_TRUE(has(ListOf(Words(14)), "ArrayList", 4));
     EXPECT_TRUE(has(ListOf(Words(19)), "-notmatch", 0));
+    EXPECT_TRUE(has(ListOf(Words(19)), "function", 0));
+    EXPECT_TRUE(has(ListOf(Words(19)), "Get-ChildItem", 1));
+    EXPECT_FALSE(has(ListOf(Words(19)), "Add-DhcpServerv4Scope", 1)) << "a server role's module, not PowerShell's own";
     EXPECT_TRUE(has(ListOf(Words(29)), "InStr", 4));
     EXPECT_TRUE(has(ListOf(Words(9)), "bgcolor", 2));
     EXPECT_TRUE(has(ListOf(Words(24)), "\\mathbf", 0));
@@ -285,6 +291,41 @@ std::string SpreadText(const std::map<int, int>& spread)
     for (const auto& [key, count] : spread)
         out += (out.empty() ? "" : ", ") + std::to_string(key) + ": " + std::to_string(count);
     return out.empty() ? "-" : out;
+}
+
+const char* const ModeNames[ConfigModeCount] = {
+    "Arduino", "Bat", "C#", "C++", "ColdFusion", "CSS", "Delphi", "HSP", "HTML", "INI", "Java",
+    "JavaScript", "JSON", "JSP", "Markdown", "Perl", "PerlScript", "PHP", "PowerShell", "Python", "RHTML",
+    "Ruby", "SQL", "TeX", "Text", "TypeScript", "UWSC", "VBScript", "VisualBasic", "Windows Script",
+    "x86 Assembler", "XML"};
+
+// The top README's text with every run of spaces and line ends made one space.
+std::string ReadmeText()
+{
+    std::ifstream in(SourceFolder() / "README.md", std::ios::binary);
+    std::string text, word;
+    while (in >> word)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// "3,838" for 3838, as the README writes figures.
+std::string Grouped(int value)
+{
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+// The README's "<mode> N of M" for a list ("N of M"), empty when it names none.
+std::string ReadmeFigures(const std::string& readme, const std::string& mode)
+{
+    const std::string escaped = std::regex_replace(mode, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    std::smatch match;
+    if (!std::regex_search(readme, match, std::regex("(?:^|[ (,])" + escaped + " ([0-9]+(?:,[0-9]{3})* of [0-9]+(?:,[0-9]{3})*)")))
+        return {};
+    return match[1];
 }
 
 // Every list's words per Kind and per Flags value. The intended spreads are the left pair; where the
@@ -328,10 +369,11 @@ TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
         /* 17 PerlScript */ {"0: 56, 3: 187, 4: 51", "5: 294", "0: 30, 3: 190, 4: 13", "5: 233",
                              "Perl's list with Ace's ASP objects and collections"},
         /* 18 PHP */ {"0: 48, 3: 5715", "1: 5763", "0: 67, 3: 5843", "1: 5910", "Ace: PHP's keywords and functions"},
-        /* 19 PowerShell */ {"0: 92, 1: 383, 3: 133, 4: 37, 5: 10", "0: 70, 1: 585", "0: 86, 1: 156, 3: 3",
-                             "0: 57, 1: 188",
-                             "highlight.js's keywords and cmdlets, Vim's operators and constants; no package lists "
-                             "the cmdlets of the full module set or the automatic variables"},
+        /* 19 PowerShell */ {"0: 92, 1: 383, 3: 133, 4: 37, 5: 10", "0: 70, 1: 585", "0: 97, 1: 372, 3: 3",
+                             "0: 57, 1: 415",
+                             "highlight.js's and Ace's keywords, highlight.js's aliases and Ace's cmdlets of "
+                             "PowerShell's own modules, Vim's operators and constants; no package lists the "
+                             "automatic variables"},
         /* 20 Python */ {"0: 28", "5: 28", "0: 34", "5: 34", "highlight.js's Python keywords"},
         /* 21 RHTML */ {"0: 42, 3: 15, 4: 72, 5: 104", "5: 233", "0: 43, 3: 23, 4: 18, 5: 204", "5: 288", "Ruby's list"},
         /* 22 Ruby */ {"0: 42, 3: 15, 4: 72, 5: 104", "5: 233", "0: 43, 3: 23, 4: 18, 5: 204", "5: 288",
@@ -354,6 +396,8 @@ TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
                                 "highlight.js's x86 instructions, registers and directives"},
         /* 32 XML */ {"1: 5, 2: 1, 3: 11", "4: 1, 9: 5, 13: 11"},
     };
+    const std::string readme = ReadmeText();
+    ASSERT_FALSE(readme.empty());
     int intended = 0;
     for (int32_t i = 1; i <= ConfigModeCount; ++i) {
         const Row& row = rows[i - 1];
@@ -362,8 +406,15 @@ TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
             ++kinds[e.Kind];
             ++flags[e.Flags];
         }
+        int intendedHere = 0;
         for (const auto& [kind, count] : Spread(row.Kinds))
-            intended += count;
+            intendedHere += count;
+        intended += intendedHere;
+        // The README names every list shorter than intended, with both figures, and no other.
+        const int built = static_cast<int>(ListOf(Words(i)).size());
+        const std::string named = ReadmeFigures(readme, ModeNames[i - 1]);
+        EXPECT_EQ(named, built < intendedHere ? Grouped(built) + " of " + Grouped(intendedHere) : "")
+            << "README.md on the " << ModeNames[i - 1] << " list";
         const bool asIntended = row.BuiltKinds == nullptr;
         EXPECT_EQ(SpreadText(kinds), SpreadText(Spread(asIntended ? row.Kinds : row.BuiltKinds))) << "mode " << i << " Kinds";
         EXPECT_EQ(SpreadText(flags), SpreadText(Spread(asIntended ? row.Flags : row.BuiltFlags))) << "mode " << i << " Flags";

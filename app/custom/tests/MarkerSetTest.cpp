@@ -70,7 +70,7 @@ void MarkerMenuClick(TChildForm* window, StringView text, StringView caption)
             button = marker;
     ASSERT_NE(button, nullptr) << StringToUtf8(text);
     TPopupMenu* menu = window->MarkerMenu().PopupMenu();
-    menu->PopupComponent = button;
+    menu->SetPopupComponent(button);
     window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
     for (int i = 0; i < menu->Items()->Count(); ++i)
         if (menu->Items()->Items(i)->Caption() == caption) {

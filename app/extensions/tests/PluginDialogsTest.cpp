@@ -21,6 +21,7 @@
 #include "app/window/EditorWindows.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/ToolBarLayout.h"
+#include "app/window/WindowMessages.h"
 #include "app/window/WindowPopups.h"
 #include "base/IniFile.h"
 #include "framework/ToolBar.h"
@@ -445,7 +446,7 @@ TEST_F(PluginListDialogTest, APluginsItemMenuOpensItsPropertiesAndSelectsItInThe
     TWindowPopups& popups = Window->Popups();
     const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
     const auto openOn = [&](const char16_t* file) {
-        popups.PopupMenu2()->PopupComponent = PluginActionOf(file);
+        popups.PopupMenu2()->SetPopupComponent(PluginActionOf(file));
         popups.PopupMenu2Popup();
         return items.ToolsPluginPropPopupMenuItem->Enabled();
     };
@@ -485,7 +486,7 @@ TEST_F(PluginListDialogTest, AToolsItemMenuEditsItsPropertiesAndSelectsItInTheLi
     const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
     const auto properties = [&](const char16_t* tool, std::function<bool(TToolPropertiesForm&)> run) {
         RunToolPropertiesForm = std::move(run);
-        popups.PopupMenu2()->PopupComponent = ToolActionOf(tool);
+        popups.PopupMenu2()->SetPopupComponent(ToolActionOf(tool));
         popups.PopupMenu2Popup();
         EXPECT_TRUE(items.ToolsToolPropPopupMenuItem->Visible());
         items.ToolsToolPropPopupMenuItem->Click();
@@ -518,7 +519,7 @@ TEST_F(PluginListDialogTest, AToolsItemMenuEditsItsPropertiesAndSelectsItInTheLi
         selected.push_back(form.Model().Selection());
         return false;
     };
-    popups.PopupMenu2()->PopupComponent = ToolActionOf(u"renamed");
+    popups.PopupMenu2()->SetPopupComponent(ToolActionOf(u"renamed"));
     popups.PopupMenu2Popup();
     items.ToolsToolCustomizePopupMenuItem->Click();
     ASSERT_TRUE(PumpUntil([&] { return selected.size() == 1; }));
@@ -559,6 +560,37 @@ TEST_F(PluginListDialogTest, RemovingAToolTakesItsButtonAndMenuItemsAndStoresThe
     const std::vector<String> stored = ReadToolBarLayout(*ini, StandardBarName);
     ASSERT_FALSE(stored.empty()) << "the bar is stored as it now is";
     EXPECT_EQ(stored.back(), ToolActionOf(u"kept")->Name);
+}
+
+// A tool removed through the customise entry of its own item menu: the menu no longer holds the freed
+// action, so its later entries (the properties of "that" tool) find nothing to act on.
+TEST_F(PluginListDialogTest, RemovingAToolFromItsOwnItemMenuLeavesTheMenuNoFreedAction)
+{
+    UseTools({u"kept", u"gone"});
+    TWindowPopups& popups = Window->Popups();
+    const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
+    popups.PopupMenu2()->SetPopupComponent(ToolActionOf(u"gone"));
+    popups.PopupMenu2Popup();
+    int customized = 0;
+    RunToolCustomizeForm = [&customized](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        EXPECT_EQ(form.Model().Selection(), std::vector<int>{1}) << "the tool the menu was opened on";
+        SelectRows(*form.ListView, {1});
+        form.DeleteTools();
+        ++customized;
+        return true;
+    };
+    items.ToolsToolCustomizePopupMenuItem->Click();
+    ASSERT_TRUE(PumpUntil([&] { return customized == 1; }));
+    ASSERT_EQ(ToolActionOf(u"gone"), nullptr);
+    EXPECT_EQ(popups.PopupMenu2()->PopupComponent(), nullptr) << "the menu still points at the freed action";
+
+    int shown = 0;
+    RunToolPropertiesForm = [&shown](TToolPropertiesForm&) { return ++shown, false; };
+    popups.RunItemCommand(TPopupItemCommand::ToolProperties);
+    popups.PopupMenu2Popup();
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(items.ToolsToolPropPopupMenuItem->Visible());
 }
 
 TEST_F(PluginListDialogTest, DictionariesAreListedAsActionsAndChoosingOneSwitchesSpelling)

@@ -840,7 +840,7 @@ TEST_F(MacroCommandsTest, TheToolBarMenusCustomiseSelectsTheMacroItWasOpenedOn)
     ASSERT_EQ(bar->ButtonCount(), 2);
     // The popup opened on the second macro's button; its customise item runs the command afterwards.
     TPopupMenu* popup = window->Popups().PopupMenu2();
-    popup->PopupComponent = bar->Buttons(1);
+    popup->SetPopupComponent(bar->Buttons(1));
     ASSERT_TRUE(popup->OnPopup);
     popup->OnPopup(*popup); // what the menu offers follows what it was opened on
     TMenuItem* customize = window->Popups().ItemMenuItems().MacrosCustomizePopupMenuItem;

@@ -74,6 +74,7 @@ public:
     std::function<bool()> OnAutoMarker;
     std::function<void(bool on)> OnSetAutoMarker;
     std::function<void(TChildForm& window)> OnApplyMarkers;
+    std::function<bool(int selected)> OnCustomizeDialog;
 
     int DefaultColor() override { return OnDefaultColor ? OnDefaultColor() : 0; }
     bool AutoMarker() override { return OnAutoMarker && OnAutoMarker(); }
@@ -87,7 +88,7 @@ public:
         if (OnApplyMarkers)
             OnApplyMarkers(window);
     }
-    bool CustomizeDialog(TChildForm&, int) override { return false; }
+    bool CustomizeDialog(TChildForm&, int selected) override { return OnCustomizeDialog && OnCustomizeDialog(selected); }
     void FillMarkersBar(TChildForm&) override {}
     bool RefreshAutoMarker(TEditorForm&) override { return false; } // the window's own word
     void DocumentCreated(TEditorForm&) override {}

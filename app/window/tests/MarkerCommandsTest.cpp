@@ -63,7 +63,7 @@ protected:
     void MenuClick(StringView caption)
     {
         TPopupMenu* menu = Window->MarkerMenu().PopupMenu();
-        menu->PopupComponent = Button;
+        menu->SetPopupComponent(Button);
         Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
         for (int i = 0; i < menu->Items()->Count(); ++i)
             if (menu->Items()->Items(i)->Caption() == caption) {
@@ -167,6 +167,35 @@ TEST_F(MarkerCommandsTest, MenuChangesReachTheMarkerSet)
     Button = nullptr;
     EXPECT_EQ(Window->ToolBar(TWindowBar::Markers)->ButtonCount(), 0);
     EXPECT_EQ(applied, (std::vector<TChildForm*>{Window, Window, Window}));
+    Windows->SetServices({});
+}
+
+// The customise entry of a marker button's menu opens the dialog on that marker: its position in the
+// marker list, also after a marker before it was deleted.
+TEST_F(MarkerCommandsTest, CustomiseFromAButtonsMenuSelectsThatMarker)
+{
+    std::vector<int> selected;
+    TFakeMarkers markerSet;
+    markerSet.OnCustomizeDialog = [&selected](int index) { return selected.push_back(index), false; };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
+    Window->MarkerCommands().SetMarkers({{u"alpha", 0, MarkerFlag::Enabled, {}},
+                                         {u"beta", 1, MarkerFlag::Enabled, {}},
+                                         {u"gamma", 2, MarkerFlag::Enabled, {}}});
+    const auto customiseOn = [&](const char16_t* text) {
+        Button = Window->MarkerCommands().FindMarker(text);
+        ASSERT_NE(Button, nullptr) << StringToUtf8(text);
+        MenuClick(u"マーカーの設定(&C)...");
+        const size_t before = selected.size();
+        ASSERT_TRUE(PumpUntil([&] { return selected.size() > before; })) << "the dialog was not opened";
+    };
+    customiseOn(u"gamma");
+    customiseOn(u"beta");
+    Button = Window->MarkerCommands().FindMarker(u"alpha");
+    MenuClick(u"削除(&L)");
+    customiseOn(u"gamma");
+    Window->Action(u"ViewMarkerCustomizeAction")->Execute();
+    EXPECT_EQ(selected, (std::vector<int>{2, 1, 1, -1})) << "from the View menu: none selected";
+    Button = nullptr;
     Windows->SetServices({});
 }
 

@@ -317,11 +317,11 @@ TEST_F(WindowCommandsTest, TheScrollBarMenuCommandsScrollTheEditorTheMenuOpenedO
     TPopupMenu* menu = window->WindowVertPopupMenu();
 
     // Without an editor under the menu nothing moves.
-    menu->PopupComponent = nullptr;
+    menu->SetPopupComponent(nullptr);
     Run(window, u"WindowScrollBottomAction");
     EXPECT_EQ(editor->TopRow(), 0);
 
-    menu->PopupComponent = editor;
+    menu->SetPopupComponent(editor);
     const struct {
         const char16_t* Action;
         int (*Expected)(int before, int max);

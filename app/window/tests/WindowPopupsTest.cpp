@@ -342,7 +342,7 @@ TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
     OpenContextMenu();
     TMenuItem* entry = Files->Items(2); // "&2 C:\b.txt"
     ASSERT_EQ(entry->Caption(), u"&2 C:\\b.txt");
-    Window->Popups().FilePopupMenu()->PopupComponent = entry;
+    Window->Popups().FilePopupMenu()->SetPopupComponent(entry);
     Window->Popups().FilePopupMenuPopup();
     EXPECT_TRUE(Window->Popups().FileMenuItems().FilePinToListPopupMenuItem->Enabled());
     EXPECT_FALSE(Window->Popups().FileMenuItems().FileUnpinFromListPopupMenuItem->Enabled());
@@ -354,7 +354,7 @@ TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
 
     // Copy path puts the entry's path on the clipboard.
     OpenContextMenu();
-    Window->Popups().FilePopupMenu()->PopupComponent = Files->Items(1); // the pinned entry now
+    Window->Popups().FilePopupMenu()->SetPopupComponent(Files->Items(1)); // the pinned entry now
     Window->Popups().FileMenuItems().FileCopyPathPopupMenuItem->Click();
     EXPECT_EQ(GetClipboardText(), u"C:\\b.txt");
 }
@@ -362,7 +362,7 @@ TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
 TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
 {
     TAction* save = Window->Action(u"FileSaveAction");
-    Window->Popups().PopupMenu2()->PopupComponent = save;
+    Window->Popups().PopupMenu2()->SetPopupComponent(save);
     Window->Popups().PopupMenu2Popup();
     // A built-in command offers only the shortcut item.
     const TWindowPopups::TItemMenuItems& items = Window->Popups().ItemMenuItems();
@@ -435,7 +435,7 @@ TEST_F(WindowPopupsTest, ThePropertiesEntriesReachThePluginHost)
     TWindowPopups& popups = Window->Popups();
     const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
     const auto openOn = [&](const char16_t* caption) {
-        popups.PopupMenu2()->PopupComponent = actionNamed(caption);
+        popups.PopupMenu2()->SetPopupComponent(actionNamed(caption));
         popups.PopupMenu2Popup();
     };
     for (const int answering : {-1, 0, 1}) {
@@ -468,7 +468,7 @@ TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBand
         {"standard bar", Window->ToolBar(TWindowBar::Standard), nullptr},
     };
     for (const auto& c : cases) {
-        Window->Popups().ViewToolBarsPopupMenu()->PopupComponent = c.Component;
+        Window->Popups().ViewToolBarsPopupMenu()->SetPopupComponent(c.Component);
         Window->Popups().ViewToolBarsPopupMenuPopup();
         TMenuItem* item = Window->Popups().ToolBarsMenuItems().ViewToolBarsCustomizePopupMenuItem;
         EXPECT_EQ(item->Visible(), c.Action != nullptr) << c.Name;
@@ -505,7 +505,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
     int applied = 0;
     Window->MarkerMenu().OnMarkersChanged = [&] { ++applied; };
     Host.Program.NotePadOptions.MultiSelectEnabled = false;
-    Window->MarkerMenu().PopupMenu()->PopupComponent = markers[4];
+    Window->MarkerMenu().PopupMenu()->SetPopupComponent(markers[4]);
     Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
     EXPECT_FALSE(Window->MarkerMenu().Items().MarkerEnableGroupItem->Visible()) << "no groups on the bar";
     EXPECT_FALSE(Window->MarkerMenu().Items().MarkerFindAllItem->Visible()) << "multi-selection is off";
@@ -521,7 +521,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
 
     // Disabling the group of the second button reaches up to the separator only.
     Window->MarkerMenu().SetMarkersHaveGroups(true);
-    Window->MarkerMenu().PopupMenu()->PopupComponent = markers[1];
+    Window->MarkerMenu().PopupMenu()->SetPopupComponent(markers[1]);
     Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
     EXPECT_TRUE(Window->MarkerMenu().Items().MarkerEnableGroupItem->Visible());
     Window->MarkerMenu().Items().MarkerDisableGroupItem->Click();
@@ -534,7 +534,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
     EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0) << "the other group stays";
 
     // Another component: the items do nothing.
-    Window->MarkerMenu().PopupMenu()->PopupComponent = Window->ToolBar(TWindowBar::Standard);
+    Window->MarkerMenu().PopupMenu()->SetPopupComponent(Window->ToolBar(TWindowBar::Standard));
     Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
     Window->MarkerMenu().Items().MarkerWholeWordItem->Click();
     EXPECT_EQ(markers[1]->Flags & MarkerFlag::WholeWord, 0);
@@ -711,13 +711,13 @@ TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
     for (const auto& c : cases) {
         editor->SetVertical(c.Vertical);
         TPopupMenu* menu = c.Horizontal ? Window->WindowHorzPopupMenu() : Window->WindowVertPopupMenu();
-        menu->PopupComponent = editor;
+        menu->SetPopupComponent(editor);
         Window->Popups().WindowScrollPopupMenuPopup(c.Horizontal);
         EXPECT_EQ(markers->Visible(), c.Shown) << c.Vertical << c.Horizontal;
         EXPECT_EQ(Window->Action(u"WindowScrollOptionsAction")->Visible(), c.Shown) << c.Vertical << c.Horizontal;
     }
     // Any other component: the scroll commands are enabled and the two others keep their states.
-    Window->WindowVertPopupMenu()->PopupComponent = Window->ToolBar(TWindowBar::Standard);
+    Window->WindowVertPopupMenu()->SetPopupComponent(Window->ToolBar(TWindowBar::Standard));
     Window->Popups().WindowScrollPopupMenuPopup(false);
     EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
     EXPECT_FALSE(markers->Visible());
@@ -766,7 +766,7 @@ TEST_F(WindowPopupsTest, ARightClickOnAnItemBarButtonOpensTheButtonsMenu)
         std::vector<String> captions;
         ASSERT_TRUE(ReadMenuOpenedBy([&] { RightClickAt(at); }, shown, captions)) << c.Name;
         EXPECT_EQ(shown, c.Menu->Items()->Handle()) << c.Name << ": the button's menu, not the bars' menu";
-        EXPECT_EQ(c.Menu->PopupComponent, c.Component) << c.Name;
+        EXPECT_EQ(c.Menu->PopupComponent(), c.Component) << c.Name;
         if (!c.Captions.empty()) {
             EXPECT_EQ(captions, c.Captions) << c.Name;
         } else {
@@ -865,7 +865,7 @@ TEST_F(WindowPopupsTest, ARightClickOnAMenuEntryOpensTheEntrysMenuOverTheMenu)
         ASSERT_TRUE(clicked) << c.Name << ": the entry is in the menu";
         EXPECT_EQ(context, Window->PopupMenu()->Items()->Handle()) << c.Name;
         EXPECT_EQ(over, c.Menu->Items()->Handle()) << c.Name;
-        EXPECT_EQ(c.Menu->PopupComponent, c.Component()) << c.Name;
+        EXPECT_EQ(c.Menu->PopupComponent(), c.Component()) << c.Name;
         if (std::string(c.Name) == "built-in command") {
             EXPECT_EQ(captions, ShortcutItemOnly) << "a built-in command offers only its shortcut";
         }

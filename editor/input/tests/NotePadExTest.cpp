@@ -456,7 +456,7 @@ TEST_F(NotePadExTest, BarMenusServeTheThemedStyleOnly)
     EXPECT_EQ(::SendMessageW(View->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(p.x, p.y)), 1);
     EXPECT_EQ(menu->Count, 1);
     EXPECT_EQ(menu->At, (TPoint{p.x, p.y}));
-    EXPECT_EQ(menu->PopupComponent, View);
+    EXPECT_EQ(menu->PopupComponent(), View);
     // Style 1: a context menu over the bar is the view's.
     Style(TScrollBarStyle::GeneralColors);
     ::SendMessageW(View->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(p.x, p.y));

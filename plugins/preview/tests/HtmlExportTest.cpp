@@ -173,6 +173,40 @@ TEST(HtmlExport, FileTextPerFilterAndTheme)
                                u"  </body>", u"</html>"}));
 }
 
+// A <meta http-equiv> written in the Markdown would act as the saved file opens (a refresh sends the
+// browser elsewhere, which the preview refuses): the file leaves every one of them out, read as a
+// browser reads tags; other elements and escaped text stay.
+TEST(HtmlExport, MetaElementsThatActOnTheirOwnAreLeftOut)
+{
+    struct TCase {
+        const char* Name;
+        const char16_t* Body;
+        const char16_t* Kept;
+    };
+    const TCase cases[] = {
+        {"refresh in double quotes", u"<p>a</p><meta http-equiv=\"refresh\" content=\"0;url=https://example.com/\">\n<p>b</p>",
+         u"<p>a</p>\n<p>b</p>"},
+        {"upper case, single quotes, self-closed", u"<META HTTP-EQUIV='Refresh' CONTENT='0; URL=x'/>b", u"b"},
+        {"slashes part the attributes", u"<meta/http-equiv=refresh/content=0;url=x>b", u"b"},
+        {"attributes on lines of their own", u"<meta\r\n  content=\"0;url=x\"\n\thttp-equiv = refresh>b", u"b"},
+        {"a '>' inside a quoted value", u"<meta content=\"0;url=x>y\" http-equiv=\"refresh\">b", u"b"},
+        {"the value written as entities", u"<meta http-equiv=\"&#114;efresh\" content=\"0;url=x\">b", u"b"},
+        {"joined into a new one by the removal", u"<me<meta http-equiv=refresh>ta http-equiv=refresh content=0>b", u"b"},
+        {"never closed", u"a<meta http-equiv=refresh content=\"0;url=x\"", u"a"},
+        {"a meta without http-equiv", u"<meta charset=\"utf-8\"><meta name=\"http-equiv\" content=\"x\">", nullptr},
+        {"another tag and escaped text", u"<metadata>x</metadata><code>&lt;meta http-equiv=refresh&gt;</code>", nullptr},
+    };
+    for (const TCase& c : cases) {
+        const String kept = c.Kept ? String(c.Kept) : String(c.Body);
+        EXPECT_EQ(RemoveHttpEquivMeta(c.Body), kept) << c.Name;
+    }
+    TOptions options;
+    const String file = BuildExportHtml(options, HtmlFilterHtmlOnly, u"T", u"",
+                                        u"<meta http-equiv=\"refresh\" content=\"0;url=https://example.com/\"><p>x</p>\n", Nonce);
+    EXPECT_EQ(file.find(u"refresh"), String::npos) << StringToUtf8(file);
+    EXPECT_NE(file.find(u"<p>x</p>\n  </body>"), String::npos) << "the rest of the body stays";
+}
+
 TEST(HtmlExport, MermaidScriptsAndTheirSettings)
 {
     TOptions options;

@@ -5,7 +5,9 @@
 #include "HostWindow.h"
 #include "TestProgram.h"
 
+#include "base/Exception.h"
 #include "plugins/preview/AboutForm.h"
+#include "plugins/preview/DialogTemplate.h"
 #include "plugins/preview/ExportFormats.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/OptionsModel.h"
@@ -19,6 +21,7 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -400,6 +403,99 @@ TEST(VistelAbout, FollowsTheDarkStateAndRecoloursAtOnce)
     EXPECT_TRUE(switched.LinkInAccent) << "links in the accent colour";
     EXPECT_EQ(switched.PictureTop, RGB(0x2F, 0x2F, 0x2F)) << "the picture's transparent part shows the dark band";
     EXPECT_TRUE(Near(switched.PictureTile, 52, 101, 164)) << std::hex << switched.PictureTile;
+}
+
+// Plays the user's part when a dialog's code fails, on a thread of its own: finds the dialog, lets fail
+// make it fail (by posted messages, so the dialog's thread shows the box), answers the error box that
+// appears over it, then closes the dialog with OK. Text() is the box's text, empty when none came.
+class ErrorBoxUser {
+public:
+    ErrorBoxUser(std::wstring caption, std::function<void(HWND dialog)> fail)
+        : FCaption(std::move(caption)), FFail(std::move(fail)), FThread([this] { Run(); })
+    {
+    }
+    ~ErrorBoxUser() { Join(); }
+    const std::wstring& Text()
+    {
+        Join();
+        return FText;
+    }
+
+private:
+    void Join()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+    void Run()
+    {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 500 && !(dialog && ::IsWindowVisible(dialog)); ++i, ::Sleep(20))
+            dialog = ::FindWindowW(L"#32770", FCaption.c_str());
+        if (!dialog)
+            return;
+        vistel::test::WaitUntilServing(dialog);
+        FFail(dialog);
+        for (int i = 0; i < 500 && FText.empty(); ++i, ::Sleep(20))
+            if (HWND box = ::FindWindowW(L"#32770", L"Vesk"); box && ::GetWindow(box, GW_OWNER) == dialog) {
+                vistel::test::WaitUntilServing(box);
+                FText = ::Text(box, 0xFFFF); // the message box's text
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    std::wstring FCaption;
+    std::function<void(HWND)> FFail;
+    std::wstring FText;
+    std::thread FThread;
+};
+
+constexpr WORD FailCommand = 100;
+
+INT_PTR CALLBACK FailingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == FailCommand)
+        throw Exception(u"壊れました");
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        ::EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// No exception of a dialog's own code (the PDF dialog's, the About box's, the options') unwinds through
+// the system's dialog manager: it is shown in an error box over the dialog, which stays open and
+// answers the next message.
+TEST(VistelDialogErrors, AnExceptionInADialogIsReportedAndTheDialogGoesOn)
+{
+    vistel::test::HostWindow host;
+    TDialogTemplate t(u"Failing", 120, 40);
+    t.Add(L"BUTTON", u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 50, 14);
+    ErrorBoxUser user(L"Failing", [](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, FailCommand, 0); });
+    const INT_PTR result = t.Run(host.Handle, &FailingDialogProc, 0);
+    EXPECT_EQ(user.Text(), L"壊れました");
+    EXPECT_EQ(result, IDOK) << "the dialog went on after the report";
+}
+
+// The About box's own code failing (here the dark-mode query as the theme changes) is reported the
+// same way.
+TEST(VistelDialogErrors, AnExceptionInTheAboutBoxIsReported)
+{
+    vistel::test::HostWindow host;
+    std::atomic<bool> fail = false;
+    SetAboutDarkModeForTest([&] {
+        if (fail)
+            throw Exception(u"dark mode unreadable");
+        return false;
+    });
+    ErrorBoxUser user(L"バージョン情報", [&](HWND dialog) {
+        fail = true;
+        ::PostMessageW(dialog, WM_THEMECHANGED, 0, 0);
+    });
+    ShowAboutDialog(host.Handle);
+    const std::wstring shown = user.Text();
+    SetAboutDarkModeForTest({});
+    EXPECT_EQ(shown, L"dark mode unreadable");
 }
 
 // The real save dialog: a name typed without extension after choosing the PDF type becomes a ".pdf" file
