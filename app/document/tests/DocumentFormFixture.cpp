@@ -70,6 +70,16 @@ TEditorForm* DocumentFormTest::Open(const String& fileName, TFileEncoding encodi
     return Main_->OpenFile(Window.get(), fileName, encoding, -1, -1, false, {}, 0, {}, {}, true);
 }
 
+TEditorForm* DocumentFormTest::OpenAsAnotherInstance(const String& fileName)
+{
+    TEditorFormList* forms = EditorForms;
+    EditorForms = nullptr;
+    TEditorForm* document = Open(fileName);
+    EditorForms = forms;
+    Forms->Add(document);
+    return document;
+}
+
 void DocumentFormTest::Pump()
 {
     MSG msg;

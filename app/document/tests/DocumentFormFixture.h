@@ -29,6 +29,9 @@ protected:
 
     // A document as the open dispatcher makes it, in the window.
     TEditorForm* Open(const String& fileName = {}, TFileEncoding encoding = feNone);
+    // A second document of the file, made as another instance makes its own (the open does not find
+    // the first), in the window's list.
+    TEditorForm* OpenAsAnotherInstance(const String& fileName);
     // Pumps messages until done() holds; false after a generous timeout.
     static bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
     static void Pump();

@@ -108,12 +108,8 @@ TEST_F(SavingFaultsTest, AfterNoToTheReloadQuestionASaveStillAsksAboutLaterChang
     EXPECT_EQ(Questions.size(), 3u);
 
     // Another instance's document of the file saves: the declined document's next save asks.
-    TEditorFormList* forms = EditorForms;
-    EditorForms = nullptr;
-    TEditorForm* other = Open(name);
-    EditorForms = forms;
+    TEditorForm* other = OpenAsAnotherInstance(name);
     ASSERT_NE(other, doc);
-    Forms->Add(other);
     other->NotePad->InsertText(u"other's ");
     EXPECT_TRUE(other->Save(false));
     doc->NotePad->InsertText(u"-");
@@ -543,13 +539,8 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
 {
     const String name = File("shared.txt", "original");
     TEditorForm* first = Open(name);
-    // The second document is made as another instance makes its own: the open does not find the first.
-    TEditorFormList* forms = EditorForms;
-    EditorForms = nullptr;
-    TEditorForm* second = Open(name);
-    EditorForms = forms;
+    TEditorForm* second = OpenAsAnotherInstance(name);
     ASSERT_NE(first, second);
-    Forms->Add(second);
     first->NotePad->InsertText(u"first's edit, ");
     second->NotePad->InsertText(u"second's edit, ");
 
