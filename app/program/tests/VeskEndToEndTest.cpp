@@ -262,6 +262,32 @@ std::wstring WindowTitle(HWND window)
     return title;
 }
 
+// A text of the program's (a message, a caption) for a failure's output.
+std::string Utf8(const std::wstring& text)
+{
+    std::string result(text.size() * 3, '\0');
+    result.resize(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                            result.data(), static_cast<int>(result.size()), nullptr,
+                                                            nullptr)));
+    return result;
+}
+
+// The texts of a window's visible controls, for a failure's output.
+std::string ChildTexts(HWND window)
+{
+    std::string texts;
+    ::EnumChildWindows(
+        window,
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            wchar_t text[512]{};
+            if (::IsWindowVisible(wnd) && ::SendMessageW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text)) > 0)
+                *reinterpret_cast<std::string*>(lParam) += " [" + Utf8(text) + "]";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
 // The workspace file and its side files of the settings folder removed.
 void ClearWorkspace(const std::wstring& settingsFolder)
 {
@@ -376,7 +402,21 @@ protected:
             }))
             return nullptr;
         ::SetForegroundWindow(window);
-        return WaitFor([&] { return ::GetForegroundWindow() == window; }) ? window : nullptr;
+        return Settled(window) ? window : nullptr;
+    }
+
+    // The window in front with the keyboard inside it, and the program waiting for input: keys sent now
+    // reach it. Sent while the activation still moves, they go to whatever had the focus, or nowhere.
+    bool Settled(HWND top)
+    {
+        return WaitFor([&] {
+                   GUITHREADINFO thread{};
+                   thread.cbSize = sizeof thread;
+                   return ::GetForegroundWindow() == top &&
+                          ::GetGUIThreadInfo(::GetWindowThreadProcessId(top, nullptr), &thread) && thread.hwndFocus &&
+                          (thread.hwndFocus == top || ::IsChild(top, thread.hwndFocus));
+               }) &&
+               ::WaitForInputIdle(Process.hProcess, 30000) == 0;
     }
 
     // The process started last ended (or was ended): its handles go, so that the next start is tracked.
@@ -453,7 +493,7 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
 
     // Typing goes into the active document; Ctrl+S writes it in Shift_JIS.
     ::SetForegroundWindow(window);
-    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    ASSERT_TRUE(Settled(window));
     HWND editor = FindChild(window, L"TNotePadView");
     ASSERT_NE(editor, nullptr);
     PressCtrl(VK_HOME);
@@ -529,6 +569,7 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
         dialog = ::FindWindowW(nullptr, L"\x7f6e\x63db"); // "置換"
         return dialog && ::GetForegroundWindow() == dialog;
     })) << "no replace dialog in front";
+    ASSERT_TRUE(Settled(dialog)) << "no keyboard in the replace dialog";
     TypeText(L"one");
     SendKey(VK_TAB, false);
     SendKey(VK_TAB, true);
@@ -541,9 +582,10 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
     SendKey(VK_ESCAPE, false);
     SendKey(VK_ESCAPE, true);
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); })) << "the dialog stayed";
-    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    ASSERT_TRUE(Settled(window));
     PressCtrl('S');
-    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; })) << "saved: " << ReadBytes(file);
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; }))
+        << "saved: " << ReadBytes(file) << ", caption " << Utf8(WindowTitle(window));
 }
 
 // The context menu of a fresh start: its default layout (two dozen entries and lines) opens over the
@@ -1048,7 +1090,8 @@ TEST_F(VeskEndToEndTest, AFileThatCannotBeReadIsNeverWrittenOver)
 
 // "/m" handed over by a second start while the user works in another program's window: the question
 // comes to the front over the editor window of the file (which owns it) with the keyboard, Enter
-// answers it (Cancel, its default button: the macro does not run), and Tab, Enter runs the macro.
+// answers it (Cancel, its default button: the macro does not run), and Tab, Enter runs the macro, which
+// edits and saves the file handed over.
 TEST_F(VeskEndToEndTest, AMacroHandedOverAsksInFrontOfItsWindowWithTheKeyboard)
 {
     const std::wstring folder = TempFolder();
@@ -1083,7 +1126,7 @@ TEST_F(VeskEndToEndTest, AMacroHandedOverAsksInFrontOfItsWindowWithTheKeyboard)
         ::SetForegroundWindow(other);
         ASSERT_TRUE(serve([&] { return ::GetForegroundWindow() == other; }));
         std::wstring commandLine = L"\"" + ToWindowsPath(VeskExePath().string()) +
-                                   L"\" /m \"js:document.selection.Text = 'QUICK';\" \"" + handed + L"\"";
+                                   L"\" /m \"js:document.selection.Text = 'QUICK'; document.Save(document.FullName);\" \"" + handed + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION second{};
@@ -1111,16 +1154,19 @@ TEST_F(VeskEndToEndTest, AMacroHandedOverAsksInFrontOfItsWindowWithTheKeyboard)
         for (const WORD key : c.Keys)
             Press(key);
         EXPECT_TRUE(serve([&] { return !::IsWindow(box); })) << "the keys did not answer the question";
-        // The macro's edit marks the document modified in the caption.
-        const auto modified = [&] { return WindowTitle(owner).find(L" *") != std::wstring::npos; };
         if (!c.Runs) {
             ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
-            EXPECT_FALSE(modified()) << Narrow(WindowTitle(owner));
+            EXPECT_EQ(WindowTitle(owner).find(L" *"), std::wstring::npos) << Narrow(WindowTitle(owner));
+            EXPECT_EQ(ReadBytes(handed), "handed\r\n");
         } else {
-            EXPECT_TRUE(serve(modified)) << Narrow(WindowTitle(owner));
-            PressCtrl('S');
-            EXPECT_TRUE(WaitFor([&] { return ReadBytes(handed) == "QUICKhanded\r\n"; })) << ReadBytes(handed);
+            // The macro saves its own edit. A Ctrl+S from here would count only once the run is over
+            // (a running macro owns the window's keys), and a short run's end shows nowhere outside.
+            EXPECT_TRUE(serve([&] { return ReadBytes(handed) == "QUICKhanded\r\n"; })) << ReadBytes(handed);
         }
+        // The answered question gives the keyboard back to the window that owned it.
+        EXPECT_TRUE(serve([&] { return ::GetForegroundWindow() == owner; }))
+            << "in front after the answer: " << Utf8(WindowTitle(::GetForegroundWindow())) << ": "
+            << ChildTexts(::GetForegroundWindow()) << "; the file's window: " << Utf8(WindowTitle(owner));
     }
 }
 
