@@ -7,6 +7,7 @@
 // Posted to a document form to defer work until the current message is done (no parameters).
 inline constexpr uint32_t VM_FILECHANGED = 0x8592; // check whether the file changed on disk
 inline constexpr uint32_t VM_AUTOSAVE = 0x8593;    // write the auto-save copy
+inline constexpr uint32_t VM_TYPEAHEAD = 0x8594;   // type the next character typed on during a run
 // Posted to the editor window.
 inline constexpr uint32_t VM_RUNEVENTMACROS = 0x4496; // wParam event bits, lParam the document form's handle or 0
 inline constexpr uint32_t VM_NOTIFYPLUGINS = 0x4497;  // wParam event bits, lParam parameter

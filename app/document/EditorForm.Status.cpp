@@ -3,6 +3,7 @@
 #include "app/document/EditorForm.h"
 
 #include "app/document/ChildFormServices.h"
+#include "app/document/DocumentMessages.h"
 #include "app/document/DocumentStatus.h"
 #include "app/document/MainServices.h"
 #include "app/document/ProgressTexts.h"
@@ -26,6 +27,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // <windows.h> maps FindText to the find dialog function; here it is the find text setting.
@@ -189,10 +191,43 @@ void TEditorForm::HideProgress()
         return;
     FProgressForm->CancelAction->OnExecute = [](TAction&) {}; // a stray Cancel does nothing
     FProgressForm->CancelAction->SetEnabled(true);
+    FProgressForm->OnTyped = nullptr;
     if (FProgressForm->Visible())
         FProgressForm->Close();
     FProgressForm->ProgressBar->SetVisible(false);
     TextReleased();
+    // What the user typed on while the run held the text goes in now, behind the run, as typed. The
+    // message comes before any key pressed after this (posted messages come before input).
+    FTypeAhead += std::exchange(FTypedAhead, String());
+    PostTypeAhead();
+}
+
+void TEditorForm::PostTypeAhead()
+{
+    if (!FTypeAheadPosted && !FTypeAhead.empty() && HandleAllocated()) {
+        FTypeAheadPosted = true;
+        ::PostMessageW(Handle(), VM_TYPEAHEAD, 0, 0);
+    }
+}
+
+void TEditorForm::VMTypeAhead()
+{
+    FTypeAheadPosted = false;
+    // One character at a time, each handled to its end before the next: the progress reports of a
+    // character's run pass this message on too, and the next character would land in that run.
+    if (FTypingAhead || FTypeAhead.empty())
+        return; // the one being typed posts again when it is done
+    const char16_t c = FTypeAhead.front();
+    FTypeAhead.erase(0, 1);
+    if (TNotePadEx* pane = FActiveNotePad ? FActiveNotePad : NotePad; pane && pane->HandleAllocated()) {
+        FTypingAhead = true;
+        struct TDone {
+            bool& Flag;
+            ~TDone() { Flag = false; }
+        } done{FTypingAhead};
+        ::SendMessageW(pane->Handle(), WM_CHAR, c, 1);
+    }
+    PostTypeAhead();
 }
 
 void TEditorForm::NotePadBeginMove()
@@ -215,6 +250,14 @@ void TEditorForm::BatchBegin(uint8_t kind)
 {
     PrepareProgress(BatchTitle(static_cast<TBatchKind>(kind)), &TEditorForm::CancelBatch);
     FProgressForm->ProgressBar->SetVisible(true);
+    // A run the user's typing began (a character at every caret) keeps what is typed on meanwhile;
+    // other runs, and the take-back of a cancelled one, leave keys to the window.
+    FTypedAhead.clear();
+    const bool typing = (NotePad && NotePad->Typing()) || (FActiveNotePad && FActiveNotePad->Typing());
+    if (typing && static_cast<TBatchKind>(kind) != TBatchKind::TakeBack)
+        FProgressForm->OnTyped = [this](char16_t c) { FTypedAhead += c; };
+    else
+        FProgressForm->OnTyped = nullptr;
 }
 
 void TEditorForm::BatchProgress(uint8_t kind, int32_t index, int32_t count)
@@ -234,6 +277,11 @@ void TEditorForm::BatchEnd() { HideProgress(); }
 
 void TEditorForm::CancelBatch()
 {
+    // The run is taken back: what was typed on after it goes with it.
+    FTypedAhead.clear();
+    FTypeAhead.clear();
+    if (FProgressForm)
+        FProgressForm->OnTyped = nullptr;
     NotePad->Strings().Abort();
     CancelSearch();
 }

@@ -688,6 +688,7 @@ void TEditorForm::WndProc(TMessage& message)
     switch (message.Msg) {
     case VM_FILECHANGED: VMFileChanged(); return;
     case VM_AUTOSAVE: VMAutoSave(); return;
+    case VM_TYPEAHEAD: VMTypeAhead(); return;
     default: TEditor::WndProc(message);
     }
 }

@@ -389,6 +389,14 @@ private:
     uint32_t FLastStatusTick = 0;
     int FStatusRefreshes = 0;
     TProgressForm* FProgressForm = nullptr;
+    // What the user typed on into the progress window of a run their typing began: collected in the
+    // run, then typed one character at a time once it is over (each may be a long run of its own).
+    String FTypedAhead;
+    String FTypeAhead; // still to type, in order
+    bool FTypeAheadPosted = false; // VM_TYPEAHEAD waits in the queue
+    bool FTypingAhead = false;     // a character of FTypeAhead is being typed
+    void PostTypeAhead();
+    void VMTypeAhead();
     bool FSearchCancelled = false;
     int32_t FSearchCount = -1;
     TKernelHandle FLockHandle; // the file kept open while the document shows it (LockFile)

@@ -82,6 +82,22 @@ TProgressForm::TProgressForm(TComponent* owner) : TScaledForm(owner), FOwnerForm
     CancelButton->SetCancel(true);
     CancelButton->SetDefault(true);
     CancelButton->SetAction(CancelAction);
+
+    KeyPreview = true;
+    OnKeyDown = [this](::TForm&, WORD& key, TShiftState shift) {
+        // The focused button would take Space as a click on Cancel.
+        if (OnTyped && key == VK_SPACE) {
+            if (!(shift & (Shift::ssCtrl | Shift::ssAlt)))
+                OnTyped(u' ');
+            key = 0;
+        }
+    };
+    OnKeyPress = [this](::TForm&, char16_t& key) {
+        if (OnTyped && ((key >= u' ' && key != u'\x7f') || key == u'\b')) {
+            OnTyped(key);
+            key = 0;
+        }
+    };
 }
 
 TProgressForm::~TProgressForm() { FDisabled.clear(); }

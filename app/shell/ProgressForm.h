@@ -5,6 +5,7 @@
 
 #include "ui/controls/ScaledForm.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     TButton* CancelButton;
     TActionList* ActionList;
     TAction* CancelAction; // "キャンセル"; its execute handler is the caller's
+    // Set by a caller whose run the user started by typing: the characters typed into the window while
+    // it is up go to it, to be typed once the run is over, instead of being dropped. Space is one of
+    // them rather than a press of Cancel; Esc and Enter still cancel.
+    std::function<void(char16_t)> OnTyped;
 
     // Shows the window without waiting, then disables the given forms that exist and are visible,
     // then the owner.

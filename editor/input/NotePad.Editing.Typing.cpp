@@ -8,8 +8,22 @@
 #include "framework/Menus.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// Marks the handling of a typed character (TNotePad::Typing) for as long as it lasts.
+class TTypingScope {
+public:
+    explicit TTypingScope(bool& flag) : FFlag(flag), FWas(std::exchange(flag, true)) {}
+    ~TTypingScope() { FFlag = FWas; }
+    TTypingScope(const TTypingScope&) = delete;
+    TTypingScope& operator=(const TTypingScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FWas;
+};
 
 // The indentation Enter carries to the new line: the leading blanks of the selection start's line,
 // up to the start.
@@ -42,6 +56,7 @@ bool TNotePad::EditingWndProc(TMessage& message)
 
 void TNotePad::WMChar(TMessage& message)
 {
+    const TTypingScope typing(FTyping);
     if (OnChar)
         OnChar(*this, message);
     char16_t ch = static_cast<char16_t>(message.WParam & 0xFFFF);
@@ -120,6 +135,7 @@ void TNotePad::OverwriteEnter()
 
 void TNotePad::WMImeChar(TMessage& message)
 {
+    const TTypingScope typing(FTyping);
     if (!FOptions.UndoCharByChar) {
         TCustomControl::WndProc(message); // the default handling turns it into WM_CHAR
         return;

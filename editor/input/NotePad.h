@@ -119,6 +119,9 @@ public:
     TCharEvent OnImeChar;
     void WMChar(TMessage& message);
     void WMImeChar(TMessage& message);
+    // True while a typed character is handled: a long run of the text store begun now was started by
+    // the user's typing.
+    bool Typing() const noexcept { return FTyping; }
 
     // Clipboard commands (NotePad.Input.Clipboard.cpp). PasteText's kind: 0 plain, 1 whole lines,
     // 2 box; with bit $8000 (-1 too) the clipboard's marks decide.
@@ -348,4 +351,5 @@ private:
     std::shared_ptr<TLineTokens> FLineTokens;
     TNotePadPanningWindow* FPanningWindow = nullptr; // owned through the component tree
     bool FMoveAborted = false;
+    bool FTyping = false;
 };

@@ -11,6 +11,7 @@
 #include "editor/input/NotePadEx.h"
 #include "editor/view/NotePadView.h"
 #include "framework/ActnList.h"
+#include "framework/Button.h"
 
 #include <windows.h>
 
@@ -242,6 +243,49 @@ TEST_F(HeldTextSaveTest, ATextChangedOnTheSavedEventStaysUnsaved)
         Root.FreeComponent(doc);
         Pump();
         File("late.txt", "text");
+    }
+}
+
+// Typing on while a run of typing holds the text: what is typed into the progress window goes in
+// behind the run, at every caret, and Space there types a space instead of pressing Cancel. A
+// cancelled run takes what was typed after it with it.
+TEST_F(HeldTextSaveTest, KeysTypedInARunOfTypingGoInAfterIt)
+{
+    const String original = Repeated(u"line\n");
+    const struct {
+        const char* name;
+        bool cancel; // Esc after the keys
+        String after;
+    } cases[] = {
+        {"the run goes to its end", false, Repeated(u"xb line\n")},
+        {"the run is cancelled", true, original},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorForm* doc = Open(File("typed-on.txt", Utf8Of(original)));
+        CaretOnEveryLine(*doc);
+        const HWND pane = doc->NotePad->Handle();
+        RunReporting(*doc, [&] { ::SendMessageW(pane, WM_CHAR, 'x', 1); }, [&](int report) {
+            if (report != 2)
+                return; // the window shows from the first report on
+            TProgressForm* progress = doc->ProgressForm();
+            ASSERT_TRUE(progress && progress->Visible());
+            // The keyboard is in the window's one control, its Cancel button.
+            const HWND button = progress->CancelButton->Handle();
+            ::PostMessageW(button, WM_CHAR, 'b', 1);
+            ::PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+            ::PostMessageW(button, WM_KEYUP, VK_SPACE, 0xC0390001);
+            if (c.cancel)
+                ::PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        });
+        EXPECT_TRUE(PumpUntil([&] { return doc->NotePad->GetText() == c.after; }))
+            << Utf8Of(doc->NotePad->GetText());
+        Pump();
+        EXPECT_EQ(doc->NotePad->GetText(), c.after) << "typed twice, or after the cancel";
+        doc->NotePad->SetModified(false);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+        Pump();
     }
 }
 
