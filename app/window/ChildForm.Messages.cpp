@@ -35,6 +35,15 @@ void CALLBACK SysMenuPopupTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
 
 } // namespace
 
+bool TChildForm::AnyTextHeld()
+{
+    if (EditorForms)
+        for (int i = 0; i < EditorForms->Count(); ++i)
+            if (const TEditorForm* document = EditorForms->Get(i); document && document->TextHeld())
+                return true;
+    return false;
+}
+
 void TChildForm::WndProc(TMessage& message)
 {
     if (CommitsCompositionFirst(message.Msg))
@@ -44,6 +53,14 @@ void TChildForm::WndProc(TMessage& message)
             return;
     switch (message.Msg) {
     case VM_RUNEVENTMACROS:
+        // A long run's progress reports serve the window's messages: a macro run from there would edit
+        // or save a text that stands half changed. It waits for the run's end.
+        if (AnyTextHeld()) {
+            FEventMacrosAfterRun.emplace_back(message.WParam, message.LParam);
+            EventMacrosAfterRunTimer->SetEnabled(true);
+            message.Result = 0;
+            return;
+        }
         // lParam names the document whose event it is; one closed meanwhile is no longer found, and
         // the macros then run without an event document.
         RunEventMacros(static_cast<int32_t>(message.WParam),

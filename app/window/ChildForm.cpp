@@ -56,6 +56,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 int CloseCommandCount = 0;
 bool FirstWindowShown = false;
@@ -278,6 +279,15 @@ void TChildForm::CreateComponents()
             return;
         FMacroRunShown = true;
         UpdateWindowCaption();
+    };
+    EventMacrosAfterRunTimer = Make<TTimer>(false);
+    EventMacrosAfterRunTimer->SetInterval(100);
+    EventMacrosAfterRunTimer->OnTimer = [this](TTimer& timer) {
+        if (AnyTextHeld())
+            return;
+        timer.SetEnabled(false);
+        for (const auto& [events, document] : std::exchange(FEventMacrosAfterRun, {}))
+            ::PostMessageW(Handle(), VM_RUNEVENTMACROS, events, document);
     };
     ScriptCloseTimer = Make<TTimer>(false);
     ScriptCloseTimer->SetInterval(200);

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAction;
@@ -361,6 +362,12 @@ private:
     // Shows a run in the caption once it has lasted a moment: event macros (an idle one runs again and
     // again) come and go without the caption changing.
     TTimer* MacroRunShownTimer = nullptr;
+    // Event macros that came due while a document's text was held by a run (their message came
+    // through the run's progress reports): run once no text is held, in the order they came.
+    TTimer* EventMacrosAfterRunTimer = nullptr;
+    std::vector<std::pair<WPARAM, LPARAM>> FEventMacrosAfterRun;
+    // Some document of the program holds its text (TEditorForm::TextHeld).
+    static bool AnyTextHeld();
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
     // The door the window hands its rooms (ChildForm.Doors.cpp) and the rooms (WindowRooms.h), which go
     // first. They go with the members, before the components and the window: message hooks check them.

@@ -25,6 +25,8 @@
 #include "base/IniFile.h"
 #include "base/Numbers.h"
 #include "base/StringList.h"
+#include "editor/input/NotePadEx.h"
+#include "engine/text/StringBuffer.h"
 #include "test/MouseInput.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -1021,6 +1023,33 @@ TEST_F(ChildFormTest, IdleRunsTheIdleEventMacros)
         }
     }
     Host.Program.Macro.MacroEvents = 0;
+}
+
+// An event macro that comes due while a run holds a document's text (the run's progress reports
+// serve the window's messages) runs once the text is free, not in the middle of the run.
+TEST_F(ChildFormTest, EventMacrosWaitForTheRunThatHoldsATextToEnd)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* document = Documents.Add(*window, u"held.txt");
+    ASSERT_NE(AsEditor(document)->NotePad, nullptr);
+    std::vector<int32_t> runs;
+    TFakeMacros macros;
+    macros.OnRunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
+    Host.Hooked.Macros = &macros;
+    struct TUnhook {
+        TFakeHost& Host;
+        ~TUnhook() { Host.Hooked = {}; }
+    } unhook{Host};
+    {
+        const TGapHold hold(AsEditor(document)->NotePad->Strings().TextBuffer());
+        ::PostMessageW(window->Handle(), VM_RUNEVENTMACROS, HostEvent::HE_CHAR, 0);
+        ::PostMessageW(window->Handle(), VM_RUNEVENTMACROS, HostEvent::HE_MODIFIED, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+        EXPECT_TRUE(runs.empty()) << "a macro ran while the text was held";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return runs.size() == 2; })) << runs.size() << " runs after the hold";
+    EXPECT_EQ(runs, (std::vector<int32_t>{HostEvent::HE_CHAR, HostEvent::HE_MODIFIED}));
 }
 
 TEST_F(ChildFormTest, PrivateMessagesAndSystemCommands)
