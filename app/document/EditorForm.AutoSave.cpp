@@ -117,6 +117,15 @@ bool TEditorForm::TextHeld() const
     return NotePad && (NotePad->Strings().TextHeld() || (FProgressForm && FProgressForm->Visible()));
 }
 
+bool AnyTextHeld()
+{
+    if (EditorForms)
+        for (int i = 0; i < EditorForms->Count(); ++i)
+            if (const TEditorForm* document = EditorForms->Get(i); document && document->TextHeld())
+                return true;
+    return false;
+}
+
 void TEditorForm::TextReleased()
 {
     if (FAutoSaveAfterRun && !TextHeld() && HandleAllocated()) {

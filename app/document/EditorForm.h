@@ -420,3 +420,7 @@ private:
     TOleVariant FTag; // unassigned until asked for
     std::unique_ptr<TEditorFormSearch> FSearch; // made at the first search
 };
+
+// Some document of the program holds its text (TEditorForm::TextHeld): a long run of it is serving
+// messages from its progress reports, and nothing that comes through them may change or save text.
+bool AnyTextHeld();

@@ -5,6 +5,7 @@
 #include "app/extensions/PluginBars.h"
 
 #include "app/common/FileHelpers.h"
+#include "app/document/EditorForm.h"
 #include "app/document/MainServices.h"
 #include "app/extensions/PluginMessageContext.h"
 #include "app/settings/ModeItems.h"
@@ -853,9 +854,44 @@ bool AnswerBarMessage(const TPluginCall& call, LRESULT& result)
 
 } // namespace
 
+namespace {
+
+// The messages that change a document (its text, selections, history or saved mark) or run a command
+// or a macro.
+bool PluginMessageChanges(UINT msg) noexcept
+{
+    switch (msg) {
+    case HM_SETSELTEXT:
+    case HM_CONVERT:
+    case HM_EMPTYUNDOBUFFER:
+    case HM_ADDUNDO:
+    case HM_SETCARETPOS:
+    case HM_SETSEL:
+    case HM_SETSELLENGTH:
+    case HM_SETSELRANGE:
+    case HM_FIND:
+    case HM_REPLACE:
+    case HM_SETMODIFIED:
+    case HM_EXECCOMMAND:
+    case HM_RUNMACRO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool HandlePluginMessage(TChildForm& window, TMessage& message)
 {
     const UINT msg = message.Msg;
+    // A long run's progress reports serve the window's messages, so a plug-in's timer or event handler
+    // runs in the middle of the run: what it changed would land on a half-changed text, under the
+    // run's own positions. It is refused, as on a read-only document.
+    if (PluginMessageChanges(msg) && AnyTextHeld()) {
+        message.Result = msg == HM_RUNMACRO ? static_cast<LRESULT>(static_cast<int32_t>(0x80004005)) : 0;
+        return true;
+    }
     // An address is read or written for the window's own thread, and for a plug-in's thread of this
     // process while it waits on the send; never for another process (or a sender that does not wait).
     if (PluginMessageCarriesPointer(msg, message.WParam)) {

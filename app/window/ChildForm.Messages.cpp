@@ -35,15 +35,6 @@ void CALLBACK SysMenuPopupTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
 
 } // namespace
 
-bool TChildForm::AnyTextHeld()
-{
-    if (EditorForms)
-        for (int i = 0; i < EditorForms->Count(); ++i)
-            if (const TEditorForm* document = EditorForms->Get(i); document && document->TextHeld())
-                return true;
-    return false;
-}
-
 void TChildForm::WndProc(TMessage& message)
 {
     if (CommitsCompositionFirst(message.Msg))

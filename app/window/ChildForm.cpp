@@ -5,6 +5,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
 #include "app/document/DocumentRules.h"
+#include "app/document/EditorForm.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"

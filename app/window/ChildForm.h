@@ -366,8 +366,6 @@ private:
     // through the run's progress reports): run once no text is held, in the order they came.
     TTimer* EventMacrosAfterRunTimer = nullptr;
     std::vector<std::pair<WPARAM, LPARAM>> FEventMacrosAfterRun;
-    // Some document of the program holds its text (TEditorForm::TextHeld).
-    static bool AnyTextHeld();
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
     // The door the window hands its rooms (ChildForm.Doors.cpp) and the rooms (WindowRooms.h), which go
     // first. They go with the members, before the components and the window: message hooks check them.

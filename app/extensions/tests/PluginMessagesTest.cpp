@@ -195,6 +195,52 @@ TEST_F(PluginMessagesTest, TheTextSizeQueryCopiesNothingOfTheDocument)
     EXPECT_LT(largest, text.size() * sizeof(char16_t) / 4) << "the size query copied the text";
 }
 
+// A plug-in's timer or event handler runs from the progress reports of a long run: there, what would
+// change a document or run a command is refused (the text stands half changed, under the run's own
+// positions), and reading still answers. Once the run is over the same message changes the text.
+TEST_F(PluginMessagesTest, ChangesAskedInTheMiddleOfALongRunAreRefused)
+{
+    constexpr int Lines = 40;
+    String text;
+    for (int i = 0; i < Lines; ++i)
+        text += u"line\n";
+    Load(text);
+    for (int i = 1; i < Lines; ++i)
+        Pad->AddCursorToNextLine();
+    TNotePadStrings& store = Pad->Strings();
+    const auto formHandler = store.OnProgress;
+    store.TickCount = [] {
+        static int64_t now = 0;
+        return now += 600; // every step reports
+    };
+    const std::vector<TCase> cases = {
+        {"lines read", "804|1|0", "41"}, // the text's lines and the empty last one
+        {"text set", "81B|0|text:Z", "0 [Z\\0]"},
+        {"command run (delete the line)", "812|2219|0", "0"},
+    };
+    std::map<std::string, std::string> inRun;
+    store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+        formHandler(sender, kind, index, count);
+        if (inRun.empty())
+            inRun = Run(cases);
+    };
+    ::SendMessageW(Pad->Handle(), WM_CHAR, 'x', 1);
+    store.OnProgress = formHandler;
+    store.TickCount = TNotePadStrings::SteadyTickCount;
+    for (const TCase& c : cases)
+        EXPECT_EQ(inRun[c.Name], c.Expected) << c.Name;
+    String typed;
+    for (int i = 0; i < Lines; ++i)
+        typed += u"xline\n";
+    EXPECT_EQ(Pad->GetText(), typed) << "changed in the middle of the run";
+
+    Check({{"text set after the run", "81B|0|text:Z", "0 [Z\\0]"}});
+    String after = Pad->GetText();
+    const size_t z = after.find(u'Z');
+    ASSERT_NE(z, String::npos) << "not set after the run";
+    EXPECT_EQ(after.erase(z, 1), typed);
+}
+
 TEST_F(PluginMessagesTest, CaretSelectionsAndClamping)
 {
     Load(u"one two\nthree\nfour");
