@@ -128,6 +128,10 @@ bool AnyTextHeld()
 
 void TEditorForm::TextReleased()
 {
+    if (FFileCheckAfterRun && !TextHeld() && HandleAllocated()) {
+        FFileCheckAfterRun = false;
+        ::PostMessageW(Handle(), VM_FILECHANGED, 0, 0);
+    }
     if (FAutoSaveAfterRun && !TextHeld() && HandleAllocated()) {
         FAutoSaveAfterRun = false;
         ::PostMessageW(Handle(), VM_AUTOSAVE, 0, 0);
@@ -235,6 +239,13 @@ void TEditorForm::VMAutoSave()
 
 void TEditorForm::VMFileChanged()
 {
+    // An activation in the middle of a long edit (the window restored from the task bar) posts the
+    // check there: a reload then would put the file's text under the run, and its question would
+    // judge a text that stands half changed. The check comes once the run is over.
+    if (TextHeld()) {
+        FFileCheckAfterRun = true;
+        return;
+    }
     const TOptions& o = Opts();
     const bool modified = NotePad->Modified();
     const bool ask = o.CheckFileChanged == 1 || (o.CheckFileChanged == 3 && modified);

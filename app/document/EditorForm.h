@@ -382,6 +382,7 @@ private:
     bool FAutoSaveHeld = false;        // the close question is up or was answered No: auto-save writes nothing
     bool FAutoSaveMissed = false;      // an auto-save came while held
     bool FAutoSaveAfterRun = false;    // an auto-save came while the text was held (TextHeld)
+    bool FFileCheckAfterRun = false;   // so did the check for changes on disk
     bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
     bool FWriteAgreed = false;         // BeforeSave asked about losses: the next SaveToFile asks no more
     String FAutoSaveError;             // why the running auto-save did not write

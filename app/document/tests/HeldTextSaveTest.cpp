@@ -289,4 +289,44 @@ TEST_F(HeldTextSaveTest, KeysTypedInARunOfTypingGoInAfterIt)
     }
 }
 
+// The check for changes on disk comes in the middle of a run (an activation posts it): the file's
+// text is not read under the run, nor asked about; the check is made once the run is over.
+TEST_F(HeldTextSaveTest, AFileChangeSeenInARunIsCheckedAfterIt)
+{
+    Options().CheckFileChanged = 1; // ask
+    const String original = Repeated(u"line\n");
+    const String name = File("changed.txt", Utf8Of(original));
+    TEditorForm* doc = Open(name);
+    CaretOnEveryLine(*doc);
+    Pump();
+    int questionsInRun = -1;
+    RunReporting(*doc, [&] { doc->NotePad->InsertText(u"x"); }, [&](int report) {
+        if (report == 1) {
+            // Another program writes the file, a second later as the file system sees it.
+            File("changed.txt", "outside\n");
+            const HANDLE file = ::CreateFileW(WStr(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, 0, nullptr);
+            FILETIME time{};
+            ::GetFileTime(file, nullptr, nullptr, &time);
+            ULARGE_INTEGER later{{time.dwLowDateTime, time.dwHighDateTime}};
+            later.QuadPart += 20'000'000;
+            time = {later.LowPart, later.HighPart};
+            ::SetFileTime(file, nullptr, nullptr, &time);
+            ::CloseHandle(file);
+            ::PostMessageW(doc->Handle(), VM_FILECHANGED, 0, 0);
+        } else if (report == 3) {
+            questionsInRun = static_cast<int>(Questions.size());
+        }
+    });
+    EXPECT_EQ(questionsInRun, 0) << "asked in the middle of the run";
+    EXPECT_EQ(doc->NotePad->GetText(), Repeated(u"xline\n"));
+    Answers.push_back(IDNO);
+    EXPECT_TRUE(PumpUntil([&] { return !Questions.empty(); })) << "no check after the run";
+    EXPECT_EQ(doc->NotePad->GetText(), Repeated(u"xline\n")) << "reloaded against the answer";
+    doc->NotePad->SetModified(false);
+    doc->BeforeDestruction();
+    Root.FreeComponent(doc);
+    Pump();
+}
+
 } // namespace
