@@ -291,6 +291,23 @@ void TToolRuns::DosCommandNewText(const std::vector<std::string>& lines, const s
 
 void TToolRuns::DosTerminated()
 {
+    // The tool's end comes through the progress reports of a long edit too: its output would then
+    // replace or join a text that stands half changed, under the run's own positions. It waits for
+    // the run's end.
+    if (AnyTextHeld()) {
+        if (!FAfterRun) {
+            FAfterRun = std::make_unique<TTimer>(nullptr);
+            FAfterRun->SetInterval(100);
+            FAfterRun->OnTimer = [this](TTimer& timer) {
+                if (AnyTextHeld())
+                    return;
+                timer.SetEnabled(false);
+                DosTerminated();
+            };
+        }
+        FAfterRun->SetEnabled(true);
+        return;
+    }
     if (!FServices.GetActiveEditor())
         return;
     if (FDosClose && FParts.Memo->Visible())

@@ -16,6 +16,7 @@ class TAction;
 class TChildFormServices;
 class TConsoleRunner;
 class TOutputConsole;
+class TTimer;
 struct TToolEntry;
 struct TWindowParts;
 
@@ -55,6 +56,7 @@ private:
     IToolRunsDoor& FDoor;
     TOutputConsole& FConsole;
     std::unique_ptr<TConsoleRunner> FDosCommand; // made at the first console run
+    std::unique_ptr<TTimer> FAfterRun;           // a tool's end that came during a long run, handled after it
     bool FDosClose = false;
     bool FDosEof = false;
     uint8_t FDosOut = 0;

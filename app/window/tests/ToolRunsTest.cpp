@@ -191,6 +191,44 @@ TEST_F(ToolRunsTest, EachOutputEffectIsOneUndoStep)
     }
 }
 
+// A tool that ends in the middle of a long edit (its end comes through the run's progress reports):
+// its output goes in once the run is over, never into the half-changed text.
+TEST_F(ToolRunsTest, AToolEndingInALongEditPutsItsOutputInAfterIt)
+{
+    constexpr int Lines = 40;
+    String text, typed, expected;
+    for (int i = 0; i < Lines; ++i) {
+        text += u"line\n";
+        typed += u"xline\n";
+        expected += u"x[X]\nline\n";
+    }
+    SetText(text);
+    Select(0, 0);
+    for (int i = 1; i < Lines; ++i)
+        Pad->AddCursorToNextLine();
+    TToolEntry tool = Echo(u"args X");
+    tool.DosOut = 1; // as typed at every selection
+    Run(tool, false);
+    TNotePadStrings& store = Pad->Strings();
+    const auto formHandler = store.OnProgress;
+    store.TickCount = [] {
+        static int64_t now = 0;
+        return now += 600; // every step reports
+    };
+    bool ended = false;
+    store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+        formHandler(sender, kind, index, count);
+        if (!ended)
+            ended = PumpUntil([this] { return !Window->ToolRuns().Running(); });
+    };
+    ::SendMessageW(Pad->Handle(), WM_CHAR, 'x', 1);
+    store.OnProgress = formHandler;
+    store.TickCount = TNotePadStrings::SteadyTickCount;
+    ASSERT_TRUE(ended) << "the tool did not end in the run";
+    EXPECT_EQ(Pad->GetTextLF(), typed) << "the output went into the run";
+    EXPECT_TRUE(PumpUntil([&] { return Pad->GetTextLF() == expected; })) << StringToUtf8(Pad->GetTextLF());
+}
+
 // A tool that writes nothing used to replace the selection or the whole document with nothing: a
 // failing tool, or one that is not there, took the user's text away. An empty output replaces the
 // whole document never, and the selection only for a tool that succeeded, as configured.
