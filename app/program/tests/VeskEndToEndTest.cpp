@@ -707,7 +707,8 @@ TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
     TypeText(L"\x65e5"); // "日"
     PressCtrl('S');
     const std::string expected = "\x93\xfa" + edited;
-    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; }))
+        << "saved: " << ReadBytes(file) << ", caption " << Utf8(WindowTitle(window));
 }
 
 // The same session through the menus: each menu opened by a click on the menu bar or with Alt+letter,
@@ -889,8 +890,10 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     window = StartOn({}, settings);
     ASSERT_NE(window, nullptr) << "no restored window after the kill";
     ASSERT_TRUE(restored(window)) << "the window after the kill shows " << Narrow(WindowTitle(window));
+    ASSERT_TRUE(Settled(window)) << "the restored window has no keyboard";
     PressCtrl('S');
-    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "typed on disk\r\n"; })) << "saved: " << ReadBytes(file);
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "typed on disk\r\n"; }))
+        << "saved: " << ReadBytes(file) << ", caption " << Utf8(WindowTitle(window));
 }
 
 // The text of a message box of the program, once it has one.
