@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -149,35 +150,32 @@ void TypeText(const std::wstring& text)
     }
 }
 
-void PressCtrl(WORD key)
+// A key with modifiers held, as one batch of input: when the window's X focus settles in the middle of
+// a chord, Wine takes the modifiers' state from the X server (which never saw them pressed), and a
+// chord sent a key at a time could lose its Ctrl between the two.
+void Chord(std::initializer_list<WORD> modifiers, WORD key)
 {
-    SendKey(VK_CONTROL, false);
-    SendKey(key, false);
-    SendKey(key, true);
-    SendKey(VK_CONTROL, true);
+    std::vector<INPUT> in;
+    const auto add = [&](WORD vk, bool up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    for (WORD m : modifiers)
+        add(m, false);
+    add(key, false);
+    add(key, true);
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
+        add(*m, true);
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-void PressCtrlShift(WORD key)
-{
-    SendKey(VK_SHIFT, false);
-    PressCtrl(key);
-    SendKey(VK_SHIFT, true);
-}
-
-void PressShift(WORD key)
-{
-    SendKey(VK_SHIFT, false);
-    SendKey(key, false);
-    SendKey(key, true);
-    SendKey(VK_SHIFT, true);
-}
-
-void PressCtrlAlt(WORD key)
-{
-    SendKey(VK_MENU, false);
-    PressCtrl(key);
-    SendKey(VK_MENU, true);
-}
+void PressCtrl(WORD key) { Chord({VK_CONTROL}, key); }
+void PressCtrlShift(WORD key) { Chord({VK_SHIFT, VK_CONTROL}, key); }
+void PressShift(WORD key) { Chord({VK_SHIFT}, key); }
+void PressCtrlAlt(WORD key) { Chord({VK_MENU, VK_CONTROL}, key); }
 
 void Press(WORD key)
 {
@@ -574,10 +572,7 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
     SendKey(VK_TAB, false);
     SendKey(VK_TAB, true);
     TypeText(L"1");
-    SendKey(VK_MENU, false);
-    SendKey('A', false);
-    SendKey('A', true);
-    SendKey(VK_MENU, true);
+    Chord({VK_MENU}, 'A');
     ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
     SendKey(VK_ESCAPE, false);
     SendKey(VK_ESCAPE, true);
@@ -738,9 +733,7 @@ TEST_F(VeskEndToEndTest, ASessionThroughMenusSavesTheExpectedBytes)
     };
     // Alt+letter: the menu opens with its first item selected.
     const auto alt = [&](WORD letter) {
-        SendKey(VK_MENU, false);
-        Press(letter);
-        SendKey(VK_MENU, true);
+        Chord({VK_MENU}, letter);
         ASSERT_TRUE(WaitFor([&] { return OpenMenus(pid) == 1; })) << "no menu after Alt+" << char(letter);
     };
     const auto down = [](int times) {
@@ -860,11 +853,7 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     ASSERT_NE(window, nullptr) << "no window with the document in front";
     TypeText(L"typed ");
     ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
-    SendKey(VK_SHIFT, false);
-    SendKey(VK_MENU, false);
-    Press('X');
-    SendKey(VK_MENU, true);
-    SendKey(VK_SHIFT, true);
+    Chord({VK_SHIFT, VK_MENU}, 'X');
     ASSERT_EQ(::WaitForSingleObject(Process.hProcess, 30000), WAIT_OBJECT_0)
         << "Close All did not end the program; its windows:" << WindowsOf(Process.dwProcessId);
     Forget();
