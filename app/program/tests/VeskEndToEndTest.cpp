@@ -71,6 +71,15 @@ std::string ReadBytes(const std::wstring& path)
     return bytes;
 }
 
+// The size of a file as the file system lists it (the file is not opened); -1 without the file.
+long long FileSize(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 template <class Condition> bool WaitFor(Condition condition, int seconds = 30)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -1153,7 +1162,11 @@ TEST_F(VeskEndToEndTest, AMacroHandedOverAsksInFrontOfItsWindowWithTheKeyboard)
         } else {
             // The macro saves its own edit. A Ctrl+S from here would count only once the run is over
             // (a running macro owns the window's keys), and a short run's end shows nowhere outside.
-            EXPECT_TRUE(serve([&] { return ReadBytes(handed) == "QUICKhanded\r\n"; })) << ReadBytes(handed);
+            // The file is watched by its size, without opening it: on a loaded machine the save once
+            // failed, access denied, while this case had the file open to read it.
+            const std::string expected = "QUICKhanded\r\n";
+            EXPECT_TRUE(serve([&] { return FileSize(handed) == static_cast<long long>(expected.size()); })) << FileSize(handed);
+            EXPECT_EQ(ReadBytes(handed), expected);
         }
         // The answered question gives the keyboard back to the window that owned it.
         EXPECT_TRUE(serve([&] { return ::GetForegroundWindow() == owner; }))
