@@ -5,6 +5,7 @@
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
+#include "app/document/TextFreeWait.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
@@ -48,7 +49,7 @@ void TChildForm::WndProc(TMessage& message)
         // or save a text that stands half changed. It waits for the run's end.
         if (AnyTextHeld()) {
             FEventMacrosAfterRun.emplace_back(message.WParam, message.LParam);
-            EventMacrosAfterRunTimer->SetEnabled(true);
+            EventMacrosAfterRunWait->Start();
             message.Result = 0;
             return;
         }

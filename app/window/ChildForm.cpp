@@ -6,6 +6,7 @@
 #include "app/common/FormLists.h"
 #include "app/document/DocumentRules.h"
 #include "app/document/EditorForm.h"
+#include "app/document/TextFreeWait.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
@@ -281,15 +282,10 @@ void TChildForm::CreateComponents()
         FMacroRunShown = true;
         UpdateWindowCaption();
     };
-    EventMacrosAfterRunTimer = Make<TTimer>(false);
-    EventMacrosAfterRunTimer->SetInterval(100);
-    EventMacrosAfterRunTimer->OnTimer = [this](TTimer& timer) {
-        if (AnyTextHeld())
-            return;
-        timer.SetEnabled(false);
+    EventMacrosAfterRunWait = std::make_unique<TTextFreeWait>([this] {
         for (const auto& [events, document] : std::exchange(FEventMacrosAfterRun, {}))
             ::PostMessageW(Handle(), VM_RUNEVENTMACROS, events, document);
-    };
+    });
     ScriptCloseTimer = Make<TTimer>(false);
     ScriptCloseTimer->SetInterval(200);
     ScriptCloseTimer->OnTimer = [this](TTimer& timer) {

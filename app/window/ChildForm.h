@@ -32,6 +32,7 @@ class TControl;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
+class TTextFreeWait;
 class TImageListTabImages;
 class TTabIcons;
 class TMenuBar;
@@ -364,8 +365,8 @@ private:
     TTimer* MacroRunShownTimer = nullptr;
     // Event macros that came due while a document's text was held by a run (their message came
     // through the run's progress reports): run once no text is held, in the order they came.
-    TTimer* EventMacrosAfterRunTimer = nullptr;
     std::vector<std::pair<WPARAM, LPARAM>> FEventMacrosAfterRun;
+    std::unique_ptr<TTextFreeWait> EventMacrosAfterRunWait;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
     // The door the window hands its rooms (ChildForm.Doors.cpp) and the rooms (WindowRooms.h), which go
     // first. They go with the members, before the components and the window: message hooks check them.

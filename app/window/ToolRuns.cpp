@@ -110,7 +110,7 @@ String StripOuterQuotes(const String& text)
 } // namespace
 
 TToolRuns::TToolRuns(const TWindowParts& parts, TChildFormServices& services, IToolRunsDoor& door, TOutputConsole& console)
-    : FParts(parts), FServices(services), FDoor(door), FConsole(console)
+    : FParts(parts), FServices(services), FDoor(door), FConsole(console), FAfterRun([this] { DosTerminated(); })
 {
 }
 
@@ -295,17 +295,7 @@ void TToolRuns::DosTerminated()
     // replace or join a text that stands half changed, under the run's own positions. It waits for
     // the run's end.
     if (AnyTextHeld()) {
-        if (!FAfterRun) {
-            FAfterRun = std::make_unique<TTimer>(nullptr);
-            FAfterRun->SetInterval(100);
-            FAfterRun->OnTimer = [this](TTimer& timer) {
-                if (AnyTextHeld())
-                    return;
-                timer.SetEnabled(false);
-                DosTerminated();
-            };
-        }
-        FAfterRun->SetEnabled(true);
+        FAfterRun.Start();
         return;
     }
     if (!FServices.GetActiveEditor())

@@ -3,6 +3,7 @@
 // selection, the document or the tool's own lines. One console process per window at a time.
 #pragma once
 
+#include "app/document/TextFreeWait.h"
 #include "app/window/WindowDoors.h"
 #include "base/String.h"
 
@@ -16,7 +17,6 @@ class TAction;
 class TChildFormServices;
 class TConsoleRunner;
 class TOutputConsole;
-class TTimer;
 struct TToolEntry;
 struct TWindowParts;
 
@@ -56,7 +56,7 @@ private:
     IToolRunsDoor& FDoor;
     TOutputConsole& FConsole;
     std::unique_ptr<TConsoleRunner> FDosCommand; // made at the first console run
-    std::unique_ptr<TTimer> FAfterRun;           // a tool's end that came during a long run, handled after it
+    TTextFreeWait FAfterRun;                     // a tool's end that came during a long run, handled after it
     bool FDosClose = false;
     bool FDosEof = false;
     uint8_t FDosOut = 0;

@@ -226,6 +226,7 @@ protected:
 
     void TearDown() override
     {
+        Host.Hooked.Macros = nullptr;
         for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
             window->CloseByProgram();
         PumpUntil([] { return ChildForms->Count() == 0; });
@@ -248,9 +249,19 @@ protected:
 
     std::unique_ptr<TMemIniFile> ReadBack() const { return std::make_unique<TMemIniFile>(IniPath); }
 
+    // Hooks macros that only record the events of each run of event macros (unhooked as the case ends).
+    std::vector<int32_t>& RecordEventMacroRuns()
+    {
+        Macros.OnRunEventMacros = [this](TChildForm&, int32_t events) { EventMacroRuns.push_back(events); };
+        Host.Hooked.Macros = &Macros;
+        return EventMacroRuns;
+    }
+
     TFakeHost Host;
     TFakeDocuments Documents;
     String IniPath;
+    TFakeMacros Macros;
+    std::vector<int32_t> EventMacroRuns;
 };
 
 TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
@@ -995,14 +1006,7 @@ TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
 TEST_F(ChildFormTest, IdleRunsTheIdleEventMacros)
 {
     NewShownWindow();
-    std::vector<int32_t> runs;
-    TFakeMacros macros;
-    macros.OnRunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
-    Host.Hooked.Macros = &macros;
-    struct TUnhook {
-        TFakeHost& Host;
-        ~TUnhook() { Host.Hooked = {}; }
-    } unhook{Host};
+    std::vector<int32_t>& runs = RecordEventMacroRuns();
     const struct {
         uint32_t MacroEvents;
         size_t Runs;
@@ -1032,14 +1036,7 @@ TEST_F(ChildFormTest, EventMacrosWaitForTheRunThatHoldsATextToEnd)
     TChildForm* window = NewShownWindow();
     TFakeDocument* document = Documents.Add(*window, u"held.txt");
     ASSERT_NE(AsEditor(document)->NotePad, nullptr);
-    std::vector<int32_t> runs;
-    TFakeMacros macros;
-    macros.OnRunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
-    Host.Hooked.Macros = &macros;
-    struct TUnhook {
-        TFakeHost& Host;
-        ~TUnhook() { Host.Hooked = {}; }
-    } unhook{Host};
+    std::vector<int32_t>& runs = RecordEventMacroRuns();
     {
         const TGapHold hold(AsEditor(document)->NotePad->Strings().TextBuffer());
         ::PostMessageW(window->Handle(), VM_RUNEVENTMACROS, HostEvent::HE_CHAR, 0);
